@@ -1,0 +1,28 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace halfway::app {
+
+// Options every subcommand shares.
+struct CommonOptions {
+    std::string prefsDir;  // empty: the platform's per-user folder
+};
+
+// Where preferences live for this run: --prefs DIR, else the per-user folder.
+std::optional<std::filesystem::path> ResolvePrefsFolder(const CommonOptions& options);
+
+struct PlayOptions {
+    int frames = 120;
+};
+
+int RunPlay(const CommonOptions& common, const PlayOptions& options);
+
+// Each subcommand registers itself on the app; its run sets `exitCode`.
+void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode);
+
+}  // namespace halfway::app

@@ -1,0 +1,22 @@
+#include "board/tile_pool.h"
+
+#include "board/level.h"
+#include "engine/scene/scene.h"
+
+namespace halfway {
+
+bool TilePool::ButtonMatch(std::string_view toMatch) const {
+    return Level::Match(toMatch, buttonPressed) || Level::Match(toMatch, button) ||
+           Level::Match(toMatch, buttonToggle) || Level::Match(toMatch, buttonTogglePressed);
+}
+
+void TilePool::Awake() {
+    if (i && i.Get() != this) {
+        // A second palette would split the rules between two sets of tiles.
+        GetScene().Destroy(Owner());
+        return;
+    }
+    i = this;
+}
+
+}  // namespace halfway

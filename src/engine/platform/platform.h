@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Resolution&) const = default;
+};
+
+// What the operating system does for the game: quitting, opening links, the
+// display and the window. Each backend (SDL, headless, browser) provides one.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+    // Hands a link to the system browser; callers go through OpenWebLink.
+    virtual bool OpenUrl(std::string_view url) = 0;
+    virtual std::string Version() const;
+    virtual Resolution DisplayResolution() const = 0;
+    virtual Resolution WindowSize() const = 0;
+    virtual bool IsFullScreen() const = 0;
+    virtual void SetFullScreen(Resolution size) = 0;
+    virtual void SetWindowed(Resolution size) = 0;
+};
+
+// Opens `url` only when it is an http or https link; anything else (file:,
+// javascript:, a bare path) is refused with a log line, since link texts can
+// come from data files.
+bool OpenWebLink(Platform& platform, std::string_view url);
+bool IsWebLink(std::string_view url);
+
+// A platform that does nothing but remember what it was asked.
+class NullPlatform : public Platform {
+public:
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+    bool OpenUrl(std::string_view url) override;
+    Resolution DisplayResolution() const override { return display_; }
+    Resolution WindowSize() const override { return window_; }
+    bool IsFullScreen() const override { return fullScreen_; }
+    void SetFullScreen(Resolution size) override;
+    void SetWindowed(Resolution size) override;
+
+    void SetDisplayResolution(Resolution r) { display_ = r; }
+    const std::string& LastOpenedUrl() const { return lastOpenedUrl_; }
+    int OpenedUrlCount() const { return openedUrlCount_; }
+
+private:
+    bool quitRequested_ = false;
+    Resolution display_{1920, 1080};
+    Resolution window_{1200, 800};
+    bool fullScreen_ = false;
+    std::string lastOpenedUrl_;
+    int openedUrlCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,520 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+namespace {
+
+Scene* g_activeScene = nullptr;
+
+// Frame times are floats summed into a double; a call due "now" must not slip
+// to the next frame over a rounding error.
+constexpr double kTimeSlack = 1e-5;
+
+// An exception escaping game code ends that one callback, is logged, and the
+// frame goes on, so one faulty handler cannot take the whole game down.
+template <typename F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("{0}", e.what());
+    } catch (...) {
+        Log::Error("Unknown error in game code.");
+    }
+}
+
+void LogRoutineError(const std::exception_ptr& error) {
+    Guarded([&] { std::rethrow_exception(error); });
+}
+
+void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (const auto& child : object.Children()) CollectPreOrder(*child, out);
+}
+
+}  // namespace
+
+struct Scene::TimedCall {
+    Component* owner = nullptr;
+    std::weak_ptr<const void> life;
+    std::string name;
+    double due = 0.0;
+    std::uint64_t seq = 0;
+    std::function<void()> call;
+    bool cancelled = false;
+};
+
+struct Scene::RoutineRecord {
+    Component* owner = nullptr;
+    std::weak_ptr<const void> life;
+    std::string name;
+    Routine::Handle handle;
+    double resumeAt = 0.0;
+    std::int64_t waitFrame = 0;  // frame in which the current wait began
+    bool running = false;
+    bool cancelled = false;
+    bool finished = false;
+};
+
+struct Scene::Hook {
+    HookId id = 0;
+    FramePhase phase = FramePhase::Input;
+    std::function<void(Scene&)> run;
+};
+
+Scene::Scene()
+    : tweens_(std::make_unique<TweenManager>()),
+      fallbackPlatform_(std::make_unique<NullPlatform>()),
+      fallbackPrefs_(std::make_unique<PrefsStore>(PrefsStore::InMemory())) {}
+
+Scene::~Scene() {
+    DestroyAll(true);
+    FlushDestroyed();
+    tweens_->Clear();
+    for (auto& r : routines_) {
+        if (r->handle) r->handle.destroy();
+    }
+    routines_.clear();
+    calls_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    if (g_activeScene == this) g_activeScene = nullptr;
+}
+
+Scene* Scene::Active() { return g_activeScene; }
+void Scene::MakeActive() { g_activeScene = this; }
+
+Platform& Scene::GetPlatform() const { return platform_ ? *platform_ : *fallbackPlatform_; }
+void Scene::SetPlatform(Platform* platform) { platform_ = platform; }
+PrefsStore& Scene::Prefs() const { return prefs_ ? *prefs_ : *fallbackPrefs_; }
+void Scene::SetPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
+    SceneObject& ref = *object;
+    if (parent && !parent->IsDestroyed()) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    return ref;
+}
+
+SceneObject& Scene::Instantiate(const Prefab& prefab, SceneObject* parent) {
+    SceneObject* made = nullptr;
+    Build([&] { made = &prefab.build(*this, parent); });
+    return *made;
+}
+
+void Scene::Build(const std::function<void()>& build) {
+    ++buildDepth_;
+    build();
+    --buildDepth_;
+    if (buildDepth_ > 0) return;
+    // Waking may build more; those are woken by the inner Build or appended here.
+    for (std::size_t i = 0; i < pendingWake_.size(); ++i) {
+        Component* c = pendingWake_[i];
+        if (!c->IsDestroyed()) Wake(*c);
+    }
+    pendingWake_.clear();
+}
+
+void Scene::OnAttached(Component& component) {
+    components_.push_back(&component);
+    if (buildDepth_ > 0) {
+        pendingWake_.push_back(&component);
+        return;
+    }
+    Wake(component);
+}
+
+void Scene::Wake(Component& c) {
+    if (c.awake_ || c.destroyed_ || !c.owner_->ActiveInHierarchy()) return;
+    c.awake_ = true;
+    Guarded([&] { c.Awake(); });
+    if (!c.destroyed_ && c.enabled_ && !c.enableCalled_ && c.owner_->ActiveInHierarchy()) {
+        c.enableCalled_ = true;
+        Guarded([&] { c.OnEnable(); });
+    }
+}
+
+void Scene::OnBecameActive(SceneObject& object) {
+    std::vector<SceneObject*> objects;
+    CollectPreOrder(object, objects);
+    for (SceneObject* o : objects) {
+        if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        const std::size_t count = o->components_.size();
+        for (std::size_t i = 0; i < count && i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            if (!c.awake_) {
+                // Still being built: the Build that made it wakes it.
+                if (buildDepth_ == 0) Wake(c);
+            } else if (c.enabled_ && !c.enableCalled_ && o->ActiveInHierarchy()) {
+                c.enableCalled_ = true;
+                Guarded([&] { c.OnEnable(); });
+            }
+        }
+    }
+}
+
+void Scene::OnBecameInactive(SceneObject& object) {
+    std::vector<SceneObject*> objects;
+    CollectPreOrder(object, objects);
+    for (SceneObject* o : objects) {
+        const std::size_t count = o->components_.size();
+        for (std::size_t i = 0; i < count && i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            StopRoutines(c, {}, true);
+            if (c.enableCalled_) {
+                c.enableCalled_ = false;
+                Guarded([&] { c.OnDisable(); });
+            }
+        }
+    }
+}
+
+void Scene::SetComponentEnabled(Component& c, bool enabled) {
+    c.enabled_ = enabled;
+    if (!c.awake_ || c.destroyed_) return;
+    if (enabled && !c.enableCalled_ && c.owner_->ActiveInHierarchy()) {
+        c.enableCalled_ = true;
+        Guarded([&] { c.OnEnable(); });
+    } else if (!enabled && c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guarded([&] { c.OnDisable(); });
+    }
+}
+
+void Scene::Destroy(SceneObject& object) { destroyQueue_.emplace_back(&object); }
+void Scene::Destroy(Component& component) { destroyComponentQueue_.emplace_back(&component); }
+
+void Scene::DestroyImmediate(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> objects;
+    CollectPreOrder(object, objects);
+    for (SceneObject* o : objects) o->destroyed_ = true;
+
+    for (SceneObject* o : objects) {
+        for (auto& c : o->components_) {
+            StopRoutines(*c, {}, true);
+            CancelCalls(*c, {}, true);
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                Guarded([&] { c->OnDisable(); });
+            }
+        }
+    }
+    for (SceneObject* o : objects) {
+        for (auto& c : o->components_) {
+            if (c->awake_ && !c->destroyed_) Guarded([&] { c->OnDestroy(); });
+        }
+    }
+    for (SceneObject* o : objects) {
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            StopRoutines(*c, {}, true);  // routines started from OnDisable/OnDestroy
+            CancelCalls(*c, {}, true);
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+
+    // Detach now; the memory goes at the end of the frame, so code that is
+    // still running on the destroyed object does not pull the rug from itself.
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it != siblings.end()) {
+        Bury(std::move(*it));
+        siblings.erase(it);
+    }
+}
+
+void Scene::DestroyImmediate(Component& component) {
+    if (component.destroyed_) return;
+    StopRoutines(component, {}, true);
+    CancelCalls(component, {}, true);
+    if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        Guarded([&] { component.OnDisable(); });
+    }
+    if (component.awake_ && !component.destroyed_) Guarded([&] { component.OnDestroy(); });
+    component.destroyed_ = true;
+    StopRoutines(component, {}, true);
+    CancelCalls(component, {}, true);
+    component.MarkDead();
+
+    auto& list = component.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Scene::Bury(std::unique_ptr<SceneObject> object) { graveyard_.push_back(std::move(object)); }
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : roots_) {
+        if (!r->persistent_ && !r->destroyed_) out.push_back(r.get());
+    }
+    return out;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    std::vector<SceneObject*> all;
+    for (const auto& r : roots_) CollectPreOrder(*r, all);
+    for (SceneObject* o : all) {
+        if (!o->destroyed_ && o->name_ == name) return o;
+    }
+    return nullptr;
+}
+
+// ------------------------------------------------------------ scene load
+
+void Scene::SetBuilder(std::function<void(Scene&)> builder) { builder_ = std::move(builder); }
+
+void Scene::Load() {
+    if (!builder_) return;
+    Build([this] { builder_(*this); });
+}
+
+void Scene::RequestReload() { reloadRequested_ = true; }
+
+void Scene::DestroyAll(bool includePersistent) {
+    std::vector<SceneObject*> doomed;
+    for (const auto& r : roots_) {
+        if (includePersistent || !r->persistent_) doomed.push_back(r.get());
+    }
+    for (SceneObject* o : doomed) DestroyImmediate(*o);
+}
+
+// ------------------------------------------------------------ the frame
+
+void Scene::Frame(float dt) {
+    clock_.Advance(dt);
+    RunHooks(FramePhase::Input);
+    RunStartPass();
+    RunUpdatePass(false);
+    RunRoutines();
+    RunTimedCalls();
+    Guarded([&] { tweens_->Update(clock_.DeltaTime()); });
+    RunHooks(FramePhase::Late);
+    RunUpdatePass(true);
+    RunHooks(FramePhase::Render);
+    FlushDestroyed();
+    if (reloadRequested_) {
+        reloadRequested_ = false;
+        DestroyAll(false);
+        Load();
+    }
+    Compact();
+}
+
+void Scene::RunStartPass() {
+    // Index loop: components made by a Start are started in this same pass.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->awake_ || c->started_ || !c->enabled_) continue;
+        if (!c->owner_->ActiveInHierarchy()) continue;
+        c->started_ = true;
+        Guarded([&] { c->Start(); });
+    }
+}
+
+void Scene::RunUpdatePass(bool late) {
+    const std::size_t count = components_.size();  // newcomers wait for their Start
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->started_ || !c->enableCalled_) continue;
+        if (late) {
+            Guarded([&] { c->LateUpdate(); });
+        } else {
+            Guarded([&] { c->Update(); });
+        }
+    }
+}
+
+void Scene::FlushDestroyed() {
+    // Destroy requests made while flushing are handled in the same flush.
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : objects) {
+            if (SceneObject* o = ref.Get()) DestroyImmediate(*o);
+        }
+        auto components = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& ref : components) {
+            if (Component* c = ref.Get()) DestroyImmediate(*c);
+        }
+    }
+}
+
+void Scene::Compact() {
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(routines_, [](const auto& r) { return r->finished; });
+    std::erase_if(calls_, [](const auto& c) { return c->cancelled; });
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+Scene::HookId Scene::AddHook(FramePhase phase, std::function<void(Scene&)> hook) {
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Scene::RemoveHook(HookId id) {
+    for (auto& h : hooks_) {
+        if (h.id == id) h.run = nullptr;
+    }
+}
+
+void Scene::RunHooks(FramePhase phase) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase == phase && hooks_[i].run) {
+            auto run = hooks_[i].run;  // the hook may add hooks and move the vector
+            Guarded([&] { run(*this); });
+        }
+    }
+    std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
+}
+
+// ------------------------------------------------------------ timed calls
+
+void Scene::ScheduleCall(Component& owner, std::string name, float delay, std::function<void()> call) {
+    auto record = std::make_unique<TimedCall>();
+    record->owner = &owner;
+    record->life = owner.LifeToken();
+    record->name = std::move(name);
+    record->due = clock_.Now() + std::max(0.0f, delay);
+    record->seq = nextCallSeq_++;
+    record->call = std::move(call);
+    calls_.push_back(std::move(record));
+}
+
+void Scene::CancelCalls(const Component& owner, std::string_view name, bool all) {
+    auto cancel = [&](auto& list) {
+        for (auto& c : list) {
+            if (c->owner == &owner && (all || c->name == name)) c->cancelled = true;
+        }
+    };
+    cancel(calls_);
+    cancel(dueCalls_);
+}
+
+bool Scene::HasCall(const Component& owner, std::string_view name) const {
+    auto has = [&](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& c) {
+            return !c->cancelled && c->owner == &owner && c->name == name;
+        });
+    };
+    return has(calls_) || has(dueCalls_);
+}
+
+void Scene::RunTimedCalls() {
+    const double now = clock_.Now() + kTimeSlack;
+    auto firstLater = std::partition(calls_.begin(), calls_.end(),
+                                     [now](const auto& c) { return c->cancelled || c->due > now; });
+    if (firstLater == calls_.end()) return;
+    for (auto it = firstLater; it != calls_.end(); ++it) dueCalls_.push_back(std::move(*it));
+    calls_.erase(firstLater, calls_.end());
+    std::sort(dueCalls_.begin(), dueCalls_.end(), [](const auto& a, const auto& b) {
+        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    });
+    // Calls scheduled while these run wait for a later frame, even with no delay.
+    for (std::size_t i = 0; i < dueCalls_.size(); ++i) {
+        TimedCall& c = *dueCalls_[i];
+        if (c.cancelled || c.life.expired()) continue;
+        c.cancelled = true;
+        auto call = std::move(c.call);
+        Guarded(call);
+    }
+    dueCalls_.clear();
+}
+
+// --------------------------------------------------------------- routines
+
+bool Scene::StartRoutine(Component& owner, std::string name, Routine routine) {
+    if (!routine.Valid()) return false;
+    if (!owner.owner_->ActiveInHierarchy()) {
+        Log::Error("Routine \"{0}\" not started: object \"{1}\" is inactive.", name, owner.owner_->Name());
+        return false;
+    }
+    auto record = std::make_unique<RoutineRecord>();
+    record->owner = &owner;
+    record->life = owner.LifeToken();
+    record->name = std::move(name);
+    record->handle = routine.Release();
+    RoutineRecord& ref = *record;
+    routines_.push_back(std::move(record));
+    Resume(ref);  // runs at once up to its first wait
+    return true;
+}
+
+void Scene::Resume(RoutineRecord& r) {
+    r.running = true;
+    r.handle.resume();
+    r.running = false;
+    if (r.handle.done() && r.handle.promise().error) LogRoutineError(r.handle.promise().error);
+    if (r.cancelled || r.handle.done()) {
+        r.handle.destroy();
+        r.handle = {};
+        r.finished = true;
+        return;
+    }
+    auto& promise = r.handle.promise();
+    r.waitFrame = clock_.FrameCount();
+    r.resumeAt = promise.wait == Routine::WaitKind::Seconds ? clock_.Now() + promise.seconds : clock_.Now();
+}
+
+void Scene::StopRoutines(const Component& owner, std::string_view name, bool all) {
+    for (auto& r : routines_) {
+        if (r->finished || r->owner != &owner || !(all || r->name == name)) continue;
+        r->cancelled = true;
+        if (!r->running) {
+            r->handle.destroy();
+            r->handle = {};
+            r->finished = true;
+        }
+    }
+}
+
+bool Scene::HasRoutine(const Component& owner, std::string_view name) const {
+    return std::any_of(routines_.begin(), routines_.end(), [&](const auto& r) {
+        return !r->finished && !r->cancelled && r->owner == &owner && r->name == name;
+    });
+}
+
+void Scene::RunRoutines() {
+    const double now = clock_.Now() + kTimeSlack;
+    const std::int64_t frame = clock_.FrameCount();
+    // Index loop over stable records; routines started here have already run
+    // their first leg and wait at least until the next frame.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineRecord* r = routines_[i].get();
+        if (r->finished || r->cancelled || r->running) continue;
+        if (r->life.expired()) {
+            r->handle.destroy();
+            r->handle = {};
+            r->finished = true;
+            continue;
+        }
+        if (r->waitFrame >= frame || r->resumeAt > now) continue;
+        Resume(*r);
+    }
+}
+
+}  // namespace engine

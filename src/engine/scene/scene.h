@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trackable.h"
+
+namespace engine {
+
+class Platform;
+class PrefsStore;
+class TweenManager;
+
+// Where backends and engine systems hook into the frame.
+enum class FramePhase {
+    Input,   // before Start/Update: device events become actions
+    Late,    // after tweens, before LateUpdate
+    Render,  // after LateUpdate: the draw list is built
+};
+
+// The running scene: its objects and their components, the clock, timed calls,
+// routines and tweens. One frame is Frame(dt):
+//   Input hooks, Start pass, Update, routines, timed calls, tweens, Late hooks,
+//   LateUpdate, Render hooks, then deferred destruction and scene reload.
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // The scene that class-wide helpers (singletons) create their objects in.
+    static Scene* Active();
+    void MakeActive();
+
+    // Services the backend provides. Both always answer: without a backend a
+    // do-nothing platform and an in-memory store stand in.
+    Platform& GetPlatform() const;
+    void SetPlatform(Platform* platform);
+    PrefsStore& Prefs() const;
+    void SetPrefs(PrefsStore* prefs);
+
+    const Clock& Time() const { return clock_; }
+    Clock& MutableClock() { return clock_; }
+    TweenManager& Tweens() const { return *tweens_; }
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+    // Runs `build`; components made inside it wake only once it has returned,
+    // so they can find each other in Awake.
+    void Build(const std::function<void()>& build);
+
+    // Destroy waits for the end of the frame; DestroyImmediate acts now.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Top-level objects that belong to the scene (persistent ones excluded).
+    std::vector<SceneObject*> Roots() const;
+    // First object with this name, depth-first over the whole scene.
+    SceneObject* Find(std::string_view name) const;
+    template <typename T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (c->IsDestroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        }
+        return found;
+    }
+
+    // The recipe of the scene. Load builds it; a reload (applied at the end
+    // of the frame) destroys every non-persistent object and builds it again.
+    void SetBuilder(std::function<void(Scene&)> builder);
+    void Load();
+    void RequestReload();
+    bool ReloadPending() const { return reloadRequested_; }
+
+    // One frame of `dt` seconds (clamped by the clock).
+    void Frame(float dt);
+
+    using HookId = std::uint64_t;
+    HookId AddHook(FramePhase phase, std::function<void(Scene&)> hook);
+    void RemoveHook(HookId id);
+
+    // Internal: used by Component.
+    void ScheduleCall(Component& owner, std::string name, float delay, std::function<void()> call);
+    void CancelCalls(const Component& owner, std::string_view name, bool all);
+    bool HasCall(const Component& owner, std::string_view name) const;
+    bool StartRoutine(Component& owner, std::string name, Routine routine);
+    void StopRoutines(const Component& owner, std::string_view name, bool all);
+    bool HasRoutine(const Component& owner, std::string_view name) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct TimedCall;
+    struct RoutineRecord;
+    struct Hook;
+
+    void OnAttached(Component& component);
+    void Wake(Component& component);
+    void OnBecameActive(SceneObject& object);
+    void OnBecameInactive(SceneObject& object);
+    void SetComponentEnabled(Component& component, bool enabled);
+    void Bury(std::unique_ptr<SceneObject> object);
+
+    void RunStartPass();
+    void RunUpdatePass(bool late);
+    void RunRoutines();
+    void RunTimedCalls();
+    void RunHooks(FramePhase phase);
+    void FlushDestroyed();
+    void Compact();
+    void DestroyAll(bool includePersistent);
+    void Resume(RoutineRecord& record);
+
+    Clock clock_;
+    std::unique_ptr<TweenManager> tweens_;
+    Platform* platform_ = nullptr;
+    PrefsStore* prefs_ = nullptr;
+    std::unique_ptr<Platform> fallbackPlatform_;
+    std::unique_ptr<PrefsStore> fallbackPrefs_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;  // creation order; dead ones dropped at frame end
+    std::vector<Component*> pendingWake_;
+    int buildDepth_ = 0;
+
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+
+    std::vector<std::unique_ptr<TimedCall>> calls_;
+    std::vector<std::unique_ptr<TimedCall>> dueCalls_;
+    std::uint64_t nextCallSeq_ = 0;
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    std::vector<Hook> hooks_;
+    HookId nextHookId_ = 1;
+
+    std::function<void(Scene&)> builder_;
+    bool reloadRequested_ = false;
+};
+
+}  // namespace engine

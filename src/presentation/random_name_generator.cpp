@@ -1,0 +1,33 @@
+#include "presentation/random_name_generator.h"
+
+#include "engine/scene/scene.h"
+#include "presentation/extentions.h"
+
+namespace halfway {
+
+void RandomNameGenerator::Awake() {
+    if (Instance && Instance.Get() != this) {
+        GetScene().Destroy(*this);  // the object stays
+        return;
+    }
+    Instance = this;
+}
+
+void RandomNameGenerator::Start() { (void)GetRandomName(); }
+
+std::string RandomNameGenerator::GetRandomName() {
+    // Split at every comma, keeping empty pieces and line breaks as they are.
+    m_WordList.clear();
+    std::string::size_type from = 0;
+    while (true) {
+        const auto comma = nameText.find(',', from);
+        m_WordList.push_back(nameText.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    const std::string& first = Extentions::GetRandom(m_WordList);
+    const std::string& second = Extentions::GetRandom(m_WordList);
+    return first + second;
+}
+
+}  // namespace halfway
