@@ -1,0 +1,68 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+const Canvas* NearestCanvas(const SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
+        if (const Canvas* canvas = object->GetComponent<Canvas>()) return canvas;
+    }
+    return nullptr;
+}
+
+struct Span {
+    float min;
+    float size;
+};
+
+Span Place(float parentMin, float parentSize, float anchorMin, float anchorMax, float pivot, float position,
+           float sizeDelta) {
+    const float lo = parentMin + parentSize * anchorMin;
+    const float anchored = parentSize * (anchorMax - anchorMin);
+    const float size = anchored + sizeDelta;
+    const float pivotAt = lo + anchored * pivot + position;
+    return {pivotAt - size * pivot, size};
+}
+
+}  // namespace
+
+Rect RectTransform::ScreenRect() const {
+    if (HasOwner()) {
+        if (const Canvas* canvas = Owner().GetComponent<Canvas>()) return canvas->ScreenRect();
+    }
+    const Rect parent = ParentRect();
+    const float scale = ScaleFactor();
+    const Span x = Place(parent.x, parent.width, anchorMin.x, anchorMax.x, pivot.x, anchoredPosition.x * scale,
+                         sizeDelta.x * scale);
+    const Span y = Place(parent.y, parent.height, anchorMin.y, anchorMax.y, pivot.y, anchoredPosition.y * scale,
+                         sizeDelta.y * scale);
+    return {x.min, y.min, x.size, y.size};
+}
+
+float RectTransform::ScaleFactor() const {
+    const Canvas* canvas = HasOwner() ? NearestCanvas(&Owner()) : nullptr;
+    return canvas ? canvas->scaleFactor : 1.0f;
+}
+
+void RectTransform::Stretch() {
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    anchoredPosition = {};
+    sizeDelta = {};
+}
+
+Rect RectTransform::ParentRect() const {
+    if (!HasOwner()) return {};
+    // Plain objects between two UI elements are looked through, so grouping
+    // nodes do not have to carry a RectTransform of their own.
+    for (const SceneObject* above = Owner().Parent(); above != nullptr; above = above->Parent()) {
+        if (const RectTransform* rect = above->GetComponent<RectTransform>()) return rect->ScreenRect();
+        if (const Canvas* canvas = above->GetComponent<Canvas>()) return canvas->ScreenRect();
+    }
+    return {};
+}
+
+}  // namespace engine

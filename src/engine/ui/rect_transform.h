@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/math/vec.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// A box in screen pixels: origin bottom-left, y up. Contains() takes the low
+// edges in and leaves the high edges out, so boxes laid side by side never
+// both claim a point.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr Vec2 Min() const { return {x, y}; }
+    constexpr Vec2 Max() const { return {x + width, y + height}; }
+    constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+// The root of a UI tree. The backend sets the screen size every frame; the
+// canvas object's RectTransform then covers the whole screen whatever its own
+// anchors say. Offsets and text sizes below it are in canvas units, which are
+// `scaleFactor` pixels each.
+class Canvas : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Canvas";
+
+    Vec2 screenSize{};
+    float scaleFactor = 1.0f;
+
+    Rect ScreenRect() const { return {0.0f, 0.0f, screenSize.x, screenSize.y}; }
+};
+
+// Places a UI element inside its parent's rectangle: the parent object's
+// RectTransform or, failing that, the nearest Canvas above.
+//
+// The anchors mark fractions of the parent's rectangle; sizeDelta is how much
+// bigger than the anchored area this one is, and anchoredPosition is where its
+// pivot sits relative to the matching point of that area. So anchors (0,0)
+// and (1,1) with no offsets fill the parent, and equal anchors give a fixed
+// size box at that spot.
+//
+// The object's position, rotation and scale play no part.
+class RectTransform : public Component {
+public:
+    static constexpr std::string_view kTypeName = "RectTransform";
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{};
+
+    // Worked out afresh on every call, so it is never stale; an element with
+    // no canvas above it is placed in an empty rectangle at the origin.
+    Rect ScreenRect() const;
+    // Pixels per canvas unit here (1 without a canvas).
+    float ScaleFactor() const;
+
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
+    // Anchors (0,0)-(1,1) and no offsets: the same rectangle as the parent.
+    void Stretch();
+
+private:
+    Rect ParentRect() const;
+};
+
+}  // namespace engine
