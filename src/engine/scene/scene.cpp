@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 
+#include "engine/input/input_system.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
@@ -72,6 +73,7 @@ struct Scene::Hook {
 
 Scene::Scene()
     : tweens_(std::make_unique<TweenManager>()),
+      input_(std::make_unique<InputSystem>()),
       fallbackPlatform_(std::make_unique<NullPlatform>()),
       fallbackPrefs_(std::make_unique<PrefsStore>(PrefsStore::InMemory())) {}
 
@@ -305,6 +307,7 @@ void Scene::DestroyAll(bool includePersistent) {
 
 void Scene::Frame(float dt) {
     clock_.Advance(dt);
+    Guarded([&] { input_->Update(clock_.Now()); });
     RunHooks(FramePhase::Input);
     RunStartPass();
     RunUpdatePass(false);
@@ -369,6 +372,14 @@ void Scene::Compact() {
     std::erase_if(calls_, [](const auto& c) { return c->cancelled; });
     graveyard_.clear();
     componentGraveyard_.clear();
+}
+
+bool Scene::HasPendingWork() const {
+    const bool calls = std::any_of(calls_.begin(), calls_.end(),
+                                   [](const auto& c) { return !c->cancelled && !c->life.expired(); });
+    const bool routines = std::any_of(routines_.begin(), routines_.end(),
+                                      [](const auto& r) { return !r->finished && !r->cancelled; });
+    return calls || routines || tweens_->ActiveCount() > 0;
 }
 
 Scene::HookId Scene::AddHook(FramePhase phase, std::function<void(Scene&)> hook) {

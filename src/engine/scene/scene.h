@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class InputSystem;
 class Platform;
 class PrefsStore;
 class TweenManager;
@@ -29,7 +30,7 @@ enum class FramePhase {
 
 // The running scene: its objects and their components, the clock, timed calls,
 // routines and tweens. One frame is Frame(dt):
-//   Input hooks, Start pass, Update, routines, timed calls, tweens, Late hooks,
+//   input update, Input hooks, Start pass, Update, routines, timed calls, tweens, Late hooks,
 //   LateUpdate, Render hooks, then deferred destruction and scene reload.
 class Scene {
 public:
@@ -52,6 +53,8 @@ public:
     const Clock& Time() const { return clock_; }
     Clock& MutableClock() { return clock_; }
     TweenManager& Tweens() const { return *tweens_; }
+    // Devices and action sets; updated at the start of every frame.
+    InputSystem& Input() const { return *input_; }
 
     // Objects.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -89,6 +92,9 @@ public:
 
     // One frame of `dt` seconds (clamped by the clock).
     void Frame(float dt);
+
+    // True while any timed call, routine or tween is still to run.
+    bool HasPendingWork() const;
 
     using HookId = std::uint64_t;
     HookId AddHook(FramePhase phase, std::function<void(Scene&)> hook);
@@ -129,6 +135,7 @@ private:
 
     Clock clock_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<InputSystem> input_;
     Platform* platform_ = nullptr;
     PrefsStore* prefs_ = nullptr;
     std::unique_ptr<Platform> fallbackPlatform_;

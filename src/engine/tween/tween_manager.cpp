@@ -109,14 +109,20 @@ int TweenManager::ForEach(const Match& match, const Action& action) {
 
 int TweenManager::Kill(std::string_view id, bool complete) {
     if (id.empty()) return 0;
-    return ForEach([id](const Tween& t) { return t.id_ == id; },
-                   [complete](Tween& t) { complete ? t.Complete() : t.Drop(); });
+    const int killed = ForEach([id](const Tween& t) { return t.id_ == id; },
+                               [complete](Tween& t) { complete ? t.Complete() : t.Drop(); });
+    // Code that runs many steps between frames (the solver) must not pile up
+    // dead tweens until the next Update.
+    if (killed > 0 && busy_ == 0) Compact();
+    return killed;
 }
 
 int TweenManager::KillByTarget(const void* target, bool complete) {
     if (target == nullptr) return 0;
-    return ForEach([target](const Tween& t) { return t.target_ == target; },
-                   [complete](Tween& t) { complete ? t.Complete() : t.Drop(); });
+    const int killed = ForEach([target](const Tween& t) { return t.target_ == target; },
+                               [complete](Tween& t) { complete ? t.Complete() : t.Drop(); });
+    if (killed > 0 && busy_ == 0) Compact();
+    return killed;
 }
 
 int TweenManager::RewindByTarget(const void* target, bool includeDelay) {
