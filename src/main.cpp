@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     halfway::app::PlayOptions play;
     halfway::app::AddPlayCommand(app, common, play, exitCode);
+    halfway::app::SimOptions sim;
+    halfway::app::AddSimCommand(app, common, sim, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     // No subcommand: the game.

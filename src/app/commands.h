@@ -22,7 +22,16 @@ struct PlayOptions {
 
 int RunPlay(const CommonOptions& common, const PlayOptions& options);
 
+struct SimOptions {
+    std::string levelFile;
+    std::string scriptFile;  // empty: standard input
+    float frameTime = 1.0f / 60.0f;
+};
+
+int RunSim(const CommonOptions& common, const SimOptions& options);
+
 // Each subcommand registers itself on the app; its run sets `exitCode`.
 void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode);
+void AddSimCommand(CLI::App& app, const CommonOptions& common, SimOptions& options, int& exitCode);
 
 }  // namespace halfway::app

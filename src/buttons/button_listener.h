@@ -18,6 +18,9 @@ public:
     std::vector<LevelButton> levelButtons;  // evaluated in this order
     Ref<Level> level;                       // found on the same object when created
 
+    // The button check, run after every step, cut, undo and restart.
+    void UpdateButtonStates();
+
 protected:
     void Awake() override;
 };

@@ -1,0 +1,113 @@
+// Reading the stick, snapping it to a direction and pacing held moves.
+#include <cmath>
+
+#include "audio/sound_effects.h"
+#include "engine/scene/scene.h"
+#include "flow/level_controller.h"
+#include "hands/hand_movement.h"
+#include "input/generic_pause_menu_controller.h"
+#include "input/player_actions.h"
+
+namespace halfway {
+
+HandMovement::HandMovement() = default;
+HandMovement::~HandMovement() = default;
+
+float HandMovement::deadZone() const { return GenericPauseMenuController::deadzone; }
+
+void HandMovement::Awake() { inputActions = std::make_unique<PlayerActions>(GetScene().Input()); }
+
+void HandMovement::OnEnable() {
+    inputActions->Enable();
+    LevelController::LevelComplete.Subscribe<&HandMovement::OnLevelComplete>(this);
+    LevelController::PauseToggle.Subscribe<&HandMovement::OnPauseToggle>(this);
+    CheckForButton.Subscribe<&HandMovement::OnCheckForButton>(this);
+    ArmCut.Subscribe<&HandMovement::OnArmCut>(this);
+}
+
+void HandMovement::OnDisable() {
+    inputActions->Disable();
+    LevelController::LevelComplete.Unsubscribe<&HandMovement::OnLevelComplete>(this);
+    LevelController::PauseToggle.Unsubscribe<&HandMovement::OnPauseToggle>(this);
+    CheckForButton.Unsubscribe<&HandMovement::OnCheckForButton>(this);
+    ArmCut.Unsubscribe<&HandMovement::OnArmCut>(this);
+}
+
+void HandMovement::OnPauseToggle(bool isPaused) {
+    if (isPaused) {
+        inputActions->Disable();
+    } else {
+        inputActions->Enable();
+    }
+}
+
+Vec2 HandMovement::GetDirFromV2(Vec2 s) {
+    if (s.SqrMagnitude() < engine::kVectorEqualitySqr) return {};
+    const float absX = std::fabs(s.x);
+    const float absY = std::fabs(s.y);
+    const bool ax = absX >= 0.95f;
+    const bool ay = absY >= 0.95f;
+    bool horizontal;
+    if (ax && !ay) {
+        horizontal = true;
+    } else if (ay && !ax) {
+        horizontal = false;
+    } else if (absX == absY) {
+        return {};
+    } else {
+        horizontal = absX > absY;
+    }
+    // Halves go to the even neighbour, so a stick at exactly 0.5 is still rest.
+    return horizontal ? Vec2{std::nearbyint(s.x), 0.0f} : Vec2{0.0f, std::nearbyint(s.y)};
+}
+
+bool HandMovement::inDeadzone(Vec2 s) const { return std::fabs(s.x) < deadZone() && std::fabs(s.y) < deadZone(); }
+
+void HandMovement::Update() {
+    if (GenericPauseMenuController::menuIsOpen) {
+        moveTickCounter = 0.0f;
+        currentHeldDirection = {};
+        return;
+    }
+    const Vec2 raw = isLeftHand ? inputActions->Movement().LeftMovement()->ReadValue<Vec2>()
+                                : inputActions->Movement().RightMovement()->ReadValue<Vec2>();
+    const Vec2 d = GetDirFromV2(raw);
+    currentHeldDirection = d;
+    movementHeldDown = !inDeadzone(d);
+    if (inDeadzone(d)) {
+        moveTickCounter = 0.0f;
+        return;
+    }
+    if (moveTickCounter == 0.0f) TryMoveHand(currentHeldDirection);
+    const float sum = moveTickCounter + Time().DeltaTime();
+    moveTickCounter = sum > tickDuration ? 0.0f : sum;
+}
+
+void HandMovement::TryMoveHand(Vec2 direction) {
+    if (!LevelController::controlsEnabled || !movementHeldDown) return;
+    const bool moved = MoveHand(direction);
+    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(moved ? SFX::handMove : SFX::handNotMove);
+}
+
+void HandMovement::StartHeldMovement(const engine::InputCallbackContext&) {
+    StopRoutine("HeldMovementTick");
+    StartRoutine("HeldMovementTick", HeldMovementTick());
+}
+
+void HandMovement::CancelHeldMovement(const engine::InputCallbackContext&) {
+    movementHeldDown = false;
+    StopRoutine("HeldMovementTick");
+}
+
+void HandMovement::InputWantsToMoveHand(Vec2 direction) {
+    currentHeldDirection = direction;
+    StopRoutine("HeldMovementTick");
+    StartRoutine("HeldMovementTick", HeldMovementTick());
+}
+
+engine::Routine HandMovement::HeldMovementTick() {
+    // Kept for input bindings that want it; it moves nothing.
+    if (movementHeldDown) co_await engine::NextFrame{};
+}
+
+}  // namespace halfway

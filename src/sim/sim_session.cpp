@@ -1,0 +1,107 @@
+#include "sim/sim_session.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "board/level.h"
+#include "board/tile_pool.h"
+#include "engine/input/control_path.h"
+#include "engine/input/input_action.h"
+#include "engine/input/input_system.h"
+#include "engine/log/log.h"
+#include "hands/hand_movement.h"
+#include "input/player_actions.h"
+#include "scene/level_prefab.h"
+#include "scene/palette.h"
+#include "undo/step_stack.h"
+
+namespace halfway::sim {
+
+Session::Session(const LevelData& level, SessionOptions options) : firstLogLine_(engine::Log::Lines().size()) {
+    backend_ = options.prefsFolder
+                   ? std::make_unique<engine::HeadlessBackend>(*options.prefsFolder, options.frameTime)
+                   : std::make_unique<engine::HeadlessBackend>(options.frameTime);
+    engine::Scene& scene = backend_->GetScene();
+    engine::InputSystem& input = scene.Input();
+    pad_ = &input.AddDevice(engine::DeviceLayout::Gamepad, "Sim Gamepad");
+    keyboard_ = &input.AddDevice(engine::DeviceLayout::Keyboard, "Sim Keyboard");
+    scene.Build([&] {
+        AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
+        level_ = &BuildLevel(scene, nullptr, level);
+    });
+    backend_->Step();  // the level starts: both hands spawn and record
+}
+
+Session::~Session() = default;
+
+void Session::PushStick(bool left, engine::Vec2 value) {
+    backend_->GetScene().Input().QueueValue(*pad_, left ? "leftStick" : "rightStick", value);
+}
+
+void Session::Press(std::string_view path) {
+    engine::InputSystem& input = backend_->GetScene().Input();
+    const auto parsed = engine::ParseControlPath(path);
+    engine::InputDevice* device = nullptr;
+    std::string control;
+    if (parsed && engine::EqualsIgnoreCase(parsed->layout, "Gamepad")) {
+        device = pad_;
+        control = parsed->control;
+    } else if (parsed && engine::EqualsIgnoreCase(parsed->layout, "Keyboard")) {
+        device = keyboard_;
+        control = parsed->control;
+    } else if (!parsed && !path.empty() && path.find('/') == std::string_view::npos) {
+        device = keyboard_;  // a bare key name
+        control = std::string(path);
+    }
+    if (device == nullptr || device->FindControl(control) == nullptr) {
+        engine::Log::Error("sim: there is no key or button \"{0}\" to press.", path);
+        backend_->Step(2);
+        return;
+    }
+    input.SetButton(*device, control, true);
+    backend_->Step();
+    input.SetButton(*device, control, false);
+    backend_->Step();
+}
+
+void Session::PressBound(std::string_view actionName) {
+    StepStack* stack = level_->Owner().GetComponent<StepStack>();
+    engine::InputAction* action = stack && stack->inputActions ? stack->inputActions->FindAction(actionName, false)
+                                                               : nullptr;
+    const std::string path = action && !action->Bindings().empty() ? action->Bindings()[0].EffectivePath() : "";
+    if (path.empty()) {
+        engine::Log::Error("sim: {0} is bound to nothing.", actionName);
+        backend_->Step(2);
+        return;
+    }
+    Press(path);
+}
+
+std::string Session::Run(const Command& c) {
+    using Kind = Command::Kind;
+    switch (c.kind) {
+        case Kind::Push:
+            PushStick(c.left, c.value);
+            backend_->Step();
+            PushStick(c.left, {});
+            backend_->Step();
+            break;
+        case Kind::Stick: PushStick(c.left, c.value); break;
+        case Kind::Frames: backend_->Step(c.frames); break;
+        case Kind::Wait: backend_->AdvanceSeconds(c.seconds); break;
+        case Kind::Key: Press(c.key); break;
+        case Kind::Undo: PressBound("UndoMove"); break;
+        case Kind::Restart: PressBound("RestartLevel"); break;
+        case Kind::Settle: {
+            engine::Scene& scene = backend_->GetScene();
+            const int limit = static_cast<int>(std::ceil(kSettleLimitSeconds / backend_->FrameTime()));
+            backend_->RunUntil([&] { return !scene.HasPendingWork(); }, limit);
+            break;
+        }
+        case Kind::Dump: return DumpState();
+    }
+    return {};
+}
+
+}  // namespace halfway::sim

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/headless/headless_backend.h"
+#include "scene/level_data.h"
+#include "sim/event_recorder.h"
+#include "sim/sim_script.h"
+
+namespace engine {
+class InputDevice;
+}
+
+namespace halfway {
+class Level;
+}
+
+namespace halfway::sim {
+
+struct SessionOptions {
+    float frameTime = engine::HeadlessBackend::kDefaultFrameTime;
+    // Unset: the store stays in memory and the player's saved game is never touched.
+    std::optional<std::filesystem::path> prefsFolder;
+};
+
+// One level running headless with the real components, driven by script
+// commands through a virtual gamepad and keyboard. The level's first frame
+// runs when the session is made.
+class Session {
+public:
+    Session(const LevelData& level, SessionOptions options = {});
+    ~Session();
+
+    // Runs one command; Dump commands return the state line, others "".
+    std::string Run(const Command& command);
+    // The whole state as one JSON line (docs/sim.md).
+    std::string DumpState() const;
+
+    engine::HeadlessBackend& Backend() { return *backend_; }
+    Level& GetLevel() { return *level_; }
+    const EventRecorder& Recorder() const { return recorder_; }
+
+    // Longest a settle waits for timers, routines and tweens to run out.
+    static constexpr float kSettleLimitSeconds = 30.0f;
+
+private:
+    void Press(std::string_view path);
+    void PressBound(std::string_view actionName);
+    void PushStick(bool left, engine::Vec2 value);
+
+    EventRecorder recorder_;  // made first: hears the level from its first frame
+    std::unique_ptr<engine::HeadlessBackend> backend_;
+    engine::InputDevice* pad_ = nullptr;
+    engine::InputDevice* keyboard_ = nullptr;
+    Level* level_ = nullptr;
+    std::size_t firstLogLine_ = 0;
+};
+
+}  // namespace halfway::sim

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "board/level.h"
+#include "common/game_state.h"
+#include "engine/grid/grid_layer.h"
+#include "hands/hand_movement.h"
+#include "scene/level_file.h"
+#include "sim/sim_session.h"
+#include "undo/step_stack.h"
+
+namespace test {
+
+// A level running in a sim session, built from level text, with helpers to
+// drive it by script and read the board back.
+class SimLevel {
+public:
+    // `beforeStart` runs after the game state is reset and before the level's
+    // first frame, to set the class-wide values the level starts from.
+    explicit SimLevel(std::string_view levelText, std::function<void()> beforeStart = {},
+                      std::string_view name = "test.level") {
+        if (beforeStart) beforeStart();
+        const halfway::LevelLoadResult loaded = halfway::ParseLevel(levelText, name);
+        if (!loaded) {
+            ADD_FAILURE() << loaded.error;
+            return;
+        }
+        session_ = std::make_unique<halfway::sim::Session>(*loaded.level);
+    }
+
+    explicit operator bool() const { return session_ != nullptr; }
+    halfway::sim::Session& Session() { return *session_; }
+    engine::HeadlessBackend& App() { return session_->Backend(); }
+    halfway::Level& Board() { return session_->GetLevel(); }
+    halfway::HandMovement& Left() { return *Board().handLeft; }
+    halfway::HandMovement& Right() { return *Board().handRight; }
+    halfway::StepStack& Stack() { return *Board().Owner().GetComponent<halfway::StepStack>(); }
+    const std::vector<std::string>& Sfx() const { return session_->Recorder().sfx; }
+    const std::vector<std::string>& Events() const { return session_->Recorder().events; }
+    bool Complete() const { return session_->Recorder().complete; }
+
+    // Runs script lines (docs/sim.md); fails the test on a bad line.
+    void Run(std::string_view script) {
+        const auto parsed = halfway::sim::ParseScript(script, "test-script");
+        ASSERT_TRUE(parsed) << parsed.error;
+        for (const auto& c : parsed.commands) session_->Run(c);
+    }
+
+    // Name of the tile in a cell of one layer, "" when empty.
+    static std::string Tile(const engine::GridLayer& layer, int x, int y) {
+        engine::TileRef t = layer.GetTile({x, y});
+        return t ? t->Name() : "";
+    }
+    std::string HandTile(int x, int y) { return Tile(*Board().handTilemap, x, y); }
+    std::string ElementTile(int x, int y) { return Tile(*Board().elementTilemap, x, y); }
+    std::string ButtonTile(int x, int y) { return Tile(*Board().buttonTilemap, x, y); }
+    int HandRot(int x, int y) { return static_cast<int>(Board().handTilemap->GetOrientation({x, y}).z); }
+    int ElementRot(int x, int y) { return static_cast<int>(Board().elementTilemap->GetOrientation({x, y}).z); }
+
+private:
+    GameStateGuard state_;  // before the session: flags reset around its whole life
+    std::unique_ptr<halfway::sim::Session> session_;
+};
+
+}  // namespace test

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "common/sim_level.h"
+#include "flow/level_controller.h"
+#include "input/generic_pause_menu_controller.h"
+
+using halfway::HandMovement;
+using engine::Vec2;
+
+TEST(HandInput, SnapsStickValuesToOneDirection) {
+    struct Case {
+        Vec2 in;
+        Vec2 out;
+    };
+    for (const Case& c : {Case{{0.6f, 0.4f}, {1, 0}}, Case{{0.4f, 0.6f}, {0, 1}}, Case{{0.5f, 0.5f}, {0, 0}},
+                          Case{{0.96f, 0.97f}, {0, 1}}, Case{{0.97f, 0.3f}, {1, 0}}, Case{{0.5f, 0.2f}, {0, 0}},
+                          Case{{-0.7f, 0.1f}, {-1, 0}}, Case{{0.1f, -1.0f}, {0, -1}}, Case{{0.0f, 0.0f}, {0, 0}},
+                          Case{{1.5f, 0.0f}, {2, 0}}, Case{{0.51f, 0.0f}, {1, 0}}}) {
+        EXPECT_EQ(HandMovement::GetDirFromV2(c.in), c.out) << c.in.x << "," << c.in.y;
+    }
+}
+
+namespace {
+
+// A long corridor so held moves never run out of room or length.
+constexpr const char* kCorridor =
+    "name: corridor\nleft: right 50\nright: left 3\nmap:\n"
+    "################################\n"
+    "#L...........................R.#\n"
+    "################################\n";
+
+}  // namespace
+
+TEST(HandInput, HeldStickMovesAtOnceThenOncePerTick) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    level.Run("stick left 1 0");
+    std::vector<std::int64_t> moveFrames;
+    for (int f = 0; f < 60; ++f) {
+        const int before = level.Left().currentHandPos.x;
+        level.Run("frames 1");
+        if (level.Left().currentHandPos.x != before) moveFrames.push_back(level.App().GetScene().Time().FrameCount());
+    }
+    // 0.25 s ticks at 60 frames a second: the next try comes a frame after
+    // the held time first passes the tick.
+    ASSERT_EQ(moveFrames.size(), 4u);
+    EXPECT_EQ(moveFrames[0], 2) << "the first move comes in the frame the stick leaves rest";
+    for (std::size_t i = 1; i < moveFrames.size(); ++i) EXPECT_EQ(moveFrames[i] - moveFrames[i - 1], 16);
+}
+
+TEST(HandInput, ReleaseThenPushAgainMovesInThatFrame) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    level.Run("stick left 1 0\nframes 3\nstick left 0 0\nframes 1\nstick left 1 0\nframes 1");
+    EXPECT_EQ(level.Left().currentHandPos.x, 4) << "two pushes, two moves, no wait for the tick";
+}
+
+TEST(HandInput, RefusedTriesPlayNotMove) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    level.Run("left up\nleft down\nleft right");
+    EXPECT_EQ(level.Sfx(), (std::vector<std::string>{"handNotMove", "handNotMove", "handMove"}));
+}
+
+TEST(HandInput, OpenPauseMenuHoldsTheHands) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    halfway::GenericPauseMenuController::menuIsOpen = true;
+    level.Run("stick left 1 0\nframes 30");
+    EXPECT_EQ(level.Left().moveTickCounter, 0.0f);
+    EXPECT_TRUE(level.Sfx().empty());
+    halfway::GenericPauseMenuController::menuIsOpen = false;
+    level.Run("frames 1");
+    EXPECT_EQ(level.Sfx(), std::vector<std::string>{"handMove"});
+}
+
+TEST(HandInput, DeadZoneAndPauseToggle) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    halfway::GenericPauseMenuController::deadzone = 1.5f;  // keeps every hand still
+    level.Run("left right");
+    EXPECT_TRUE(level.Sfx().empty());
+    halfway::GenericPauseMenuController::deadzone = 0.2f;
+    halfway::LevelController::PauseToggle.Raise(true);
+    level.Run("left right");
+    EXPECT_TRUE(level.Sfx().empty()) << "paused: the action set is off";
+    halfway::LevelController::PauseToggle.Raise(false);
+    level.Run("left right");
+    EXPECT_EQ(level.Sfx(), std::vector<std::string>{"handMove"});
+}
+
+TEST(HandInput, AlreadyHeldStickMovesOnceEnabled) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    level.Left().SetEnabled(false);
+    level.Run("stick left 1 0\nframes 2");
+    level.Left().SetEnabled(true);
+    level.Run("frames 1");
+    EXPECT_EQ(level.Left().currentHandPos.x, 3) << "no need to return to rest first";
+}

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "sim/sim_script.h"
+
+using halfway::sim::Command;
+using halfway::sim::ParseScript;
+
+TEST(SimScript, ReadsEveryCommand) {
+    const auto s = ParseScript(
+        "; a comment\n"
+        "left up\n"
+        "  right   left   ; trailing comment\n"
+        "stick left 0.5 -1\n"
+        "\n"
+        "frames 3\r\n"
+        "wait 0.25\n"
+        "key escape\n"
+        "undo\nrestart\nsettle\ndump",
+        "s.sim");
+    ASSERT_TRUE(s) << s.error;
+    ASSERT_EQ(s.commands.size(), 10u);
+    EXPECT_EQ(s.commands[0].kind, Command::Kind::Push);
+    EXPECT_TRUE(s.commands[0].left);
+    EXPECT_EQ(s.commands[0].value, (engine::Vec2{0, 1}));
+    EXPECT_FALSE(s.commands[1].left);
+    EXPECT_EQ(s.commands[1].value, (engine::Vec2{-1, 0}));
+    EXPECT_EQ(s.commands[1].line, 3);
+    EXPECT_EQ(s.commands[2].kind, Command::Kind::Stick);
+    EXPECT_EQ(s.commands[2].value, (engine::Vec2{0.5f, -1}));
+    EXPECT_EQ(s.commands[3].frames, 3);
+    EXPECT_FLOAT_EQ(s.commands[4].seconds, 0.25f);
+    EXPECT_EQ(s.commands[5].key, "escape");
+    EXPECT_EQ(s.commands[9].kind, Command::Kind::Dump);
+}
+
+TEST(SimScript, RefusesBadLinesWithTheirPlace) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"jump", "s.sim:1:1: unknown command 'jump': use left, right, stick, frames, wait, key, undo, "
+                          "restart, settle or dump"},
+             Case{"left\n", "s.sim:1:5: 'left' needs more: write 'left up|down|left|right'"},
+             Case{"left north", "s.sim:1:6: unknown direction 'north': use up, down, left or right"},
+             Case{"dump\n  right up up", "s.sim:2:12: unexpected 'up': write 'right up|down|left|right'"},
+             Case{"stick middle 1 0", "s.sim:1:7: unknown hand 'middle': use left or right"},
+             Case{"stick left x 0", "s.sim:1:12: 'x' is not a number"},
+             Case{"frames -1", "s.sim:1:8: '-1' is not a frame count from 0 to 10000000"},
+             Case{"frames 2.5", "s.sim:1:8: '2.5' is not a frame count from 0 to 10000000"},
+             Case{"wait nan", "s.sim:1:6: 'nan' is not a number of seconds from 0 to 100000"},
+             Case{"undo now", "s.sim:1:6: unexpected 'now': write 'undo'"},
+         }) {
+        const auto s = ParseScript(c.script, "s.sim");
+        EXPECT_FALSE(s) << c.script;
+        EXPECT_EQ(s.error, c.error);
+        EXPECT_TRUE(s.commands.empty());
+    }
+}
