@@ -1,15 +1,149 @@
 #include "buttons/button_listener.h"
 
+#include "audio/sound_effects.h"
 #include "board/level.h"
+#include "board/tile_pool.h"
 #include "engine/scene/scene_object.h"
+#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
+#include "presentation/global_particle_spawner.h"
+#include "undo/step_stack.h"
 
 namespace halfway {
+namespace {
+
+// Not a button tile: its doors are left alone.
+constexpr auto kNoAction = static_cast<ButtonActionType>(-1);
+
+void Play(SFX sound) {
+    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(sound);
+}
+
+ButtonActionType ActionTypeOf(TileRef tile) {
+    const auto* button = dynamic_cast<const ButtonTile*>(tile);
+    return button ? button->buttonActionType : kNoAction;
+}
+
+}  // namespace
 
 void ButtonListener::Awake() { level = Owner().GetComponent<Level>(); }
 
 void ButtonListener::UpdateButtonStates() {
+    const TilePool& pool = *TilePool::i;
+    const GridLayer& buttons = *level->buttonTilemap;
+    // Index loop: a cut or forced restart inside the check may run a nested one.
+    for (std::size_t i = 0; i < levelButtons.size(); ++i) {
+        const CellPos at = levelButtons[i].ButtonPosition;
+        // Read once: this button's turn works with the tile it started with.
+        TileRef t = buttons.GetTile(at);
+        const ButtonActionType type = ActionTypeOf(t);
+        const bool pressed = SomethingThatCanPushButtonAtPos(at);
+
+        if (!levelButtons[i].isPressed && pressed) {
+            levelButtons[i].isPressed = true;
+            if (t != nullptr && Level::Match(t, {pool.button, pool.buttonToggle, pool.buttonTogglePressed})) {
+                ToggleButtonState(t, at);
+                const std::vector<CellPos> doors = levelButtons[i].ButtonActionPositions;
+                for (CellPos door : doors) DoAction(door, type);
+            }
+        } else if (levelButtons[i].isPressed && !pressed) {
+            levelButtons[i].isPressed = false;
+            if (t != nullptr && Level::Match(t, pool.buttonPressed)) {
+                ToggleButtonState(t, at);
+                const std::vector<CellPos> doors = levelButtons[i].ButtonActionPositions;
+                for (CellPos door : doors) DoReleaseAction(door, type);
+            }
+        }
+    }
     if (HandMovement::CheckForButton.HasListeners()) HandMovement::CheckForButton.Raise();
+}
+
+bool ButtonListener::SomethingThatCanPushButtonAtPos(CellPos pos) const {
+    const TilePool& pool = *TilePool::i;
+    TileRef e = level->elementTilemap->GetTile(pos);
+    TileRef h = level->handTilemap->GetTile(pos);
+    if (e == nullptr && h == nullptr) return false;
+    const std::initializer_list<TileRef> pressers = {pool.hand,     pool.handPressButton, pool.pushable,
+                                                     pool.pushableHand, pool.handBase,   pool.handBaseR};
+    return Level::Match(e, pressers) || Level::Match(h, pressers);
+}
+
+void ButtonListener::ToggleButtonState(TileRef buttonTile, CellPos atPos) {
+    const TilePool& pool = *TilePool::i;
+    Play(SFX::buttomPress);
+    GridLayer& buttons = *level->buttonTilemap;
+    if (Level::Match(buttonTile, pool.button)) {
+        buttons.SetTile(atPos, pool.buttonPressed);
+    } else if (Level::Match(buttonTile, pool.buttonPressed)) {
+        buttons.SetTile(atPos, pool.button);
+    } else if (Level::Match(buttonTile, pool.buttonToggle)) {
+        buttons.SetTile(atPos, pool.buttonTogglePressed);
+    } else if (Level::Match(buttonTile, pool.buttonTogglePressed)) {
+        buttons.SetTile(atPos, pool.buttonToggle);
+    }
+}
+
+void ButtonListener::DoAction(CellPos atPos, ButtonActionType actionType) {
+    const TilePool& pool = *TilePool::i;
+    const GridLayer& buttons = *level->buttonTilemap;
+    if (!buttons.HasTile(atPos)) return;
+    if (actionType != ButtonActionType::DoorToggle && actionType != ButtonActionType::DoorHoldOpen) return;
+    // Both kinds toggle their doors on a press.
+    if (Level::Match(buttons, atPos, pool.doorClosed)) {
+        OpenDoor(atPos);
+    } else if (Level::Match(buttons, atPos, pool.doorOpen)) {
+        CloseDoor(atPos);
+    }
+}
+
+void ButtonListener::DoReleaseAction(CellPos atPos, ButtonActionType actionType) {
+    const TilePool& pool = *TilePool::i;
+    if (actionType != ButtonActionType::DoorHoldOpen) return;
+    const GridLayer& buttons = *level->buttonTilemap;
+    if (Level::Match(buttons, atPos, pool.doorOpen)) {
+        CloseDoor(atPos);
+    } else if (Level::Match(buttons, atPos, pool.doorClosed)) {
+        OpenDoor(atPos);
+    }
+}
+
+void ButtonListener::OpenDoor(CellPos atPos) {
+    level->buttonTilemap->SetTile(atPos, TilePool::i->doorOpen);
+    Play(SFX::doorOpen);
+}
+
+void ButtonListener::CloseDoor(CellPos atPos) {
+    const TilePool& pool = *TilePool::i;
+    Level& board = *level;
+    board.buttonTilemap->SetTile(atPos, pool.doorClosed);
+    // Both read before any handler below can change the cell.
+    TileRef e = board.elementTilemap->GetTile(atPos);
+    TileRef h = board.handTilemap->GetTile(atPos);
+    // Particles go to the door cell's corner, as its whole coordinates.
+    const Vec3 corner{static_cast<float>(atPos.x), static_cast<float>(atPos.y), static_cast<float>(atPos.z)};
+
+    if (h != nullptr) {
+        Play(SFX::doorOpen);
+        if (Level::Match(h, {pool.armLine, pool.hand})) {
+            if (HandMovement::ArmCut.HasListeners()) HandMovement::ArmCut.Raise(atPos);
+            LevelController::hasCutArmThisLevel = true;
+            LevelController::hasCutArmThisAttempt = true;
+        } else if (Level::Match(h, {pool.handBase, pool.handBaseR})) {
+            if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) GlobalParticleSpawner::SpawnAtPos.Raise(corner);
+            Play(SFX::armDisappear);
+            board.elementTilemap->Clear(atPos);
+            if (StepStack::ForceRestart.HasListeners()) StepStack::ForceRestart.Raise();
+        }
+        // Any other hand tile (a bend among them) stays under the closed door.
+    }
+    if (e != nullptr) {
+        if (Level::Match(e, {pool.pushable, pool.pushableHand})) {
+            if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) GlobalParticleSpawner::SpawnAtPos.Raise(corner);
+            Play(SFX::armDisappear);
+            board.elementTilemap->Clear(atPos);
+        }
+        Play(SFX::doorOpen);
+    }
 }
 
 }  // namespace halfway

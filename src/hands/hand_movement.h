@@ -116,6 +116,12 @@ public:
 
     // Cutting.
     void OnArmCut(CellPos atPos);
+    void RemoveArmSegments(CellPos fromPos);
+    engine::Routine AnimateOutArmSegments(int startingIndex);
+    void DelayedActivateControlsAfterCut();
+    bool IsRemovingArm() const { return removingArm_; }
+    // Ends a removal whose board has been put back by an undo or restart.
+    void CancelArmRemoval();
 
 protected:
     void Awake() override;
@@ -128,6 +134,9 @@ private:
     Vec2 StartVector() const { return HandDirectionToVector2(handStartDirection); }
     CellPos BaseCell() const;
     void ClearHeldInput();
+    void RemoveCell(std::size_t index);
+
+    bool removingArm_ = false;
 };
 
 }  // namespace halfway

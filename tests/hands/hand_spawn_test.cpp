@@ -100,6 +100,9 @@ TEST(HandSpawn, ClosedDoorOnTheFirstCellForcesARestartAndWritesNoHand) {
     EXPECT_EQ(level.HandTile(2, 2), "") << "no hand under the door";
     EXPECT_EQ(level.Left().posDirSteps.size(), 1u);
     EXPECT_TRUE(LevelController::controlsEnabled);
+    // With fewer than three snapshots the restart restores nothing: only its sound plays.
+    EXPECT_EQ(level.Sfx(), std::vector<std::string>{"restart"});
     level.Run("left down\nleft right");
-    EXPECT_EQ(level.Sfx(), (std::vector<std::string>{"handNotMove", "handNotMove"})) << "a hand-less hand refuses";
+    EXPECT_EQ(level.Sfx(), (std::vector<std::string>{"restart", "handNotMove", "handNotMove"}))
+        << "a hand-less hand refuses";
 }

@@ -75,7 +75,10 @@ TEST(MoveStep, ButtonsAndOpenDoorsCanBeSteppedOn) {
     EXPECT_EQ(level.HandRot(3, 2), 90) << "keeps its turn";
     level.Run("right up\nright up");  // off the button, onto the open door at (3,4)
     EXPECT_EQ(level.HandTile(3, 4), "hand");
-    EXPECT_EQ(level.Sfx(), Strings(4, "handMove"));
+    // On: the button flips and opens door C. Off: it flips back and C closes
+    // on an empty cell, silently.
+    EXPECT_EQ(level.Sfx(), (Strings{"handMove", "buttomPress", "doorOpen", "handMove", "buttomPress", "handMove",
+                                    "handMove"}));
 }
 
 TEST(MoveStep, HeadOnMeetingSolvesTheLevel) {

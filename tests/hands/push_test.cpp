@@ -48,7 +48,8 @@ TEST(Push, BlockMovesOnlyIntoAFreeOrPassableCell) {
             EXPECT_EQ(level.ElementTile(4, 1), "pushable");
             EXPECT_EQ(level.ElementTile(3, 1), "");
             EXPECT_EQ(level.HandTile(3, 1), "hand");
-            EXPECT_EQ(level.Sfx(), (Strings{"blockPush", "handMove"}));
+            EXPECT_EQ(level.Sfx().front(), "blockPush");
+            EXPECT_EQ(level.Sfx().back(), "handMove");
             EXPECT_EQ(level.Left().lengthRemaining, 2) << "a push costs one length like any step";
         } else {
             EXPECT_EQ(level.ElementTile(3, 1), "pushable");

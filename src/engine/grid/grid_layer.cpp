@@ -153,6 +153,7 @@ void GridCells::Removed(CellPos p) {
 }
 
 void GridCells::SetTile(CellPos p, TileRef tile) {
+    ++revision_;
     if (tile == nullptr) {
         Clear(p);
         return;
@@ -165,6 +166,7 @@ void GridCells::SetTile(CellPos p, TileRef tile) {
 }
 
 void GridCells::Clear(CellPos p) {
+    ++revision_;
     Cell* c = Find(p);
     if (c == nullptr) return;
     const bool removed = c->tile != nullptr;
@@ -173,6 +175,7 @@ void GridCells::Clear(CellPos p) {
 }
 
 void GridCells::ClearAll() {
+    ++revision_;
     // Keeps the storage: a cleared layer is usually refilled at once.
     std::fill(cells_.begin(), cells_.end(), Cell{});
     transforms_.resize(kQuarterTurns);
@@ -183,17 +186,25 @@ void GridCells::ClearAll() {
 }
 
 void GridCells::SetTransform(CellPos p, const TileTransform& t) {
+    ++revision_;
     const std::uint32_t index = TransformIndex(t);
     Cell* c = index == 0 ? Find(p) : Reach(p);
     if (c != nullptr) c->transform = index;
 }
 
 void GridCells::SetOrientation(CellPos p, Vec3 eulerDegrees) {
+    ++revision_;
     const int slot = QuarterTurnSlot(eulerDegrees);
     const std::uint32_t index =
         slot >= 0 ? static_cast<std::uint32_t>(slot) : TransformIndex(TileTransform::FromEulerDegrees(eulerDegrees));
     Cell* c = index == 0 ? Find(p) : Reach(p);
     if (c != nullptr) c->transform = index;
+}
+
+int GridCells::QuarterTurns(CellPos p) const {
+    const Cell* c = Find(p);
+    if (c == nullptr) return 0;
+    return c->transform < kQuarterTurns ? static_cast<int>(c->transform) : -1;
 }
 
 std::uint32_t GridCells::TransformIndex(const TileTransform& t) {

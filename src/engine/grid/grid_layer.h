@@ -61,6 +61,13 @@ public:
         return c ? transforms_[c->transform].euler : Vec3{};
     }
     void SetOrientation(CellPos p, Vec3 eulerDegrees);
+    // The cell's turn about z in quarter turns (0 to 3), or -1 when its
+    // transform is anything else.
+    int QuarterTurns(CellPos p) const;
+
+    // Goes up with every change, so a copy of the layer can be reused for
+    // as long as the number has not moved.
+    std::uint64_t Revision() const { return revision_; }
 
     static CellPos WorldToCell(Vec3 world);
     // Lower-left corner of the cell.
@@ -135,6 +142,12 @@ private:
     std::uint32_t compactAt_ = 64;
     mutable CellBounds bounds_;
     mutable bool boundsDirty_ = false;
+    std::uint64_t revision_ = 0;
+
+protected:
+    void SetRevision(std::uint64_t revision) { revision_ = revision; }
+
+private:
 
     static std::vector<TransformEntry> QuarterTurnTable();
 };
@@ -167,6 +180,8 @@ public:
     using GridCells::GetTransform;
     using GridCells::HasTile;
     using GridCells::OccupiedCount;
+    using GridCells::QuarterTurns;
+    using GridCells::Revision;
     using GridCells::SetOrientation;
     using GridCells::SetTile;
     using GridCells::SetTransform;
@@ -174,7 +189,11 @@ public:
     using GridCells::WorldToCell;
 
     const GridCells& Cells() const { return *this; }
-    void SetCells(const GridCells& cells) { static_cast<GridCells&>(*this) = cells; }
+    void SetCells(const GridCells& cells) {
+        const std::uint64_t revision = Revision();
+        static_cast<GridCells&>(*this) = cells;
+        SetRevision(revision + 1);
+    }
 };
 
 }  // namespace engine
