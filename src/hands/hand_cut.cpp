@@ -105,8 +105,10 @@ engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
     removingArm_ = false;
     StepStack* stack = stepStack.Get();
     const bool last = stack == nullptr || --stack->armRemovalsRunning == 0;
-    // With two arms going at once, the hands wait for the last removal.
+    // With two arms going at once, the hands wait for the last removal (the
+    // spawn has just switched both back on).
     LevelController::controlsEnabled = last;
+    if (!last && stack) stack->canRestart = false;
     lengthRemaining = maxLength;
     UpdateLengthText();
     level->buttonListener->UpdateButtonStates();

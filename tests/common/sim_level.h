@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "board/level.h"
+#include "buttons/button_listener.h"
 #include "common/game_state.h"
 #include "engine/grid/grid_layer.h"
 #include "hands/hand_movement.h"
