@@ -38,6 +38,12 @@ void HandMovement::OnArmCut(CellPos atPos) {
     if (posDirSteps.size() == 2) {
         // Nothing to cut off: the level starts over.
         if (StepStack::ForceRestart.HasListeners()) StepStack::ForceRestart.Raise();
+        // In a level's first step there is nothing to restart to yet. The
+        // hand is gone under the door, as after a spawn onto a closed door;
+        // its list must not go on naming a cell it no longer holds.
+        if (posDirSteps.size() == 2 && !hands.HasTile(posDirSteps[1].position)) {
+            posDirSteps.erase(posDirSteps.begin() + 1, posDirSteps.end());
+        }
         Invoke("DelayedActivateControlsAfterCut", 2.0f, [this] { DelayedActivateControlsAfterCut(); });
         return;
     }
@@ -122,8 +128,11 @@ engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
 }
 
 void HandMovement::DelayedActivateControlsAfterCut() {
+    StepStack* stack = stepStack.Get();
+    // A removal started since then gives controls back itself when it ends.
+    if (stack && stack->armRemovalsRunning > 0) return;
     LevelController::controlsEnabled = true;
-    if (StepStack* stack = stepStack.Get()) stack->canRestart = true;
+    if (stack) stack->canRestart = true;
 }
 
 void HandMovement::CancelArmRemoval() {

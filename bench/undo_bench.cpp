@@ -1,0 +1,208 @@
+// What the undo list costs once a long attempt has filled it: a step that
+// records one more snapshot, an undo, a restart, and the memory each step keeps.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/level.h"
+#include "engine/log/log.h"
+#include "engine/scene/scene_object.h"
+#include "flow/level_controller.h"
+#include "hands/hand_movement.h"
+#include "scene/level_file.h"
+#include "sim/sim_session.h"
+#include "undo/step_stack.h"
+
+namespace {
+
+using halfway::HandMovement;
+using halfway::StepStack;
+
+constexpr int kRecordedSteps = 10000;
+
+enum class Board { Room, Large };
+
+// The size of the largest shipped boards: a 24 by 16 room.
+std::string RoomLevel() {
+    std::string text = "name: room\nleft: right 20\nright: left 20\nmap:\n";
+    text += std::string(24, '#') + "\n";
+    for (int row = 14; row >= 1; --row) {
+        std::string line = "#" + std::string(22, '.') + "#";
+        if (row == 8) {
+            line[1] = 'L';
+            line[22] = 'R';
+        }
+        text += line + "\n";
+    }
+    return text + std::string(24, '#') + "\n";
+}
+
+// The largest board a file allows, 64 by 64, with about a thousand walls and
+// blocks; the hands face each other along a clear corridor through the middle.
+std::string LargeLevel() {
+    constexpr int kSide = 64;
+    constexpr int kCorridor = 31;  // the corridor's middle row, counted from the bottom
+    std::vector<std::string> rows(kSide, std::string(kSide, '.'));
+    auto at = [&](int x, int y) -> char& {
+        return rows[static_cast<std::size_t>(kSide - 1 - y)][static_cast<std::size_t>(x)];
+    };
+    for (int i = 0; i < kSide; ++i) at(i, 0) = at(i, kSide - 1) = at(0, i) = at(kSide - 1, i) = '#';
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> cell(1, kSide - 2);
+    int scattered = 0;
+    while (scattered < 748) {  // with the 252 border walls, a thousand cells
+        const int x = cell(rng);
+        const int y = cell(rng);
+        if (std::abs(y - kCorridor) <= 1 || at(x, y) != '.') continue;
+        at(x, y) = scattered % 3 == 0 ? 'B' : '#';
+        ++scattered;
+    }
+    at(1, kCorridor) = 'L';
+    at(kSide - 2, kCorridor) = 'R';
+    std::string text = "name: large\nleft: right 40\nright: left 40\nmap:\n";
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+}
+
+// A level started headless, with its left hand ready to step out and back.
+struct Fixture {
+    std::unique_ptr<halfway::sim::Session> session;
+    HandMovement* hand = nullptr;
+    StepStack* stack = nullptr;
+    engine::CellPos home;  // the hand's first cell
+
+    explicit Fixture(Board board) {
+        engine::Log::SetEchoToStderr(false);
+        const auto loaded = halfway::ParseLevel(board == Board::Room ? RoomLevel() : LargeLevel(), "bench.level");
+        if (!loaded) throw std::runtime_error(loaded.error);
+        session = std::make_unique<halfway::sim::Session>(*loaded.level);
+        hand = session->GetLevel().handLeft.Get();
+        stack = session->GetLevel().Owner().GetComponent<StepStack>();
+        home = hand->currentHandPos;
+        if (!halfway::LevelController::controlsEnabled) throw std::runtime_error("the level did not start");
+    }
+
+    // One accepted step: out from the first cell, or back into it.
+    void Step() {
+        const bool out = hand->currentHandPos == home;
+        if (!hand->MoveHand(out ? engine::Vec2{1, 0} : engine::Vec2{-1, 0})) throw std::runtime_error("step refused");
+    }
+
+    void Record(int steps) {
+        for (int i = 0; i < steps; ++i) Step();
+    }
+};
+
+void BM_UndoListStep(benchmark::State& state, Board board) {
+    Fixture f(board);
+    f.Record(kRecordedSteps);
+    const std::size_t depth = f.stack->snapshots.size();
+    int steps = 0;
+    for (auto _ : state) {
+        f.Step();
+        // Back to the same depth now and then, so every timed step finds 10,000 behind it.
+        // An even count of steps leaves the hand at home, where the kept entry has it.
+        if (++steps % 256 == 0) {
+            state.PauseTiming();
+            auto& snapshots = f.stack->snapshots;
+            snapshots.erase(snapshots.begin() + static_cast<std::ptrdiff_t>(depth), snapshots.end());
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_UndoListUndo(benchmark::State& state, Board board) {
+    // Undos in batches, so pausing the clock to redo them costs little per undo.
+    constexpr int kBatch = 64;
+    Fixture f(board);
+    f.Record(kRecordedSteps);
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) f.stack->GoBackOne();
+        state.PauseTiming();
+        f.Record(kBatch);  // the undone steps again, so the list stays 10,000 deep
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["per_undo"] =
+        benchmark::Counter(kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_UndoListRestart(benchmark::State& state, Board board) {
+    Fixture f(board);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Record(kRecordedSteps);  // the restart dropped them all
+        state.ResumeTiming();
+        f.stack->GoBackToFirstSnapshot();
+    }
+    if (f.stack->snapshots.size() != 2) state.SkipWithError("the restart left steps behind");
+}
+
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    }
+    return -1;
+}
+
+// Memory kept per step: what the snapshots hold, shared layer records counted
+// once, and how far the process's peak resident size rose while recording.
+void BM_UndoListMemory(benchmark::State& state, Board board) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<Fixture>(board);
+        // Freed pages go back first, or the steps would land in memory earlier benchmarks left resident.
+        malloc_trim(0);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak restarts from the present size
+        const long before = StatusKilobytes("VmHWM:");
+        state.ResumeTiming();
+        f->Record(kRecordedSteps);
+        state.PauseTiming();
+        const long after = StatusKilobytes("VmHWM:");
+
+        double counted = 0;
+        double own = 0;
+        std::set<const void*> records;
+        double shared = 0;
+        for (const halfway::Snapshot& s : f->stack->snapshots) {
+            counted += static_cast<double>(s.Bytes());
+            double layers = 0;
+            for (const auto* r :
+                 {s.handTilemapSnapshot.get(), s.elementTilemapSnapshot.get(), s.buttonTilemapSnapshot.get()}) {
+                layers += static_cast<double>(r->Bytes());
+                if (records.insert(r).second) shared += static_cast<double>(r->Bytes());
+            }
+            own += static_cast<double>(s.Bytes()) - layers;
+        }
+        const double n = static_cast<double>(f->stack->snapshots.size());
+        state.counters["snapshot_bytes"] = counted / n;
+        state.counters["bytes_per_step"] = (own + shared) / n;
+        state.counters["vmhwm_before_kB"] = static_cast<double>(before);
+        state.counters["vmhwm_after_kB"] = static_cast<double>(after);
+        state.counters["vmhwm_bytes_per_step"] = static_cast<double>(after - before) * 1024.0 / kRecordedSteps;
+        f.reset();  // dropping 10,000 snapshots is not part of recording them
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecordedSteps);
+}
+
+BENCHMARK_CAPTURE(BM_UndoListStep, room24x16, Board::Room);
+BENCHMARK_CAPTURE(BM_UndoListStep, large64x64, Board::Large);
+BENCHMARK_CAPTURE(BM_UndoListUndo, room24x16, Board::Room);
+BENCHMARK_CAPTURE(BM_UndoListUndo, large64x64, Board::Large);
+BENCHMARK_CAPTURE(BM_UndoListRestart, room24x16, Board::Room)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UndoListRestart, large64x64, Board::Large)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UndoListMemory, room24x16, Board::Room)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_UndoListMemory, large64x64, Board::Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
