@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/solve_command.h"
 #include "engine/platform/version.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     halfway::app::AddPlayCommand(app, common, play, exitCode);
     halfway::app::SimOptions sim;
     halfway::app::AddSimCommand(app, common, sim, exitCode);
+    halfway::app::AddSolveCommand(app, common, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     // No subcommand: the game.

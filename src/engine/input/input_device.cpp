@@ -41,7 +41,11 @@ InputDevice::InputDevice(DeviceLayout layout, int id, std::string displayName, b
             for (char c = 'a'; c <= 'z'; ++c) Add(std::string(1, c), ControlType::Button);
             for (char c = '0'; c <= '9'; ++c) Add(std::string(1, c), ControlType::Button);
             for (std::string_view key : kNamedKeys) Add(std::string(key), ControlType::Button);
-            for (int f = 1; f <= 12; ++f) Add("f" + std::to_string(f), ControlType::Button);
+            for (int f = 1; f <= 12; ++f) {
+                std::string key = std::to_string(f);
+                key.insert(key.begin(), 'f');  // "f" + ... trips a false -Wrestrict in GCC 12 at -O2
+                Add(std::move(key), ControlType::Button);
+            }
             break;
         case DeviceLayout::Mouse:
             Add("position", ControlType::Vec2);

@@ -95,6 +95,9 @@ public:
 
     // True while any timed call, routine or tween is still to run.
     bool HasPendingWork() const;
+    // The same without tweens, which are mostly presentation: a tool waiting
+    // for the game to act need not wait for a label to stop wobbling.
+    bool HasPendingCallsOrRoutines() const;
 
     using HookId = std::uint64_t;
     HookId AddHook(FramePhase phase, std::function<void(Scene&)> hook);

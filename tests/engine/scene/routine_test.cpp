@@ -4,6 +4,7 @@
 
 #include "common/quiet_log.h"
 #include "engine/headless/headless_backend.h"
+#include "engine/tween/tween_manager.h"
 
 using engine::HeadlessBackend;
 using engine::NextFrame;
@@ -123,4 +124,23 @@ TEST(Routine, RefusedOnInactiveObjectAndErrorsAreLogged) {
     EXPECT_FALSE(w.IsRoutineRunning("bad"));
     EXPECT_THAT(log.Texts(), ::testing::ElementsAre(
                                  "Routine \"tick\" not started: object \"sleeping\" is inactive.", "routine failed"));
+}
+
+TEST(Routine, PendingCallsAndRoutinesLeaveTweensOut) {
+    HeadlessBackend app;
+    engine::Scene& scene = app.GetScene();
+    Walker& w = scene.CreateObject("w").AddComponent<Walker>();
+    float value = 0.0f;
+    scene.Tweens().To<float>([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
+    EXPECT_TRUE(scene.HasPendingWork());
+    EXPECT_FALSE(scene.HasPendingCallsOrRoutines()) << "a tween alone";
+    w.StartRoutine("Removal", w.Removal(1));
+    EXPECT_TRUE(scene.HasPendingCallsOrRoutines());
+    app.AdvanceSeconds(0.3f);
+    EXPECT_FALSE(scene.HasPendingCallsOrRoutines()) << "the routine is over";
+    w.Invoke("later", 0.1f, [] {});
+    EXPECT_TRUE(scene.HasPendingCallsOrRoutines());
+    app.AdvanceSeconds(0.2f);
+    EXPECT_FALSE(scene.HasPendingCallsOrRoutines());
+    EXPECT_TRUE(scene.HasPendingWork()) << "the tween runs on";
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_backend.h"
+#include "scene/level_data.h"
+
+namespace halfway {
+class Level;
+}
+
+namespace halfway::sim {
+
+// One step of a solution: a move the rules accepted.
+struct SolveStep {
+    bool left = true;
+    int direction = 0;     // 0 up, 1 down, 2 left, 3 right
+    bool settles = false;  // the board kept moving after it (a cut or a restart)
+
+    bool operator==(const SolveStep&) const = default;
+};
+
+struct SolveOptions {
+    // Boards stored before the search gives up.
+    std::size_t maxStates = 2'000'000;
+    // Longest a step may take to come to rest (a cut arm is taken away cell
+    // by cell, a restart waits) before it counts as leading nowhere. Unset:
+    // long enough for the level's longest arms.
+    std::optional<float> settleSeconds;
+    float frameTime = engine::HeadlessBackend::kDefaultFrameTime;
+    // Called after every step the search takes, once the board is at rest,
+    // with the steps that lead there from the start: lets a test hold each
+    // step to what play does.
+    std::function<void(const std::vector<SolveStep>& path, Level& board)> onStep;
+};
+
+struct SolveResult {
+    bool solvable = false;
+    bool limitHit = false;  // the search stopped at maxStates, not at its end
+    std::vector<SolveStep> steps;
+    std::size_t states = 0;      // distinct boards found, the start included
+    std::size_t unstorable = 0;  // boards reached but skipped, as too odd to encode
+    std::size_t unsettled = 0;   // steps whose board never came to rest
+    std::size_t stateBytes = 0;  // memory the stored boards took at the end
+    std::size_t boardBytes = 0;  // of which the boards themselves
+    double seconds = 0.0;
+
+    std::string Script() const;
+};
+
+// Steps as a sim script (docs/sim.md): one "left DIR" or "right DIR" line a
+// step, and "settle" after a step that needs the board to come to rest
+// first. No line break after the last line.
+std::string ScriptOf(const std::vector<SolveStep>& steps);
+
+// Searches breadth-first for a shortest way to make the hands meet, running
+// the game's own rules headless: every step is a real MoveHand on a live
+// level, restored to the board being expanded before each try.
+SolveResult Solve(const LevelData& level, const SolveOptions& options = {});
+
+// The process's peak resident memory so far, where the system tells it.
+std::optional<std::size_t> PeakResidentBytes();
+
+}  // namespace halfway::sim

@@ -1,0 +1,133 @@
+#include "sim/state_store.h"
+
+#include <cassert>
+#include <cstring>
+
+namespace halfway::sim {
+namespace {
+
+constexpr std::uint64_t kK0 = 0xa0761d6478bd642full;
+constexpr std::uint64_t kK1 = 0xe7037ed1a0b428dbull;
+constexpr std::uint64_t kK2 = 0x8ebc6af09c88c6e3ull;
+
+// Both halves of the 128-bit product, folded: every input bit reaches every
+// output bit in one multiply.
+std::uint64_t Mum(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+
+constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
+// Offsets are 32 bits wide.
+constexpr std::size_t kMaxBlocks = (std::size_t{1} << 32) / StateStore::kBlockBytes;
+
+std::size_t PrefixLength(std::size_t n) {
+    std::size_t length = 1;
+    while (n >= 0x80) {
+        n >>= 7;
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* p = bytes.data();
+    std::size_t n = bytes.size();
+    std::uint64_t h = kK0 ^ Mum(n, kK1);
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        h = Mum(h ^ w ^ kK1, kK2);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    return Mum(h ^ tail ^ kK2, kK1 ^ (bytes.size() << 3));
+}
+
+void StateStore::Reserve(std::size_t boards) {
+    offsets_.reserve(boards);
+    parents_.reserve(boards);
+    moves_.reserve(boards);
+}
+
+std::span<const std::uint8_t> StateStore::Get(std::uint32_t index) const {
+    const std::uint8_t* p = At(offsets_[index]);
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = *p++;
+        n |= static_cast<std::size_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0) break;
+    }
+    return {p, n};
+}
+
+bool StateStore::Equal(std::uint32_t index, std::span<const std::uint8_t> bytes) const {
+    const auto stored = Get(index);
+    return stored.size() == bytes.size() && std::memcmp(stored.data(), bytes.data(), bytes.size()) == 0;
+}
+
+void StateStore::Grow() {
+    std::vector<std::uint64_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? kFirstSlots : old.size() * 2, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint64_t s : old) {
+        if (s == 0) continue;
+        std::size_t at = static_cast<std::size_t>(s >> 32) & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = s;
+    }
+}
+
+std::size_t StateStore::Probe(std::uint64_t tag, std::span<const std::uint8_t> bytes) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(tag) & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        const std::uint64_t s = slots_[at];
+        if ((s >> 32) == tag && Equal(static_cast<std::uint32_t>(s) - 1, bytes)) break;
+    }
+    return at;
+}
+
+bool StateStore::Contains(std::span<const std::uint8_t> bytes) const {
+    return !slots_.empty() && slots_[Probe(HashBytes(bytes) >> 32, bytes)] != 0;
+}
+
+StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move) {
+    if ((Size() + 1) * 10 > slots_.size() * 7) Grow();
+    const std::uint64_t tag = HashBytes(bytes) >> 32;
+    const std::size_t at = Probe(tag, bytes);
+    if (slots_[at] != 0) return {static_cast<std::uint32_t>(slots_[at]) - 1, false};
+
+    const std::size_t need = PrefixLength(bytes.size()) + bytes.size();
+    if (need > kBlockBytes || Size() >= kNone - 1) return {kNone, false};
+    if (used_ + need > kBlockBytes) {
+        if (blocks_.size() >= kMaxBlocks) return {kNone, false};
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes));
+        used_ = 0;
+    }
+    std::uint8_t* p = blocks_.back().get() + used_;
+    const auto offset = static_cast<std::uint32_t>((blocks_.size() - 1) * kBlockBytes + used_);
+    for (std::size_t n = bytes.size();; n >>= 7) {
+        *p++ = static_cast<std::uint8_t>(n >= 0x80 ? (n & 0x7F) | 0x80 : n);
+        if (n < 0x80) break;
+    }
+    std::memcpy(p, bytes.data(), bytes.size());
+    used_ += need;
+    boardBytes_ += need;
+
+    const auto index = static_cast<std::uint32_t>(Size());
+    offsets_.push_back(offset);
+    parents_.push_back(parent);
+    moves_.push_back(move);
+    slots_[at] = tag << 32 | (std::uint64_t{index} + 1);
+    return {index, true};
+}
+
+std::size_t StateStore::Bytes() const {
+    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t)) +
+           slots_.size() * sizeof(std::uint64_t);
+}
+
+}  // namespace halfway::sim

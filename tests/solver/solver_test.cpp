@@ -1,0 +1,178 @@
+#include "sim/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/game_state.h"
+#include "scene/level_file.h"
+#include "scene/level_list.h"
+#include "solver/replay.h"
+
+using halfway::sim::Solve;
+using halfway::sim::SolveOptions;
+using halfway::sim::SolveResult;
+
+namespace {
+
+const std::string kFixtures = HALFWAY_SOURCE_DIR "/tests/fixtures/levels/solver/";
+
+halfway::LevelData Load(const std::string& path) {
+    auto loaded = halfway::LoadLevelFile(path);
+    EXPECT_TRUE(loaded) << loaded.error;
+    return loaded ? *loaded.level : halfway::LevelData{};
+}
+
+// A one-row corridor: the hands face each other with `gap` empty cells
+// between their first cells, and `length` cells of arm each.
+halfway::LevelData Corridor(int gap, int length) {
+    const std::string wall(static_cast<std::size_t>(gap) + 6, '#');
+    const std::string text = "name: corridor\nleft: right " + std::to_string(length) + "\nright: left " +
+                             std::to_string(length) + "\nmap:\n" + wall + "\n#L" +
+                             std::string(static_cast<std::size_t>(gap) + 2, '.') + "R#\n" + wall + "\n";
+    auto loaded = halfway::ParseLevel(text, "corridor.level");
+    EXPECT_TRUE(loaded) << loaded.error;
+    return *loaded.level;
+}
+
+}  // namespace
+
+// Each step closes the gap by one cell and the last one is the meeting, so a
+// gap of k takes k + 1 steps; each hand moves at most `length` times (the
+// meeting too uses a cell of arm), so it takes 2 * length >= k + 1.
+TEST(Solver, CorridorTakesOneStepPerEmptyCellAndOneToMeet) {
+    struct Case {
+        int gap;
+        int length;
+        int steps;  // -1: no solution
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{3, 3, 4}, Case{5, 3, 6}, Case{4, 5, 5}, Case{5, 2, -1}, Case{0, 0, -1}}) {
+        test::GameStateGuard state;
+        const halfway::LevelData level = Corridor(c.gap, c.length);
+        const SolveResult r = Solve(level);
+        SCOPED_TRACE("gap " + std::to_string(c.gap) + ", length " + std::to_string(c.length));
+        EXPECT_FALSE(r.limitHit);
+        if (c.steps < 0) {
+            EXPECT_FALSE(r.solvable);
+            EXPECT_TRUE(r.steps.empty());
+            continue;
+        }
+        ASSERT_TRUE(r.solvable);
+        EXPECT_EQ(r.steps.size(), static_cast<std::size_t>(c.steps));
+        test::ExpectReplayMeets(level, r);
+    }
+}
+
+// Why each count is the least is worked out in the fixture's comments.
+TEST(Solver, FindsTheShortestWayThroughPushesTurnsDoorsAndCuts) {
+    struct Case {
+        const char* file;
+        std::size_t steps;
+        bool settles;  // some step needs the board to come to rest first
+    };
+    for (const Case& c : {Case{"push.level", 3, false}, Case{"around.level", 4, false}, Case{"door.level", 6, false},
+                          Case{"cut.level", 8, true}}) {
+        test::GameStateGuard state;
+        SCOPED_TRACE(c.file);
+        const halfway::LevelData level = Load(kFixtures + c.file);
+        const SolveResult r = Solve(level);
+        ASSERT_TRUE(r.solvable);
+        EXPECT_EQ(r.steps.size(), c.steps);
+        const auto settling = std::count_if(r.steps.begin(), r.steps.end(), [](const auto& s) { return s.settles; });
+        EXPECT_EQ(settling > 0, c.settles);
+        const std::string script = r.Script();
+        std::size_t settleLines = 0;
+        for (std::size_t at = script.find("\nsettle"); at != std::string::npos; at = script.find("\nsettle", at + 1)) {
+            ++settleLines;
+        }
+        EXPECT_EQ(settleLines, static_cast<std::size_t>(settling)) << "the sim waits where the search did";
+        EXPECT_EQ(r.unstorable, 0u);
+        EXPECT_EQ(r.unsettled, 0u);
+        test::ExpectReplayMeets(level, r);
+    }
+}
+
+// The search runs the real rules, but it puts boards back, keeps the undo
+// list short and waits for boards to settle on its own: each board it reaches
+// must be the one play reaches by the same steps.
+TEST(Solver, EveryStepItTakesIsWhatPlayDoes) {
+    for (const char* file : {"push.level", "door.level", "cut.level", "restart.level"}) {
+        test::GameStateGuard state;
+        SCOPED_TRACE(file);
+        const halfway::LevelData level = Load(kFixtures + file);
+        std::vector<std::pair<std::vector<halfway::sim::SolveStep>, nlohmann::json>> seen;
+        SolveOptions options;
+        options.onStep = [&](const auto& path, halfway::Level& board) {
+            seen.emplace_back(path, test::BoardJson(board));
+        };
+        Solve(level, options);
+        ASSERT_GT(seen.size(), 10u);
+        for (const auto& [path, board] : seen) {
+            test::GameStateGuard fresh;
+            halfway::sim::Session session(level);
+            const std::string script = halfway::sim::ScriptOf(path);
+            test::Replay(session, script);
+            EXPECT_EQ(test::BoardJson(session.GetLevel()), board) << script;
+        }
+    }
+}
+
+TEST(Solver, TriesEveryBoardBeforeSayingThereIsNoSolution) {
+    test::GameStateGuard state;
+    const SolveResult r = Solve(Load(kFixtures + "walled.level"));
+    EXPECT_FALSE(r.solvable);
+    EXPECT_FALSE(r.limitHit);
+    // Each hand has 20 arm shapes in its room (the walks of up to five cells
+    // from the middle of a 3 by 3 room, round its base), and any shape of
+    // one goes with any of the other.
+    EXPECT_EQ(r.states, 20u * 20u);
+    EXPECT_TRUE(r.Script().empty());
+}
+
+TEST(Solver, GivesUpAtTheStateLimit) {
+    test::GameStateGuard state;
+    const halfway::LevelData level = Load(kFixtures + "around.level");
+    SolveOptions options;
+    options.maxStates = 5;
+    const SolveResult r = Solve(level, options);
+    EXPECT_FALSE(r.solvable);
+    EXPECT_TRUE(r.limitHit);
+    EXPECT_EQ(r.states, 5u);
+
+    options.maxStates = Solve(level).states;  // exactly enough
+    const SolveResult enough = Solve(level, options);
+    EXPECT_TRUE(enough.solvable);
+    EXPECT_FALSE(enough.limitHit);
+}
+
+TEST(Solver, LeavesTheGameStateAsItFoundIt) {
+    test::GameStateGuard state;
+    halfway::LevelController::controlsEnabled = true;
+    halfway::LevelController::hasCutArmThisLevel = true;
+    // Cuts and restarts along the way set flags of their own.
+    for (const char* file : {"cut.level", "restart.level"}) ASSERT_TRUE(Solve(Load(kFixtures + file)).solvable);
+    EXPECT_TRUE(halfway::LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::LevelController::hasCutArmThisLevel);
+    EXPECT_FALSE(halfway::LevelController::hasCutArmThisAttempt);
+    EXPECT_FALSE(halfway::LevelController::hasRestartedThisGame);
+    EXPECT_FALSE(halfway::TilePool::i) << "the search's palette went with its level";
+}
+
+// Keeps the shipped levels honest: each must have a solution, and the
+// solution must play.
+TEST(SolverShippedLevels, EveryLevelIsSolvable) {
+    const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
+    ASSERT_TRUE(list) << list.error;
+    for (const auto& entry : list.levels) {
+        test::GameStateGuard state;
+        SCOPED_TRACE(entry.name);
+        const halfway::LevelData level = Load(entry.path.string());
+        const SolveResult r = Solve(level);
+        EXPECT_TRUE(r.solvable) << (r.limitHit ? "gave up at the state limit" : "no solution");
+        if (r.solvable) test::ExpectReplayMeets(level, r);
+    }
+}
