@@ -8,19 +8,15 @@
 #include <iterator>
 #include <string>
 
+#include "common/files.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spit(const fs::path& p, std::string_view text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using test::Slurp;
+using test::Spit;
 
 class AtomicFileTest : public ::testing::Test {
 protected:

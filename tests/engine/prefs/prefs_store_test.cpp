@@ -15,19 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spit(const fs::path& p, std::string_view text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using test::Slurp;
+using test::Spit;
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
