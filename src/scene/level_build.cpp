@@ -102,6 +102,7 @@ std::optional<LevelError> Builder::Run() {
     out_.right.direction = src_.right->direction;
     out_.right.maxLength = src_.right->maxLength;
     out_.tickDuration = src_.tick;
+    out_.par = src_.par;
     std::sort(out_.blocks.begin(), out_.blocks.end(), ReadingOrder);
     std::sort(out_.cutOffHands.begin(), out_.cutOffHands.end(), ReadingOrder);
     if (!CheckFirstCell(*src_.left, out_.left, "left") || !CheckFirstCell(*src_.right, out_.right, "right"))

@@ -52,6 +52,7 @@ struct LevelData {
     HandStart left;
     HandStart right;
     std::optional<float> tickDuration;  // unset: the hands keep their own
+    std::optional<int> par;             // the fewest steps that solve it, if recorded
     int width = 0;
     int height = 0;
     std::vector<engine::CellPos> walls;

@@ -65,6 +65,7 @@ std::string Describe(const LevelData& level) {
     std::string out =
         fmt::format("file: {}\nname: {}\nsize: {}x{}\n", level.fileName, level.name, level.width, level.height);
     out += level.tickDuration ? fmt::format("tick: {}\n", *level.tickDuration) : "tick: -\n";
+    out += level.par ? fmt::format("par: {}\n", *level.par) : "par: -\n";
     for (const auto* hand : {&level.left, &level.right})
         out += fmt::format("{}: {} {} base ({},{})\n", hand == &level.left ? "left" : "right",
                            ToString(hand->direction), hand->maxLength, hand->base.x, hand->base.y);

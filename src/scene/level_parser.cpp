@@ -95,6 +95,7 @@ private:
     bool Name(std::size_t valueAt, std::size_t keyAt);
     bool Hand(std::string_view key, std::optional<HandLine>& hand, std::size_t valueAt, std::size_t keyAt);
     bool Tick(std::size_t valueAt, std::size_t keyAt);
+    bool Par(std::size_t valueAt, std::size_t keyAt);
     bool Open(std::size_t valueAt, std::size_t keyAt);
     bool Button(char letter, std::size_t letterAt, std::size_t valueAt);
     bool Place(std::size_t valueAt);
@@ -121,8 +122,8 @@ bool Reader::HeaderLine(const TextLine& line) {
     if (!known) {
         if (word.front() == '#' || word.front() == '.')
             return Fail(start, "a map row before 'map:'; put a 'map:' line above the map");
-        return Fail(start, fmt::format("unknown key '{}'; the keys are name, left, right, tick, open, button, place "
-                                       "and map",
+        return Fail(start, fmt::format("unknown key '{}'; the keys are name, left, right, tick, par, open, button, "
+                                       "place and map",
                                        word));
     }
 
@@ -150,6 +151,7 @@ bool Reader::HeaderLine(const TextLine& line) {
     if (word == "left") return Hand("left", out_.left, valueAt, start);
     if (word == "right") return Hand("right", out_.right, valueAt, start);
     if (word == "tick") return Tick(valueAt, start);
+    if (word == "par") return Par(valueAt, start);
     if (word == "open") return Open(valueAt, start);
     if (word == "button") return Button(buttonLetter, letterAt, valueAt);
     // map:
@@ -214,6 +216,27 @@ bool Reader::Tick(std::size_t valueAt, std::size_t keyAt) {
     if (!IsDecimal(s) || !(seconds > 0.0f) || !std::isfinite(seconds))
         return Fail(t[0].offset, fmt::format("tick '{}' is not a positive number of seconds; write e.g. 0.25", s));
     out_.tick = seconds;
+    return true;
+}
+
+bool Reader::Par(std::size_t valueAt, std::size_t keyAt) {
+    if (!Once("par", out_.parLine, out_.par.has_value(), keyAt)) return false;
+    const auto t = Tokens(content_, valueAt);
+    if (t.empty()) return Fail(valueAt, "'par' needs the fewest steps that solve the level, e.g. 'par: 12'");
+    if (t.size() > 1)
+        return Fail(t[1].offset, fmt::format("unexpected '{}' after the par; give one number", t[1].text));
+    const std::string_view s = t[0].text;
+    const bool negative = s.size() > 1 && s[0] == '-' && AllDigits(s.substr(1));
+    if (!negative && !AllDigits(s))
+        return Fail(t[0].offset,
+                    fmt::format("par '{}' is not a number; write a whole number from 0 to {}", s, kMaxPar));
+    std::string_view digits = negative ? s.substr(1) : s;
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    int value = 0;
+    if (!negative && digits.size() <= 4) std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (negative || digits.size() > 4 || value > kMaxPar)
+        return Fail(t[0].offset, fmt::format("par {} is out of range; use 0 to {}", s, kMaxPar));
+    out_.par = value;
     return true;
 }
 

@@ -60,6 +60,8 @@ struct LevelSource {
     std::optional<HandLine> right;
     std::optional<float> tick;
     int tickLine = 0;
+    std::optional<int> par;
+    int parLine = 0;
     std::optional<std::vector<Letter>> open;
     int openLine = 0;
     std::vector<ButtonLine> buttons;
@@ -73,10 +75,12 @@ constexpr bool IsButtonLetter(char c) { return c >= 'a' && c <= 'z'; }
 constexpr bool IsDoorLetter(char c) { return c >= 'A' && c <= 'Z' && c != 'B' && c != 'H' && c != 'L' && c != 'R'; }
 
 // Keys written as "key: value"; "place" has no colon.
-constexpr std::array<std::string_view, 7> kColonKeys = {"name", "left", "right", "tick", "open", "button", "map"};
+constexpr std::array<std::string_view, 8> kColonKeys = {"name", "left", "right",  "tick",
+                                                        "par",  "open", "button", "map"};
 
 constexpr int kMaxMapSide = 64;
 constexpr int kMaxLength = 99;
+constexpr int kMaxPar = 9999;
 
 // Reads the lines before the map and collects the map's rows.
 std::optional<LevelError> ReadSource(std::string_view text, LevelSource& out);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -150,6 +151,21 @@ TEST(LevelFile, SpacingCommentsKeyOrderAndLineEndingsDoNotChangeTheLevel) {
     EXPECT_EQ(named.level->name, "A: b c");
 }
 
+TEST(LevelFile, ParIsKeptAsAWholeNumberWhenGiven) {
+    struct Case {
+        std::string_view line;
+        std::optional<int> par;
+    };
+    const Case cases[] = {
+        {"", std::nullopt}, {"par: 0", 0}, {"par: 9999", 9999}, {"par:0012", 12}, {"  par :\t7 ; the best", 7},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseLevel(std::string(c.line) + "\n" + kSmall, "t.level");
+        ASSERT_TRUE(r) << r.error << "\n" << c.line;
+        EXPECT_EQ(r.level->par, c.par) << c.line;
+    }
+}
+
 TEST(LevelFile, PlacedPiecesCountAsBasesAndBlocksAndKeepReadingOrder) {
     const auto r = ParseLevel(Text({
                                   "name: p",
@@ -226,6 +242,16 @@ TEST(LevelFile, RefusesMistakesAtTheirLineAndColumnWithAFix) {
         {"tick: " + std::string(400, '9') + "\n", "1:7", "not a positive number"},
         {"tick:\n", "1:6", "'tick' needs the seconds per step"},
         {"tick: 0.5 1\n", "1:11", "unexpected '1' after the tick"},
+        // Par.
+        {"par:\n", "1:5", "'par' needs the fewest steps that solve the level"},
+        {"par: x\n", "1:6", "par 'x' is not a number; write a whole number from 0 to 9999"},
+        {"par: 3.5\n", "1:6", "par '3.5' is not a number"},
+        {"par: +3\n", "1:6", "not a number"},
+        {"par: -1\n", "1:6", "par -1 is out of range; use 0 to 9999"},
+        {"par: 10000\n", "1:6", "par 10000 is out of range"},
+        {"par: 99999999999999999999\n", "1:6", "out of range"},
+        {"par: 12 13\n", "1:9", "unexpected '13' after the par"},
+        {"name: t\npar: 4\n par: 4\n", "3:2", "a second 'par' line (the first is line 2)"},
         // Open and buttons, as written.
         {"open:\n", "1:6", "'open' lists no doors"},
         {"open: A b\n", "1:9", "'b' in 'open' is not a door letter"},

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "scene/level_file.h"
-
 using halfway::LevelListEntry;
 using halfway::ParseLevelList;
 
@@ -63,23 +61,10 @@ TEST(LevelList, RefusesBadEntriesAtTheirLineAndColumn) {
     }
 }
 
-TEST(LevelList, ShippedLevelsAllLoadAndFitTheScreen) {
-    const fs::path list = HALFWAY_SOURCE_DIR "/levels/levels.txt";
-    const auto r = halfway::LoadLevelList(list);
-    ASSERT_TRUE(r) << r.error;
-    ASSERT_GE(r.levels.size(), 2u);
-    EXPECT_EQ(r.levels[0].name, "00-first-step.level");
-    EXPECT_EQ(r.levels[1].name, "01-around.level");
-    for (const auto& entry : r.levels) {
-        const auto level = halfway::LoadLevelFile(entry.path);
-        ASSERT_TRUE(level) << level.error;
-        EXPECT_LE(level.level->width, 12) << entry.name;
-        EXPECT_LE(level.level->height, 8) << entry.name;
-    }
-    EXPECT_EQ(halfway::LoadLevelFile(r.levels[0].path).level->name, "第一步");
-    EXPECT_EQ(halfway::LoadLevelFile(r.levels[1].path).level->name, "拐弯");
-
+// The shipped levels themselves are held to their rules in shipped_levels_test.cpp.
+TEST(LevelList, AListThatCannotBeReadIsRefusedByName) {
     const auto missing = halfway::LoadLevelList(kFolder / "levels.txt");
+    EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error.rfind((kFolder / "levels.txt").string() + ": cannot open the file", 0), 0u)
         << missing.error;
 }
