@@ -8,9 +8,7 @@ using engine::CellPos;
 
 namespace {
 
-std::string Map(const std::string& keys, const std::string& rows) {
-    return "name: buttons\n" + keys + "map:\n" + rows;
-}
+std::string Map(const std::string& keys, const std::string& rows) { return test::LevelText(keys, rows, "buttons"); }
 
 bool Pressed(test::SimLevel& level, std::size_t button) {
     return level.Board().buttonListener->levelButtons.at(button).isPressed;

@@ -18,6 +18,11 @@
 
 namespace test {
 
+// A level's text from its key lines and its map rows.
+inline std::string LevelText(const std::string& keys, const std::string& rows, const std::string& name = "test") {
+    return "name: " + name + "\n" + keys + "map:\n" + rows;
+}
+
 // A level running in a sim session, built from level text, with helpers to
 // drive it by script and read the board back.
 class SimLevel {

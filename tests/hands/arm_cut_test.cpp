@@ -9,7 +9,7 @@ using halfway::LevelController;
 
 namespace {
 
-std::string Map(const std::string& keys, const std::string& rows) { return "name: cuts\n" + keys + "map:\n" + rows; }
+std::string Map(const std::string& keys, const std::string& rows) { return test::LevelText(keys, rows, "cuts"); }
 
 // The left hand walks right from (2,2) through the open door A at (3,2) onto
 // hold button a at (5,2), which closes A on its own arm.
