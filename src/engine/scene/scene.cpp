@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene_records.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
 Scene::Scene()
     : tweens_(std::make_unique<TweenManager>()),
       input_(std::make_unique<InputSystem>()),
+      events_(std::make_unique<EventSystem>(*this)),
       fallbackPlatform_(std::make_unique<NullPlatform>()),
       fallbackPrefs_(std::make_unique<PrefsStore>(PrefsStore::InMemory())) {}
 
@@ -264,6 +266,7 @@ void Scene::Frame(float dt) {
     clock_.Advance(dt);
     Guarded([&] { input_->Update(clock_.Now()); });
     RunHooks(FramePhase::Input);
+    Guarded([&] { events_->Dispatch(); });
     RunStartPass();
     RunUpdatePass(false);
     RunRoutines();

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class EventSystem;
 class InputSystem;
 class Platform;
 class PrefsStore;
@@ -30,7 +31,7 @@ enum class FramePhase {
 
 // The running scene: its objects and their components, the clock, timed calls,
 // routines and tweens. One frame is Frame(dt):
-//   input update, Input hooks, Start pass, Update, routines, timed calls, tweens, Late hooks,
+//   input update, Input hooks, pointer events, Start pass, Update, routines, timed calls, tweens, Late hooks,
 //   LateUpdate, Render hooks, then deferred destruction and scene reload.
 class Scene {
 public:
@@ -55,6 +56,8 @@ public:
     TweenManager& Tweens() const { return *tweens_; }
     // Devices and action sets; updated at the start of every frame.
     InputSystem& Input() const { return *input_; }
+    // Pointer events for the UI; dispatched right after the Input hooks.
+    EventSystem& Events() const { return *events_; }
 
     // Objects.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -139,6 +142,7 @@ private:
     Clock clock_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<EventSystem> events_;
     Platform* platform_ = nullptr;
     PrefsStore* prefs_ = nullptr;
     std::unique_ptr<Platform> fallbackPlatform_;
