@@ -20,4 +20,9 @@ constexpr Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// Channel by channel, as a tint multiplies an image.
+constexpr Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+constexpr Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
 }  // namespace engine

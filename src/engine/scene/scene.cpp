@@ -232,6 +232,14 @@ std::vector<SceneObject*> Scene::Roots() const {
     return out;
 }
 
+std::vector<SceneObject*> Scene::AllRoots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : roots_) {
+        if (!r->destroyed_) out.push_back(r.get());
+    }
+    return out;
+}
+
 SceneObject* Scene::Find(std::string_view name) const {
     std::vector<SceneObject*> all;
     for (const auto& r : roots_) CollectPreOrder(*r, all);

@@ -74,6 +74,8 @@ public:
 
     // Top-level objects that belong to the scene (persistent ones excluded).
     std::vector<SceneObject*> Roots() const;
+    // Every live top-level object, persistent ones included, in creation order.
+    std::vector<SceneObject*> AllRoots() const;
     // First object with this name, depth-first over the whole scene.
     SceneObject* Find(std::string_view name) const;
     template <typename T>

@@ -67,7 +67,7 @@ void EventSystem::CancelAllPointers() {
 
 SceneObject* EventSystem::Raycast(Vec2 position) const {
     SceneObject* found = nullptr;
-    for (SceneObject* root : scene_.Roots()) Hit(*root, position, found);
+    for (SceneObject* root : scene_.AllRoots()) Hit(*root, position, found);
     return found;
 }
 

@@ -33,6 +33,10 @@ public:
 
     Vec2 screenSize{};
     float scaleFactor = 1.0f;
+    // When set, the renderer picks scaleFactor so that a layout made for this
+    // size fits the screen in both directions (the smaller of the two ratios).
+    Vec2 referenceResolution{};
+    int sortingOrder = 0;  // canvases with higher orders draw on top
 
     Rect ScreenRect() const { return {0.0f, 0.0f, screenSize.x, screenSize.y}; }
 };

@@ -185,6 +185,7 @@ const RichText& TextLabel::Parsed() const {
         parsedFrom_ = text;
         parsedRich_ = richText;
         parsedOnce_ = true;
+        ++parseSerial_;
     }
     return parsed_;
 }
@@ -199,7 +200,23 @@ TextLayout TextLabel::Layout() const {
         }
     }
     const TextLayoutSettings settings{fontSize * scale, scale, alignment};
-    return TextLayouter::Default()->Layout(Parsed(), box, settings);
+    return LayoutIn(box, settings);
+}
+
+const TextLayout& TextLabel::LayoutIn(Rect box, const TextLayoutSettings& settings) const {
+    const RichText& parsed = Parsed();
+    const std::shared_ptr<const TextLayouter> layouter = TextLayouter::Default();
+    LayoutCache& c = layoutCache_;
+    if (!c.valid || c.parseSerial != parseSerial_ || !(c.box == box) || !(c.settings == settings) ||
+        c.layouter.lock() != layouter) {
+        c.layout = layouter->Layout(parsed, box, settings);
+        c.box = box;
+        c.settings = settings;
+        c.layouter = layouter;
+        c.parseSerial = parseSerial_;
+        c.valid = true;
+    }
+    return c.layout;
 }
 
 std::optional<std::string> TextLabel::LinkAt(Vec2 screenPoint) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct TextLayoutSettings {
     float fontSize = 36.0f;  // pixels, for text with no <size> of its own
     float sizeScale = 1.0f;  // pixels per unit of a <size> value
     TextAlignment alignment = TextAlignment::TopLeft;
+
+    bool operator==(const TextLayoutSettings&) const = default;
 };
 
 // One character placed on screen. The box spans the whole height of its line,
@@ -99,12 +102,19 @@ public:
     Color color = Color::White();
     TextAlignment alignment = TextAlignment::TopLeft;
     bool richText = true;  // off: markup is shown as typed
+    // Text in the world (no canvas above it) is sized in world units; this
+    // keeps it readable when the view is small.
+    float minPixelSize = 0.0f;
+    int sortingOrder = 0;  // among world drawing; ignored under a canvas
 
     // Parsed on demand and kept until `text` or `richText` changes.
     const RichText& Parsed() const;
     // With the default layouter, in the RectTransform's rectangle (an empty
     // one at the origin when the object has none).
     TextLayout Layout() const;
+    // Laid out in the given box with the default layouter; kept until the
+    // text, box, settings or layouter change, so drawing every frame is cheap.
+    const TextLayout& LayoutIn(Rect box, const TextLayoutSettings& settings) const;
 
     // The innermost link with a character under the point. An empty id is
     // returned as "", so callers can tell it from no link and refuse it.
@@ -115,6 +125,17 @@ private:
     mutable std::string parsedFrom_;
     mutable bool parsedRich_ = true;
     mutable bool parsedOnce_ = false;
+
+    struct LayoutCache {
+        TextLayout layout;
+        Rect box;
+        TextLayoutSettings settings;
+        std::weak_ptr<const TextLayouter> layouter;  // a dead one never matches
+        std::uint64_t parseSerial = 0;
+        bool valid = false;
+    };
+    mutable LayoutCache layoutCache_;
+    mutable std::uint64_t parseSerial_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/grid/grid_layer.h"
+#include "engine/math/color.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Draws the GridLayer on the same object: each tile's sprite over its cell,
+// turned by the cell's rotation and tinted by the tile's tint, the layer's
+// colour and, when set, a per-cell tint the game supplies.
+class GridRenderer : public Component {
+public:
+    static constexpr std::string_view kTypeName = "GridRenderer";
+
+    int sortingOrder = 0;
+    Color color = Color::White();
+    std::function<Color(CellPos, TileRef)> cellTint;
+
+    const GridLayer* Layer() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/grid_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_draw.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+
+struct WorldItem {
+    int order;
+    const Component* component;
+};
+
+struct Collected {
+    std::vector<WorldItem> world;
+    std::vector<const Canvas*> canvases;
+};
+
+void Collect(const SceneObject& object, Collected& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+        out.canvases.push_back(canvas);
+        return;  // the UI below is drawn with its canvas
+    }
+    for (const Component* c : object.GetComponents<Component>()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) out.world.push_back({s->sortingOrder, s});
+        else if (const auto* g = dynamic_cast<const GridRenderer*>(c)) out.world.push_back({g->sortingOrder, g});
+        else if (const auto* t = dynamic_cast<const TextLabel*>(c)) out.world.push_back({t->sortingOrder, t});
+    }
+    for (const auto& child : object.Children()) Collect(*child, out);
+}
+
+// Both corners rounded to whole pixels, so neighbouring cells share an edge
+// exactly and no seam shows between tiles.
+void SnappedBox(const Camera& camera, Vec2 worldMin, Vec2 worldMax, Vec2& center, Vec2& size) {
+    const Vec2 a = camera.WorldToScreen(worldMin);
+    const Vec2 b = camera.WorldToScreen(worldMax);
+    const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+    const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+    center = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+    size = {x1 - x0, y1 - y0};
+}
+
+void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out) {
+    const GridLayer* layer = renderer.Layer();
+    if (!layer) return;
+    const Vec2 origin = renderer.Owner().WorldPosition().xy();
+    layer->ForEachTile([&](CellPos p, TileRef tile, const TileTransform& t) {
+        if (tile->sprite.empty()) return;
+        DrawImage image;
+        image.image = tile->sprite;
+        const Vec2 corner = origin + Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
+        SnappedBox(camera, corner, corner + Vec2{1.0f, 1.0f}, image.center, image.size);
+        image.angle = std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg;
+        image.tint = tile->tint * renderer.color;
+        if (renderer.cellTint) image.tint = image.tint * renderer.cellTint(p, tile);
+        out.Add(std::move(image));
+    });
+}
+
+void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, DrawList& out) {
+    if (sprite.image.empty()) return;
+    const SceneObject& object = sprite.Owner();
+    const Vec3 scale = object.WorldScale();
+    const float ppu = camera.PixelsPerUnit();
+    DrawImage image;
+    image.image = sprite.image;
+    image.center = camera.WorldToScreen(object.WorldPosition().xy());
+    image.size = {sprite.size.x * scale.x * ppu, sprite.size.y * scale.y * ppu};
+    image.angle = object.WorldRotation().ToEuler().z;
+    image.tint = sprite.color;
+    out.Add(std::move(image));
+}
+
+// A label with no canvas above it lives in the world: its box is centred on
+// its object plus the anchored offset, both in world units.
+void DrawWorldText(const TextLabel& label, const Camera& camera, DrawList& out) {
+    const SceneObject& object = label.Owner();
+    Vec2 size{}, offset{}, pivot{0.5f, 0.5f};
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+        size = rect->sizeDelta;
+        offset = rect->anchoredPosition;
+        pivot = rect->pivot;
+    }
+    const float ppu = camera.PixelsPerUnit();
+    const Vec2 at = object.WorldPosition().xy() + offset;
+    const Vec2 minWorld = at - Vec2{size.x * pivot.x, size.y * pivot.y};
+    const Vec2 bottomLeft = camera.WorldToUi(minWorld);
+    const Rect box{bottomLeft.x, bottomLeft.y, size.x * ppu, size.y * ppu};
+    const float pixels = std::max(label.fontSize * ppu, label.minPixelSize);
+    AddText(label, box, pixels, ppu, camera.screenSize.y, out);
+}
+
+void DrawWorld(const Collected& collected, const Camera& camera, DrawList& out) {
+    std::vector<WorldItem> items = collected.world;
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    for (const WorldItem& item : items) {
+        if (const auto* g = dynamic_cast<const GridRenderer*>(item.component)) DrawGrid(*g, camera, out);
+        else if (const auto* s = dynamic_cast<const SpriteRenderer*>(item.component)) DrawSprite(*s, camera, out);
+        else if (const auto* t = dynamic_cast<const TextLabel*>(item.component)) DrawWorldText(*t, camera, out);
+    }
+}
+
+void DrawUiImage(const Image& image, const Rect& rect, float screenHeight, DrawList& out) {
+    Vec2 center{rect.x + rect.width * 0.5f, screenHeight - (rect.y + rect.height * 0.5f)};
+    Vec2 size{rect.width, rect.height};
+    if (image.image.empty()) {
+        out.Add(DrawRect{center, size, 0.0f, image.color});
+        return;
+    }
+    if (image.preserveAspect) size.x = size.y = std::min(size.x, size.y);
+    out.Add(DrawImage{image.image, center, size, 0.0f, image.color});
+}
+
+void DrawUi(const SceneObject& object, float screenHeight, DrawList& out) {
+    if (!object.ActiveInHierarchy()) return;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    for (const Component* c : object.GetComponents<Component>()) {
+        if (!c->IsActiveAndEnabled() || !rect) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c)) {
+            DrawUiImage(*image, rect->ScreenRect(), screenHeight, out);
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
+            const float scale = rect->ScaleFactor();
+            AddText(*label, rect->ScreenRect(), label->fontSize * scale, scale, screenHeight, out);
+        }
+    }
+    for (const auto& child : object.Children()) DrawUi(*child, screenHeight, out);
+}
+
+}  // namespace
+
+void PrepareScreen(Scene& scene, Vec2 screenSize) {
+    for (Camera* camera : scene.FindComponents<Camera>()) camera->screenSize = screenSize;
+    for (Canvas* canvas : scene.FindComponents<Canvas>()) {
+        canvas->screenSize = screenSize;
+        const Vec2 ref = canvas->referenceResolution;
+        if (ref.x > 0.0f && ref.y > 0.0f) canvas->scaleFactor = std::min(screenSize.x / ref.x, screenSize.y / ref.y);
+    }
+}
+
+Camera* MainCamera(const Scene& scene) {
+    for (Camera* camera : scene.FindComponents<Camera>()) {
+        if (camera->IsActiveAndEnabled()) return camera;
+    }
+    return nullptr;
+}
+
+void BuildDrawList(const Scene& scene, DrawList& out) {
+    out.Clear();
+    Collected collected;
+    for (SceneObject* root : scene.AllRoots()) Collect(*root, collected);
+    if (const Camera* camera = MainCamera(scene)) {
+        out.SetScreenSize(camera->screenSize);
+        out.SetClearColor(camera->backgroundColor);
+        DrawWorld(collected, *camera, out);
+    }
+    std::stable_sort(collected.canvases.begin(), collected.canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const Canvas* canvas : collected.canvases) {
+        if (out.ScreenSize().x <= 0.0f) out.SetScreenSize(canvas->screenSize);
+        for (const auto& child : canvas->Owner().Children()) DrawUi(*child, canvas->screenSize.y, out);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/math/color.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Fills its RectTransform with an image, or with plain colour when no image
+// is named. With preserveAspect the image keeps its square shape, centred.
+class Image : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Image";
+
+    std::string image;
+    Color color = Color::White();
+    bool preserveAspect = false;
+};
+
+}  // namespace engine
