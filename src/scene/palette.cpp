@@ -1,6 +1,7 @@
 #include "scene/palette.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/button_tile.h"
@@ -12,14 +13,18 @@ struct PaletteStore {
     std::vector<std::unique_ptr<TileAsset>> assets;
     Palette palette{};
 
+    // Each tile's art is the file of its own name.
     TileRef Add(const char* name) {
-        assets.push_back(std::make_unique<TileAsset>(name));
+        assets.push_back(std::make_unique<TileAsset>(name, SpriteOf(name)));
         return assets.back().get();
     }
     TileRef AddButton(const char* name, ButtonActionType type) {
-        assets.push_back(std::make_unique<ButtonTile>(name, type));
+        auto tile = std::make_unique<ButtonTile>(name, type);
+        tile->sprite = SpriteOf(name);
+        assets.push_back(std::move(tile));
         return assets.back().get();
     }
+    static std::string SpriteOf(const char* name) { return std::string("tiles/") + name; }
 };
 
 PaletteStore MakePalette() {

@@ -37,6 +37,9 @@ public:
     InputDevice* FindDevice(int id) const;
     GameEvent<InputDevice&> DeviceAdded;
     GameEvent<InputDevice&> DeviceRemoved;
+    // A control of a real device was pressed or pushed past its press point;
+    // tells which kind of device the player is using right now.
+    GameEvent<InputDevice&> DeviceActuated;
 
     // Queued state changes; an unknown control is logged and dropped.
     void QueueValue(InputDevice& device, std::string_view control, float value);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "board/game_types.h"
+
+namespace engine {
+class VirtualControl;
+}
+
+namespace halfway {
+
+// Keyboard play: W, A, S, D push the left hand's stick and the arrow keys the
+// right one, through the same virtual stick controls the on-screen sticks
+// write, so the hands cannot tell keys from a stick. The key pressed last
+// wins while several are held. Values are sent only when they change, so a
+// finger on a touch stick is never overwritten by idle keys.
+class KeyboardSticks : public Component {
+public:
+    static constexpr std::string_view kTypeName = "KeyboardSticks";
+
+    struct Key {
+        std::string_view path;
+        Vec2 direction;
+    };
+    struct Stick {
+        std::string_view controlPath;
+        std::array<Key, 4> keys;
+    };
+    static const std::array<Stick, 2>& Sticks();
+
+    KeyboardSticks();
+    ~KeyboardSticks() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct Live {
+        std::unique_ptr<engine::VirtualControl> control;
+        std::vector<int> held;  // key indices, oldest first
+        Vec2 sent{};
+    };
+    std::array<Live, 2> live_;
+};
+
+}  // namespace halfway

@@ -1,0 +1,61 @@
+#include "input/screen_movement.h"
+
+#include <cmath>
+
+#include "engine/input/virtual_control.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
+
+namespace halfway {
+
+ScreenMovement::ScreenMovement() = default;
+ScreenMovement::~ScreenMovement() = default;
+
+void ScreenMovement::controlPathInternal(std::string path) {
+    m_ControlPath = std::move(path);
+    // A live control moves to the new path at once.
+    if (control_) {
+        control_.reset();
+        control_ = std::make_unique<engine::VirtualControl>(GetScene().Input(), m_ControlPath);
+    }
+}
+
+void ScreenMovement::OnEnable() { control_ = std::make_unique<engine::VirtualControl>(GetScene().Input(), m_ControlPath); }
+
+void ScreenMovement::OnDisable() {
+    // A stick switched off mid-drag must not leave its hand walking.
+    if (control_) control_->Release();
+    control_.reset();
+    m_IsPressed = false;
+    value_ = {};
+    if (engine::RectTransform* k = knob.Get()) k->anchoredPosition = {};
+}
+
+void ScreenMovement::SendValue(Vec2 val) {
+    value_ = val;
+    if (control_) control_->SendValue(val);
+    if (engine::RectTransform* k = knob.Get()) k->anchoredPosition = val * knobTravel;
+}
+
+void ScreenMovement::OnPointerDown(const engine::PointerEventData&) { m_IsPressed = true; }
+
+void ScreenMovement::OnPointerUp(const engine::PointerEventData&) {
+    m_IsPressed = false;
+    SendValue({0.0f, 0.0f});
+}
+
+void ScreenMovement::OnPointerMove(const engine::PointerEventData& event) {
+    if (!m_IsPressed) return;
+    const Vec2 d = event.delta;
+    const float m = std::sqrt(d.x * d.x + d.y * d.y);
+    if (m < kRestBelow) {
+        SendValue({0.0f, 0.0f});
+        return;
+    }
+    const Vec2 n = d / m;
+    // A move at exactly 45 degrees counts as vertical.
+    if (std::fabs(n.x) > std::fabs(n.y)) SendValue({n.x > 0.0f ? 1.0f : -1.0f, 0.0f});
+    else SendValue({0.0f, n.y > 0.0f ? 1.0f : -1.0f});
+}
+
+}  // namespace halfway

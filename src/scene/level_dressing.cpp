@@ -1,0 +1,58 @@
+#include "scene/level_dressing.h"
+
+#include "board/level.h"
+#include "engine/render/grid_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/text_label.h"
+#include "hands/hand_movement.h"
+#include "presentation/game_colors.h"
+#include "presentation/hand_tint.h"
+
+namespace halfway {
+namespace {
+
+// Drawing order of the layers, floor first.
+enum Order { kFloor = 0, kButtons = 10, kElements = 20, kHands = 30, kLabels = 40 };
+
+const TileAsset& FloorTile() {
+    static const TileAsset floor("floor", "tiles/floor");
+    return floor;
+}
+
+void AddRenderer(GridLayer* layer, int order) {
+    if (layer) layer->Owner().AddComponent<engine::GridRenderer>().sortingOrder = order;
+}
+
+void DressLabel(HandMovement* hand) {
+    if (hand == nullptr) return;
+    if (engine::TextLabel* label = hand->lengthText.Get()) {
+        label->color = colors::kLengthLabel;
+        label->minPixelSize = 13.0f;
+        label->sortingOrder = kLabels;
+    }
+    hand->noLengthRemainingTextColor = colors::kNoLength;
+}
+
+}  // namespace
+
+engine::CellBounds BoardBounds(const LevelData& data) { return {{0, 0, 0}, {data.width, data.height, 0}}; }
+
+void DressLevel(Level& level, const LevelData& data) {
+    engine::Scene& scene = level.GetScene();
+    engine::SceneObject& floorObject = scene.CreateObject("FloorLayer", &level.Owner());
+    GridLayer& floor = floorObject.AddComponent<GridLayer>();
+    for (int x = 0; x < data.width; ++x)
+        for (int y = 0; y < data.height; ++y) floor.SetTile({x, y, 0}, &FloorTile());
+    AddRenderer(&floor, kFloor);
+    AddRenderer(level.buttonTilemap.Get(), kButtons);
+    AddRenderer(level.elementTilemap.Get(), kElements);
+    if (GridLayer* hands = level.handTilemap.Get()) {
+        auto& renderer = hands->Owner().AddComponent<engine::GridRenderer>();
+        renderer.sortingOrder = kHands;
+        TintHandLayer(renderer, level, colors::kLeftHand, colors::kRightHand);
+    }
+    DressLabel(level.handLeft.Get());
+    DressLabel(level.handRight.Get());
+}
+
+}  // namespace halfway
