@@ -17,7 +17,14 @@ struct CommonOptions {
 std::optional<std::filesystem::path> ResolvePrefsFolder(const CommonOptions& options);
 
 struct PlayOptions {
-    int frames = 120;
+    std::string levelFile;  // empty: every level of levels/levels.txt
+    std::string fontFile;
+    bool fullScreen = false;
+    int width = 1200;
+    int height = 800;
+    int frames = 0;  // 0: until the player quits
+    bool headless = false;
+    bool noVsync = false;
 };
 
 int RunPlay(const CommonOptions& common, const PlayOptions& options);

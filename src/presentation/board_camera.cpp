@@ -8,7 +8,7 @@
 
 namespace halfway {
 
-void BoardCamera::LateUpdate() {
+void BoardCamera::Fit() {
     engine::Camera* camera = Owner().GetComponent<engine::Camera>();
     if (camera == nullptr || board.Empty()) return;
     const Vec2 screen = camera->screenSize;

@@ -23,8 +23,11 @@ public:
     float margin = 0.25f;      // cells of air around the board
     float maxPixelsPerCell = 96.0f;
 
+    // Fits at once, for a picture taken between frames.
+    void Fit();
+
 protected:
-    void LateUpdate() override;
+    void LateUpdate() override { Fit(); }
 };
 
 }  // namespace halfway

@@ -33,7 +33,8 @@ void PlayAgainPrompt::Update() {
 
 void PlayAgainPrompt::PlayAgain() {
     showing_ = false;
-    GetScene().RequestReload();
+    if (onContinue) onContinue();
+    else GetScene().RequestReload();
 }
 
 }  // namespace halfway

@@ -57,8 +57,9 @@ void MakeHints(engine::Scene& scene, engine::SceneObject& canvas) {
     display.Gamepad = &pad.Owner();
 }
 
-void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas) {
+void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const SingleLevelOptions& options) {
     PlayAgainPrompt& prompt = scene.CreateObject("PlayAgainPrompt").AddComponent<PlayAgainPrompt>();
+    prompt.onContinue = options.onContinue;
     // The whole screen takes the tap, but only while the message shows.
     engine::RectTransform& catcher = ui::MakeRect(scene, canvas, ui_names::kSolved, ui::kStretch, {}, {});
     catcher.Owner().AddComponent<engine::ClickTarget>().onClick = [p = Ref<PlayAgainPrompt>(prompt)] {
@@ -69,14 +70,14 @@ void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas) {
     engine::RectTransform& title = ui::MakeRect(scene, panel.Owner(), "Title", ui::kTopCenter, {0, -24}, {480, 70});
     ui::AddText(title, "You met halfway!", 44.0f, colors::kText);
     engine::RectTransform& again = ui::MakeRect(scene, panel.Owner(), "Again", ui::kBottomCenter, {0, 24}, {480, 50});
-    ui::AddText(again, "Tap, Enter or Start to play again", 24.0f, colors::kTextDim);
+    ui::AddText(again, options.continueText, 24.0f, colors::kTextDim);
     prompt.message = &catcher.Owner();
     catcher.Owner().SetActive(false);
 }
 
 }  // namespace
 
-void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data) {
+void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const SingleLevelOptions& options) {
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
@@ -92,7 +93,7 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data) {
         MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
         MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
         MakeHints(scene, canvas);
-        MakeSolvedMessage(scene, canvas);
+        MakeSolvedMessage(scene, canvas, options);
 
         engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
         cameraObject.AddComponent<engine::Camera>().backgroundColor = colors::kBackground;

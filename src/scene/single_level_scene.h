@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "scene/level_data.h"
 
 namespace engine {
@@ -22,6 +25,10 @@ inline constexpr const char* kSolved = "Solved";
 // One level to play on its own: the board fitted to the window, the two
 // on-screen sticks, the control hints and, once solved, a prompt to play
 // it again. Build it from the scene's builder, so a reload starts afresh.
-void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data);
+struct SingleLevelOptions {
+    std::string continueText = "Tap, Enter or Start to play again";
+    std::function<void()> onContinue;  // unset: the level again
+};
+void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const SingleLevelOptions& options = {});
 
 }  // namespace halfway

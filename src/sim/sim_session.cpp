@@ -12,7 +12,9 @@
 #include "engine/log/log.h"
 #include "hands/hand_movement.h"
 #include "input/player_actions.h"
+#include "engine/render/scene_renderer.h"
 #include "scene/level_prefab.h"
+#include "scene/single_level_scene.h"
 #include "scene/palette.h"
 #include "undo/step_stack.h"
 
@@ -26,10 +28,16 @@ Session::Session(const LevelData& level, SessionOptions options) : firstLogLine_
     engine::InputSystem& input = scene.Input();
     pad_ = &input.AddDevice(engine::DeviceLayout::Gamepad, "Sim Gamepad");
     keyboard_ = &input.AddDevice(engine::DeviceLayout::Keyboard, "Sim Keyboard");
-    scene.Build([&] {
-        AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
-        level_ = &BuildLevel(scene, nullptr, level);
-    });
+    if (options.screenSize) {
+        BuildSingleLevelScene(scene, level);
+        level_ = scene.FindComponents<Level>().front();
+        engine::PrepareScreen(scene, *options.screenSize);
+    } else {
+        scene.Build([&] {
+            AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
+            level_ = &BuildLevel(scene, nullptr, level);
+        });
+    }
     backend_->Step();  // the level starts: both hands spawn and record
 }
 

@@ -24,6 +24,9 @@ struct SessionOptions {
     float frameTime = engine::HeadlessBackend::kDefaultFrameTime;
     // Unset: the store stays in memory and the player's saved game is never touched.
     std::optional<std::filesystem::path> prefsFolder;
+    // Set: the level runs inside the whole one-level scene (camera, UI,
+    // drawing) at this screen size, so its frames can be pictured.
+    std::optional<engine::Vec2> screenSize;
 };
 
 // One level running headless with the real components, driven by script
