@@ -196,6 +196,29 @@ float SdlTextLayouter::LineHeight(float size) const {
 }
 
 TextLayout SdlTextLayouter::Layout(const RichText& text, Rect box, const TextLayoutSettings& settings) const {
+    const std::lock_guard lock(cacheMutex_);
+    ++uses_;
+    const auto same = [&](const CachedLayout& c) {
+        return c.box == box && c.settings.fontSize == settings.fontSize && c.settings.sizeScale == settings.sizeScale &&
+               c.settings.alignment == settings.alignment && c.plain == text.plain && c.runs == text.runs;
+    };
+    if (const auto hit = std::find_if(cache_.begin(), cache_.end(), same); hit != cache_.end()) {
+        hit->lastUse = uses_;
+        return hit->layout;
+    }
+    CachedLayout entry{text.plain, text.runs, box, settings, Compute(text, box, settings), uses_};
+    if (cache_.size() < kCachedLayouts) {
+        cache_.push_back(std::move(entry));
+        return cache_.back().layout;
+    }
+    const auto oldest =
+        std::min_element(cache_.begin(), cache_.end(),
+                         [](const CachedLayout& a, const CachedLayout& b) { return a.lastUse < b.lastUse; });
+    *oldest = std::move(entry);
+    return oldest->layout;
+}
+
+TextLayout SdlTextLayouter::Compute(const RichText& text, Rect box, const TextLayoutSettings& settings) const {
     std::vector<Glyph> glyphs;
     for (std::size_t pos = 0; pos < text.plain.size();) {
         Glyph g;

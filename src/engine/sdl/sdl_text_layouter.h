@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/sdl/sdl_fonts.h"
 #include "engine/ui/text_label.h"
@@ -18,8 +22,13 @@ namespace engine {
 // to and including it ends, so boxes tile without gaps.
 //
 // Falls back to monospace advances at a size the font will not open at.
+//
+// Shaping every prefix is costly and labels are laid out every frame, so the
+// last kCachedLayouts results are kept.
 class SdlTextLayouter : public TextLayouter {
 public:
+    static constexpr std::size_t kCachedLayouts = 64;
+
     explicit SdlTextLayouter(std::shared_ptr<const SdlFonts> fonts);
 
     TextLayout Layout(const RichText& text, Rect box, const TextLayoutSettings& settings) const override;
@@ -30,7 +39,21 @@ public:
     float LineHeight(float size) const;
 
 private:
+    struct CachedLayout {
+        std::string plain;
+        std::vector<StyledRun> runs;
+        Rect box;
+        TextLayoutSettings settings;
+        TextLayout layout;
+        std::uint64_t lastUse = 0;
+    };
+
+    TextLayout Compute(const RichText& text, Rect box, const TextLayoutSettings& settings) const;
+
     std::shared_ptr<const SdlFonts> fonts_;
+    mutable std::mutex cacheMutex_;
+    mutable std::vector<CachedLayout> cache_;
+    mutable std::uint64_t uses_ = 0;
 };
 
 }  // namespace engine

@@ -128,6 +128,39 @@ TEST_F(SdlTextLayouterTest, SizesRunsFromTheirMarkupAndStartsEachStretchExactly)
     EXPECT_FLOAT_EQ(layout.lines[0].box.width, Width("AV", 40) + 2 * Width("AV", 10));
 }
 
+bool SameBoxes(const TextLayout& a, const TextLayout& b) {
+    if (a.chars.size() != b.chars.size() || a.lines.size() != b.lines.size()) return false;
+    for (std::size_t i = 0; i < a.chars.size(); ++i) {
+        if (a.chars[i].box != b.chars[i].box || a.chars[i].size != b.chars[i].size) return false;
+    }
+    return true;
+}
+
+// Layouts are remembered; anything that changes the result must miss.
+TEST_F(SdlTextLayouterTest, RemembersLayoutsOnlyForTheSameTextBoxAndSettings) {
+    const struct {
+        const char* text;
+        Rect box;
+        TextLayoutSettings settings;
+    } cases[] = {
+        {"see the credits", {0, 0, 100, 300}, {20.0f, 1.0f, TextAlignment::TopLeft}},
+        {"see the credits", {0, 0, 60, 300}, {20.0f, 1.0f, TextAlignment::TopLeft}},
+        {"see the credits", {0, 0, 100, 300}, {20.0f, 1.0f, TextAlignment::BottomRight}},
+        {"see the credits", {0, 0, 100, 300}, {26.0f, 1.0f, TextAlignment::TopLeft}},
+        {"see <size=9>the</size> credits", {0, 0, 100, 300}, {20.0f, 1.0f, TextAlignment::TopLeft}},
+        {"see <size=9>the</size> credits", {0, 0, 100, 300}, {20.0f, 3.0f, TextAlignment::TopLeft}},
+        {"see <size=12>the</size> credits", {0, 0, 100, 300}, {20.0f, 1.0f, TextAlignment::TopLeft}},
+        {"see the credit", {0, 0, 100, 300}, {20.0f, 1.0f, TextAlignment::TopLeft}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            const RichText text = RichText::Parse(c.text);
+            const TextLayout fresh = SdlTextLayouter(fonts_).Layout(text, c.box, c.settings);
+            EXPECT_TRUE(SameBoxes(layouter_->Layout(text, c.box, c.settings), fresh)) << c.text << " round " << round;
+        }
+    }
+}
+
 TEST(SdlTextLayouter, FollowsTheMonospaceRulesWhenTheFontWillNotOpen) {
     test::QuietLog log;
     const auto fonts = std::make_shared<SdlFonts>(FontFile{test::kAssets / "shapes/arrow.svg", 0});
