@@ -1,0 +1,175 @@
+#include "engine/sdl/sdl_painter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "canvas_helpers.h"
+#include "common/quiet_log.h"
+#include "engine/sdl/offscreen_canvas.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::kAssets;
+using test::Near;
+using ::testing::HasSubstr;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kBlack = Color::Black();
+
+DrawList ListOf(Color clear = kBlack) {
+    DrawList list;
+    list.SetClearColor(clear);
+    return list;
+}
+
+int ErrorsMentioning(const test::QuietLog& log, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : log.Texts()) count += line.find(text) != std::string::npos;
+    return count;
+}
+
+TEST(SdlPainter, TurnsImagesCounterClockwiseOnScreen) {
+    // The arrow's red head points up unturned; its blue stem is below.
+    const struct {
+        float angle;
+        int headX, headY;
+    } cases[] = {{0, 0, -10}, {90, -10, 0}, {-90, 10, 0}, {180, 0, 10}, {450, -10, 0}};
+    for (const auto& c : cases) {
+        OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+        DrawList list = ListOf();
+        list.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}, c.angle});
+        canvas.Paint(list);
+        EXPECT_TRUE(Near(canvas.Pixel(50 + c.headX, 50 + c.headY), kRed, 0.1f)) << c.angle;
+        EXPECT_TRUE(Near(canvas.Pixel(50 - c.headX, 50 - c.headY), kBlue, 0.1f)) << c.angle;
+    }
+}
+
+TEST(SdlPainter, StretchesImagesToTheirSizeAndTintsThem) {
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf();
+    list.Add(DrawImage{"shapes/square", {50, 50}, {40, 10}, 0, Color{1, 0.5f, 0, 0.5f}});
+    canvas.Paint(list);
+    const Color halfOrange{0.5f, 0.25f, 0, 1};
+    for (const auto& [x, y] : {std::pair{50, 50}, {32, 50}, {68, 46}, {50, 54}}) {
+        EXPECT_TRUE(Near(canvas.Pixel(x, y), halfOrange)) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{50, 57}, {50, 43}, {27, 50}, {73, 50}}) {
+        EXPECT_TRUE(Near(canvas.Pixel(x, y), kBlack)) << x << "," << y;
+    }
+}
+
+TEST(SdlPainter, PaintsRectsTurnedCounterClockwiseWithAlpha) {
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf();
+    list.Add(DrawRect{{50, 50}, {70, 6}, 30, Color{1, 0, 0, 0.5f}});
+    canvas.Paint(list);
+    // Along the bar's length, 30 degrees up to the right as seen on screen.
+    const float c = std::cos(30 * 3.14159265f / 180);
+    const float s = std::sin(30 * 3.14159265f / 180);
+    for (float along : {-30.0f, -15.0f, 15.0f, 30.0f}) {
+        const int x = static_cast<int>(std::lround(50 + along * c));
+        const int up = static_cast<int>(std::lround(50 - along * s));
+        const int down = static_cast<int>(std::lround(50 + along * s));
+        EXPECT_TRUE(Near(canvas.Pixel(x, up), Color{0.5f, 0, 0, 1}, 0.05f)) << along;
+        EXPECT_TRUE(Near(canvas.Pixel(x, down), kBlack)) << along;
+    }
+}
+
+TEST(SdlPainter, ClearsAndPaintsInListOrder) {
+    OffscreenCanvas canvas(40, 40, kAssets, nullptr);
+    DrawList list = ListOf(Color{0, 1, 0, 1});
+    list.Add(DrawRect{{20, 20}, {20, 20}, 0, kRed});
+    list.Add(DrawImage{"shapes/square", {20, 20}, {10, 10}, 0, kBlue});
+    canvas.Paint(list);
+    EXPECT_TRUE(Near(canvas.Pixel(2, 2), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(Near(canvas.Pixel(12, 20), kRed));
+    EXPECT_TRUE(Near(canvas.Pixel(20, 20), kBlue));
+}
+
+TEST(SdlPainter, LogsAMissingOrBrokenImageOnceAndDrawsNothing) {
+    const struct {
+        const char* image;
+        const char* mentions;
+    } cases[] = {
+        {"shapes/nothing", "shapes/nothing.svg"},
+        {"shapes/broken", "broken.svg"},
+        {"shapes/truncated", "truncated.png"},
+    };
+    for (const auto& c : cases) {
+        test::QuietLog log;
+        OffscreenCanvas canvas(40, 40, kAssets, nullptr);
+        DrawList list = ListOf();
+        list.Add(DrawImage{c.image, {20, 20}, {30, 30}});
+        list.Add(DrawImage{c.image, {20, 20}, {31, 31}});
+        list.Add(DrawRect{{5, 5}, {4, 4}, 0, kRed});  // painting goes on after it
+        canvas.Paint(list);
+        canvas.Paint(list);
+        EXPECT_EQ(log.Texts().size(), 1u) << c.image;
+        EXPECT_EQ(ErrorsMentioning(log, c.mentions), 1) << c.image;
+        EXPECT_TRUE(Near(canvas.Pixel(20, 20), kBlack)) << c.image;
+        EXPECT_TRUE(Near(canvas.Pixel(5, 5), kRed)) << c.image;
+    }
+}
+
+TEST(SdlPainter, LoadsPngImagesAndSavesCanvasesAsPng) {
+    std::string pattern = (fs::temp_directory_path() / "halfway-painter-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+
+    OffscreenCanvas source(8, 8, kAssets, nullptr);
+    source.Paint(ListOf(Color{0, 1, 0, 1}));
+    std::string error;
+    ASSERT_TRUE(source.SavePng(dir / "dot.png", &error)) << error;
+    EXPECT_FALSE(source.SavePng(dir / "no/such/folder/x.png", &error));
+    EXPECT_THAT(error, HasSubstr("no/such/folder/x.png"));
+
+    OffscreenCanvas canvas(40, 40, dir, nullptr);
+    DrawList list = ListOf();
+    list.Add(DrawImage{"dot", {20, 20}, {20, 20}});
+    canvas.Paint(list);
+    EXPECT_TRUE(Near(canvas.Pixel(20, 20), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(Near(canvas.Pixel(5, 20), kBlack));
+    fs::remove_all(dir);
+}
+
+TEST(SdlPainter, SizeBucketsCoverTheSizeWithFewRasters) {
+    std::set<int> buckets;
+    int previous = 0;
+    for (float size = 1; size <= 1000; size += 0.5f) {
+        const int bucket = SdlPainter::SizeBucket(size);
+        EXPECT_GE(bucket, size);
+        EXPECT_LE(bucket, std::max(8.0f, size * 1.2f) + 1) << size;
+        EXPECT_GE(bucket, previous);
+        previous = bucket;
+        if (size >= 100 && size <= 200) buckets.insert(bucket);
+    }
+    EXPECT_LE(buckets.size(), 5u);
+}
+
+TEST(SdlPainter, DropsTexturesUnusedForAFewHundredFrames) {
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf();
+    list.Add(DrawImage{"shapes/square", {50, 50}, {40, 40}});
+    list.Add(DrawImage{"shapes/square", {50, 50}, {41, 41}});  // same raster
+    list.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}});
+    canvas.Paint(list);
+    EXPECT_EQ(canvas.Painter().CachedTextureCount(), 2u);
+
+    DrawList kept = ListOf();
+    kept.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}});
+    for (std::uint64_t i = 0; i < SdlPainter::kEvictAfterFrames + 100; ++i) canvas.Paint(kept);
+    EXPECT_EQ(canvas.Painter().CachedTextureCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
