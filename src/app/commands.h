@@ -33,6 +33,9 @@ struct SimOptions {
     std::string levelFile;
     std::string scriptFile;  // empty: standard input
     float frameTime = 1.0f / 60.0f;
+    std::string pngFile;  // set: the last frame is pictured into it
+    std::string size = "1200x800";
+    std::string fontFile;
 };
 
 int RunSim(const CommonOptions& common, const SimOptions& options);

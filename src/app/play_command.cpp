@@ -1,32 +1,120 @@
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/commands.h"
+#include "app/data_folder.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/log/log.h"
 #include "engine/platform/version.h"
-#include "scene/game_scene.h"
+#include "engine/sdl/sdl_backend.h"
+#include "scene/level_file.h"
+#include "scene/level_list.h"
+#include "scene/single_level_scene.h"
 
 namespace halfway::app {
+namespace {
 
-int RunPlay(const CommonOptions& common, const PlayOptions& options) {
-    const int frames = options.frames;
-    std::printf("Meet Halfway %s\n", engine::kApplicationVersion);
-    std::printf("The window is not part of this build yet: running the game headless for %d frames.\n", frames);
+constexpr int kBadInput = 2;
+
+// The levels to play: the one named, or every level of the list in order.
+bool LoadLevels(const PlayOptions& options, std::vector<LevelData>& out) {
+    std::vector<std::filesystem::path> files;
+    if (!options.levelFile.empty()) {
+        files.push_back(options.levelFile);
+    } else {
+        const auto listFile = DataFolder() / "levels" / "levels.txt";
+        const LevelListResult list = LoadLevelList(listFile);
+        if (!list) {
+            std::fprintf(stderr, "%s\n", list.error.c_str());
+            return false;
+        }
+        for (const LevelListEntry& e : list.levels) files.push_back(e.path);
+    }
+    for (const auto& file : files) {
+        const LevelLoadResult level = LoadLevelFile(file.string());
+        if (!level) {
+            std::fprintf(stderr, "%s\n", level.error.c_str());
+            return false;
+        }
+        out.push_back(*level.level);
+    }
+    return true;
+}
+
+// Builds level `index` of the run; solving it goes on to the next.
+struct Run {
+    std::vector<LevelData> levels;
+    std::size_t index = 0;
+
+    void Build(engine::Scene& scene) {
+        SingleLevelOptions options;
+        if (levels.size() > 1) {
+            options.continueText = "Tap, Enter or Start for the next level";
+            options.onContinue = [this, &scene] {
+                index = (index + 1) % levels.size();
+                scene.RequestReload();
+            };
+        }
+        BuildSingleLevelScene(scene, levels[index], options);
+    }
+};
+
+int RunHeadless(const CommonOptions& common, const PlayOptions& options, Run& run) {
     const auto folder = ResolvePrefsFolder(common);
     auto backend = folder ? std::make_unique<engine::HeadlessBackend>(*folder)
                           : std::make_unique<engine::HeadlessBackend>();
-    if (!folder) engine::Log::Error("No preferences folder on this system; progress will not be kept.");
     engine::Scene& scene = backend->GetScene();
-    scene.SetBuilder(BuildGameScene);
+    scene.SetBuilder([&run](engine::Scene& s) { run.Build(s); });
     scene.Load();
+    const int frames = options.frames > 0 ? options.frames : 120;
     backend->Step(frames);
-    std::printf("Ran %d frames; %zu objects in the scene.\n", frames, scene.Roots().size());
+    std::printf("Ran %d frames headless; %zu objects in the scene.\n", frames, scene.Roots().size());
+    return 0;
+}
+
+}  // namespace
+
+int RunPlay(const CommonOptions& common, const PlayOptions& options) {
+    auto run = std::make_unique<Run>();
+    if (!LoadLevels(options, run->levels)) return kBadInput;
+    if (options.headless) return RunHeadless(common, options, *run);
+
+    engine::SdlOptions sdl;
+    sdl.width = options.width;
+    sdl.height = options.height;
+    sdl.fullScreen = options.fullScreen;
+    sdl.vsync = !options.noVsync;
+    sdl.assets = DataFolder() / "assets";
+    sdl.fontPath = options.fontFile;
+    sdl.prefsFolder = ResolvePrefsFolder(common);
+    sdl.maxFrames = options.frames;
+    if (!sdl.prefsFolder) engine::Log::Error("No preferences folder on this system; progress will not be kept.");
+
+    std::string error;
+    std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::Create(sdl, error);
+    if (!backend) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    engine::Scene& scene = backend->GetScene();
+    scene.SetBuilder([r = run.get()](engine::Scene& s) { r->Build(s); });
+    scene.Load();
+    const int frames = backend->Run();
+    if (options.frames > 0) std::printf("Ran %d frames; first frame on screen after %.3f s.\n", frames, backend->StartupSeconds());
     return 0;
 }
 
 void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode) {
-    auto* play = app.add_subcommand("play", "Play the game (the default)");
-    play->add_option("--frames", options.frames, "Frames to run headless")->check(CLI::PositiveNumber);
+    auto* play = app.add_subcommand("play", "Play the game in a window (the default)");
+    play->add_option("--level", options.levelFile, "Play this one level file")->type_name("FILE");
+    play->add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE");
+    play->add_flag("--fullscreen", options.fullScreen, "Start full screen (F11 switches)");
+    play->add_option("--width", options.width, "Window width")->check(CLI::Range(320, 16384));
+    play->add_option("--height", options.height, "Window height")->check(CLI::Range(200, 16384));
+    play->add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+    play->add_flag("--headless", options.headless, "Run without a window (for checks)");
+    play->add_flag("--no-vsync", options.noVsync, "Do not wait for the display between frames");
     play->callback([&common, &options, &exitCode] { exitCode = RunPlay(common, options); });
 }
 

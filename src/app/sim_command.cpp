@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/data_folder.h"
+#include "engine/sdl/scene_picture.h"
 #include "scene/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
@@ -19,6 +21,13 @@ bool ReadAll(std::istream& in, std::string& out) {
     buffer << in.rdbuf();
     out = buffer.str();
     return !in.bad();
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    char x = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
 }  // namespace
@@ -47,8 +56,16 @@ int RunSim(const CommonOptions& common, const SimOptions& options) {
         return kBadInput;
     }
 
+    int width = 0, height = 0;
+    if (!options.pngFile.empty() && !ParseSize(options.size, width, height)) {
+        std::fprintf(stderr, "--size %s: give the picture size as WIDTHxHEIGHT, like 1200x800 (each 16 to 8192)\n",
+                     options.size.c_str());
+        return kBadInput;
+    }
+
     sim::SessionOptions sessionOptions;
     sessionOptions.frameTime = options.frameTime;
+    if (!options.pngFile.empty()) sessionOptions.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
     if (!common.prefsDir.empty()) sessionOptions.prefsFolder = common.prefsDir;
     sim::Session session(*level.level, sessionOptions);
     bool dumpedLast = false;
@@ -58,6 +75,14 @@ int RunSim(const CommonOptions& common, const SimOptions& options) {
         if (!out.empty()) std::printf("%s\n", out.c_str());
     }
     if (!dumpedLast) std::printf("%s\n", session.DumpState().c_str());
+    if (!options.pngFile.empty()) {
+        std::string error;
+        if (!engine::SaveScenePicture(session.Backend().GetScene(), width, height, DataFolder() / "assets",
+                                      options.fontFile, options.pngFile, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -66,6 +91,9 @@ void AddSimCommand(CLI::App& app, const CommonOptions& common, SimOptions& optio
     sim->add_option("level", options.levelFile, "The level file")->required();
     sim->add_option("script", options.scriptFile, "The script (standard input when left out)");
     sim->add_option("--dt", options.frameTime, "Seconds per frame")->check(CLI::Range(0.0001f, 1.0f));
+    sim->add_option("--png", options.pngFile, "Picture the last frame into this PNG file")->type_name("FILE");
+    sim->add_option("--size", options.size, "Picture size, WIDTHxHEIGHT (default 1200x800)")->type_name("WxH");
+    sim->add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE");
     sim->callback([&common, &options, &exitCode] { exitCode = RunSim(common, options); });
 }
 

@@ -17,7 +17,8 @@ inline constexpr engine::Color kRightHand = Hex(0x3FA7D6);
 inline constexpr engine::Color kText = Hex(0xF3EBDD);
 inline constexpr engine::Color kTextDim = Hex(0xF3EBDD, 0.6f);
 inline constexpr engine::Color kLengthLabel = Hex(0x2B2D42);
-inline constexpr engine::Color kNoLength = Hex(0xE63946);
+// An empty arm's count goes dark on the base's disc.
+inline constexpr engine::Color kNoLength = Hex(0x2B2D42);
 inline constexpr engine::Color kStick = Hex(0xF3EBDD, 0.85f);
 
 }  // namespace halfway::colors

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
 #include "hands/hand_movement.h"
+#include "hands/text_positioner.h"
 #include "presentation/game_colors.h"
 #include "presentation/hand_tint.h"
 
@@ -26,11 +27,19 @@ void AddRenderer(GridLayer* layer, int order) {
 void DressLabel(HandMovement* hand) {
     if (hand == nullptr) return;
     if (engine::TextLabel* label = hand->lengthText.Get()) {
-        label->color = colors::kLengthLabel;
+        // On the base's own disc, in the hand's colour, so it reads on any board.
+        label->color = colors::kText;
+        label->fontSize = 0.42f;
         label->minPixelSize = 13.0f;
         label->sortingOrder = kLabels;
     }
-    hand->noLengthRemainingTextColor = colors::kNoLength;
+    if (TextPositioner* at = hand->textPositioner.Get()) {
+        // Centred on the base, nudged a little off the arm's side.
+        at->topPos = {0.0f, 0.04f, 0.0f};
+        at->rightPos = {0.04f, 0.0f, 0.0f};
+        at->botPos = {0.0f, -0.04f, 0.0f};
+        at->leftPos = {-0.04f, 0.0f, 0.0f};
+    }
 }
 
 }  // namespace

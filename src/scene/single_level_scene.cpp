@@ -7,6 +7,7 @@
 #include "engine/ui/click_target.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "flow/level_controller.h"
 #include "input/control_display.h"
 #include "input/input_method_controller.h"
 #include "input/keyboard_sticks.h"
@@ -78,6 +79,8 @@ void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const 
 }  // namespace
 
 void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const SingleLevelOptions& options) {
+    // The level flow's setting, which the hands copy when they start.
+    LevelController::noLengthRemainingColor = colors::kNoLength;
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();

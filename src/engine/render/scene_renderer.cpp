@@ -96,12 +96,15 @@ void DrawWorldText(const TextLabel& label, const Camera& camera, DrawList& out) 
         offset = rect->anchoredPosition;
         pivot = rect->pivot;
     }
+    // The object's scale grows the label about its pivot (a punch on it).
+    const Vec3 scale = object.WorldScale();
+    size = {size.x * scale.x, size.y * scale.y};
     const float ppu = camera.PixelsPerUnit();
     const Vec2 at = object.WorldPosition().xy() + offset;
     const Vec2 minWorld = at - Vec2{size.x * pivot.x, size.y * pivot.y};
     const Vec2 bottomLeft = camera.WorldToUi(minWorld);
     const Rect box{bottomLeft.x, bottomLeft.y, size.x * ppu, size.y * ppu};
-    const float pixels = std::max(label.fontSize * ppu, label.minPixelSize);
+    const float pixels = std::max(label.fontSize * ppu, label.minPixelSize) * scale.x;
     AddText(label, box, pixels, ppu, camera.screenSize.y, out);
 }
 

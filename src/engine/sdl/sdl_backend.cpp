@@ -1,0 +1,202 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/sdl/font_finder.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_fonts.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_painter.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/sdl/sdl_text_layouter.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text_label.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when vsync is not to be had
+
+void ToggleFullScreen(Platform& platform) {
+    const Resolution display = platform.DisplayResolution();
+    if (platform.IsFullScreen()) platform.SetWindowed({1200, 800});
+    else platform.SetFullScreen(display);
+}
+
+bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    int maxFrames = 0;
+    PrefsStore prefs = PrefsStore::InMemory();
+    std::unique_ptr<SdlPlatform> platform;
+    std::unique_ptr<Scene> scene;
+    std::shared_ptr<const SdlFonts> fonts;
+    std::shared_ptr<const TextLayouter> layouter;
+    std::unique_ptr<SdlPainter> painter;
+    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<SdlAudio> audio;
+    DrawList list;
+    Uint64 created = 0;
+    Uint64 firstPresent = 0;
+    Uint64 lastFrame = 0;
+    bool quit = false;
+
+    ~Impl() {
+        // The scene goes first: its components may still save or play sounds.
+        scene.reset();
+        prefs.SaveIfDirty();
+        input.reset();
+        audio.reset();
+        painter.reset();
+        TextLayouter::SetDefault(nullptr);
+        layouter.reset();
+        fonts.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Vec2 DrawableSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void UpdateGeometry() {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &dw, &dh);
+        input->SetScreenGeometry(ww, wh, dw, dh);
+    }
+
+    void PollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
+            if (e.type == SDL_KEYDOWN && IsFullScreenKey(e.key)) {
+                ToggleFullScreen(*platform);
+                continue;
+            }
+            input->HandleEvent(e);
+        }
+    }
+
+    bool Frame(float dt) {
+        PollEvents();
+        PrepareScreen(*scene, DrawableSize());
+        scene->Frame(dt);
+        BuildDrawList(*scene, list);
+        painter->Paint(list);
+        SDL_RenderPresent(renderer);
+        if (firstPresent == 0) firstPresent = SDL_GetPerformanceCounter();
+        return !quit && !platform->QuitRequested();
+    }
+};
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->created = SDL_GetPerformanceCounter();
+    impl->maxFrames = options.maxFrames;
+
+    const FontSearch font = FindFont(options.fontPath);
+    if (!font.font) {
+        error = font.error;
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("Cannot open a window: ") + SDL_GetError() +
+                ". A desktop session (X11 or Wayland) is needed to play.";
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (!impl->window) {
+        error = std::string("Cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, 480, 270);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!impl->renderer) {
+        Log::Info("No accelerated renderer ({0}); drawing in software.", SDL_GetError());
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->renderer) {
+        error = std::string("Cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    if (options.prefsFolder) impl->prefs = PrefsStore::Open(*options.prefsFolder);
+    impl->platform = std::make_unique<SdlPlatform>(impl->window);
+    impl->scene = std::make_unique<Scene>();
+    impl->scene->SetPlatform(impl->platform.get());
+    impl->scene->SetPrefs(&impl->prefs);
+    impl->scene->MakeActive();
+
+    impl->fonts = std::make_shared<SdlFonts>(*font.font);
+    impl->layouter = std::make_shared<SdlTextLayouter>(impl->fonts);
+    TextLayouter::SetDefault(impl->layouter);
+    impl->painter = std::make_unique<SdlPainter>(impl->renderer, options.assets, impl->fonts);
+    impl->input = std::make_unique<SdlInput>(impl->scene->Input(), impl->scene->Events());
+    impl->input->OpenConnectedPads();
+    impl->UpdateGeometry();
+    impl->audio = std::make_unique<SdlAudio>();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+Scene& SdlBackend::GetScene() { return *impl_->scene; }
+PrefsStore& SdlBackend::Prefs() { return impl_->prefs; }
+SdlAudio& SdlBackend::Audio() { return *impl_->audio; }
+
+bool SdlBackend::Frame(float dt) { return impl_->Frame(dt); }
+
+int SdlBackend::Run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->lastFrame = SDL_GetPerformanceCounter();
+    int frames = 0;
+    float dt = static_cast<float>(kFallbackFrame);
+    while (impl_->maxFrames == 0 || frames < impl_->maxFrames) {
+        ++frames;
+        if (!impl_->Frame(dt)) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        // Without vsync nothing paces the loop: wait out the rest of a 60 Hz frame.
+        if (!impl_->vsync) {
+            const double spent = static_cast<double>(now - impl_->lastFrame) / frequency;
+            if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+        // A long stall (a dragged or suspended window) is clamped by the clock.
+        dt = static_cast<float>(static_cast<double>(now - impl_->lastFrame) / frequency);
+        impl_->lastFrame = now;
+    }
+    return frames;
+}
+
+double SdlBackend::StartupSeconds() const {
+    if (impl_->firstPresent == 0) return 0.0;
+    return static_cast<double>(impl_->firstPresent - impl_->created) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace engine
