@@ -30,14 +30,14 @@ public:
     // `beforeStart` runs after the game state is reset and before the level's
     // first frame, to set the class-wide values the level starts from.
     explicit SimLevel(std::string_view levelText, std::function<void()> beforeStart = {},
-                      std::string_view name = "test.level") {
+                      std::string_view name = "test.level", halfway::sim::SessionOptions options = {}) {
         if (beforeStart) beforeStart();
         const halfway::LevelLoadResult loaded = halfway::ParseLevel(levelText, name);
         if (!loaded) {
             ADD_FAILURE() << loaded.error;
             return;
         }
-        session_ = std::make_unique<halfway::sim::Session>(*loaded.level);
+        session_ = std::make_unique<halfway::sim::Session>(*loaded.level, std::move(options));
     }
 
     explicit operator bool() const { return session_ != nullptr; }
