@@ -25,6 +25,7 @@ struct PlayOptions {
     int frames = 0;  // 0: until the player quits
     bool headless = false;
     bool noVsync = false;
+    std::string screenshot;  // set: the last frame is saved there on the way out
 };
 
 int RunPlay(const CommonOptions& common, const PlayOptions& options);

@@ -101,6 +101,8 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     scene.SetBuilder([r = run.get()](engine::Scene& s) { r->Build(s); });
     scene.Load();
     const int frames = backend->Run();
+    if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot, error))
+        std::fprintf(stderr, "%s\n", error.c_str());
     if (options.frames > 0) std::printf("Ran %d frames; first frame on screen after %.3f s.\n", frames, backend->StartupSeconds());
     return 0;
 }
@@ -115,6 +117,8 @@ void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& opt
     play->add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
     play->add_flag("--headless", options.headless, "Run without a window (for checks)");
     play->add_flag("--no-vsync", options.noVsync, "Do not wait for the display between frames");
+    play->add_option("--screenshot", options.screenshot, "Save the last frame to this PNG on the way out")
+        ->type_name("FILE");
     play->callback([&common, &options, &exitCode] { exitCode = RunPlay(common, options); });
 }
 

@@ -29,6 +29,7 @@ void DressLabel(HandMovement* hand) {
     if (engine::TextLabel* label = hand->lengthText.Get()) {
         // On the base's own disc, in the hand's colour, so it reads on any board.
         label->color = colors::kText;
+        label->shadowColor = colors::Hex(0x2B2D42, 0.8f);
         label->fontSize = 0.42f;
         label->minPixelSize = 13.0f;
         label->sortingOrder = kLabels;

@@ -103,7 +103,20 @@ void DrawWorldText(const TextLabel& label, const Camera& camera, DrawList& out) 
     const Vec2 at = object.WorldPosition().xy() + offset;
     const Vec2 minWorld = at - Vec2{size.x * pivot.x, size.y * pivot.y};
     const Vec2 bottomLeft = camera.WorldToUi(minWorld);
-    const Rect box{bottomLeft.x, bottomLeft.y, size.x * ppu, size.y * ppu};
+    // Labels in the world never wrap: a box of no width at the aligned edge
+    // lets a count like "10" run past a box sized for one digit.
+    const float width = size.x * ppu;
+    float x = bottomLeft.x;
+    switch (label.alignment) {
+        case TextAlignment::TopCenter:
+        case TextAlignment::MiddleCenter:
+        case TextAlignment::BottomCenter: x += width * 0.5f; break;
+        case TextAlignment::TopRight:
+        case TextAlignment::MiddleRight:
+        case TextAlignment::BottomRight: x += width; break;
+        default: break;
+    }
+    const Rect box{x, bottomLeft.y, 0.0f, size.y * ppu};
     const float pixels = std::max(label.fontSize * ppu, label.minPixelSize) * scale.x;
     AddText(label, box, pixels, ppu, camera.screenSize.y, out);
 }

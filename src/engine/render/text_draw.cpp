@@ -1,5 +1,6 @@
 #include "engine/render/text_draw.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/ui/text_label.h"
@@ -40,6 +41,15 @@ void AddText(const TextLabel& label, Rect box, float pixelSize, float sizeScale,
             ++j;
         }
         const std::string_view text = plain.substr(first.byte, byteEnd(j - 1) - first.byte);
+        if (!Blank(text) && color.a > 0.0f && label.shadowColor.a > 0.0f) {
+            const float offset = std::max(1.0f, first.size / 16.0f);
+            DrawText shadow;
+            shadow.utf8 = std::string(text);
+            shadow.topLeft = {first.box.x + offset, screenHeight - (first.box.y + first.box.height) + offset};
+            shadow.pixelSize = first.size;
+            shadow.color = WithAlpha(label.shadowColor, label.shadowColor.a * color.a);
+            out.Add(std::move(shadow));
+        }
         if (!Blank(text) && color.a > 0.0f) {
             DrawText draw;
             draw.utf8 = std::string(text);

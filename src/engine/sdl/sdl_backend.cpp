@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -192,6 +193,20 @@ int SdlBackend::Run() {
         impl_->lastFrame = now;
     }
     return frames;
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    // The last frame again, since presenting may have discarded the back buffer.
+    impl_->painter->Paint(impl_->list);
+    const Vec2 size = impl_->DrawableSize();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                           shot->pitch) == 0 &&
+              IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) error = "Cannot save the screenshot " + file.string() + ": " + SDL_GetError();
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
 }
 
 double SdlBackend::StartupSeconds() const {

@@ -46,6 +46,9 @@ public:
     // False once the player asked to quit.
     bool Frame(float dt);
 
+    // What the window shows now, as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+
     // Seconds from Create to the first frame on screen.
     double StartupSeconds() const;
 

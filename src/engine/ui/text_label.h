@@ -106,6 +106,8 @@ public:
     // keeps it readable when the view is small.
     float minPixelSize = 0.0f;
     int sortingOrder = 0;  // among world drawing; ignored under a canvas
+    // Drawn first, a little down and right, so text reads on any background.
+    Color shadowColor = Color::Clear();
 
     // Parsed on demand and kept until `text` or `richText` changes.
     const RichText& Parsed() const;
