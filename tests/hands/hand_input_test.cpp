@@ -100,3 +100,21 @@ TEST(HandInput, AlreadyHeldStickMovesOnceEnabled) {
     level.Run("frames 1");
     EXPECT_EQ(level.Left().currentHandPos.x, 3) << "no need to return to rest first";
 }
+
+// A window dragged or suspended delivers one frame of several seconds. It
+// counts as at most a tenth of a second, so a held hand takes no burst of
+// steps and timers do not all fire at once.
+TEST(HandInput, AFrameOfSecondsCountsAsATenthAndTakesNoBurstOfSteps) {
+    test::SimLevel level(kCorridor);
+    ASSERT_TRUE(level);
+    level.Run("stick left 1 0\nframes 2");
+    const int start = level.Left().currentHandPos.x;
+    engine::Scene& scene = level.App().GetScene();
+    const double before = scene.Time().Now();
+    scene.Frame(5.0f);
+    EXPECT_NEAR(scene.Time().Now() - before, 0.1, 1e-6);
+    EXPECT_LE(level.Left().currentHandPos.x - start, 1);
+    // Pacing goes on as normal afterwards: one step per 0.25 s tick.
+    for (int i = 0; i < 3; ++i) scene.Frame(5.0f);
+    EXPECT_LE(level.Left().currentHandPos.x - start, 2);
+}
