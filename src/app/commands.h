@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace halfway::app {
 
@@ -26,20 +27,24 @@ struct PlayOptions {
     bool headless = false;
     bool noVsync = false;
     std::string screenshot;  // set: the last frame is saved there on the way out
+    std::string speedrun;    // "on", "off" or empty: leave as it is
 };
 
 int RunPlay(const CommonOptions& common, const PlayOptions& options);
 
 struct SimOptions {
+    std::vector<std::string> files;  // LEVEL [SCRIPT], or with --game just [SCRIPT]
     std::string levelFile;
     std::string scriptFile;  // empty: standard input
+    bool game = false;       // the whole game instead of one level
+    std::string levelsDir;   // --game: the folder of levels.txt
     float frameTime = 1.0f / 60.0f;
     std::string pngFile;  // set: the last frame is pictured into it
     std::string size = "1200x800";
     std::string fontFile;
 };
 
-int RunSim(const CommonOptions& common, const SimOptions& options);
+int RunSim(const CommonOptions& common, SimOptions options);
 
 // Each subcommand registers itself on the app; its run sets `exitCode`.
 void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode);

@@ -10,6 +10,7 @@
 #include "engine/sdl/sdl_backend.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
+#include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
 
 namespace halfway::app {
@@ -42,28 +43,29 @@ bool LoadLevels(const PlayOptions& options, std::vector<LevelData>& out) {
     return true;
 }
 
-// Builds level `index` of the run; solving it goes on to the next.
+// The whole game from the level list, or one level on its own.
 struct Run {
     std::vector<LevelData> levels;
-    std::size_t index = 0;
+    bool single = false;
 
     void Build(engine::Scene& scene) {
-        SingleLevelOptions options;
-        if (levels.size() > 1) {
-            options.continueText = "Tap, Enter or Start for the next level";
-            options.onContinue = [this, &scene] {
-                index = (index + 1) % levels.size();
-                scene.RequestReload();
-            };
-        }
-        BuildSingleLevelScene(scene, levels[index], options);
+        if (single) BuildSingleLevelScene(scene, levels.front());
+        else BuildGameScene(scene, levels);
     }
 };
+
+// Speedrun mode is on while the store holds "spdrn".
+void ApplySpeedrunSwitch(const PlayOptions& options, engine::PrefsStore& prefs) {
+    if (options.speedrun == "on") prefs.SetInt("spdrn", 1);
+    if (options.speedrun == "off") prefs.DeleteKey("spdrn");
+    if (!options.speedrun.empty()) prefs.Save();
+}
 
 int RunHeadless(const CommonOptions& common, const PlayOptions& options, Run& run) {
     const auto folder = ResolvePrefsFolder(common);
     auto backend = folder ? std::make_unique<engine::HeadlessBackend>(*folder)
                           : std::make_unique<engine::HeadlessBackend>();
+    ApplySpeedrunSwitch(options, backend->Prefs());
     engine::Scene& scene = backend->GetScene();
     scene.SetBuilder([&run](engine::Scene& s) { run.Build(s); });
     scene.Load();
@@ -78,6 +80,7 @@ int RunHeadless(const CommonOptions& common, const PlayOptions& options, Run& ru
 int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     auto run = std::make_unique<Run>();
     if (!LoadLevels(options, run->levels)) return kBadInput;
+    run->single = !options.levelFile.empty();
     if (options.headless) return RunHeadless(common, options, *run);
 
     engine::SdlOptions sdl;
@@ -97,6 +100,7 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    ApplySpeedrunSwitch(options, backend->Prefs());
     engine::Scene& scene = backend->GetScene();
     scene.SetBuilder([r = run.get()](engine::Scene& s) { r->Build(s); });
     scene.Load();
@@ -116,6 +120,8 @@ void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& opt
     play->add_option("--height", options.height, "Window height")->check(CLI::Range(200, 16384));
     play->add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
     play->add_flag("--headless", options.headless, "Run without a window (for checks)");
+    play->add_option("--speedrun", options.speedrun, "Switch speedrun mode on or off (kept in the preferences)")
+        ->check(CLI::IsMember({"on", "off"}));
     play->add_flag("--no-vsync", options.noVsync, "Do not wait for the display between frames");
     play->add_option("--screenshot", options.screenshot, "Save the last frame to this PNG on the way out")
         ->type_name("FILE");

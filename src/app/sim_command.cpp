@@ -8,6 +8,7 @@
 #include "app/data_folder.h"
 #include "engine/sdl/scene_picture.h"
 #include "scene/level_file.h"
+#include "scene/level_list.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 
@@ -30,13 +31,50 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
+
+// Every level of a list, in order, or the reason one was refused.
+bool LoadList(const std::filesystem::path& listFile, std::vector<LevelData>& out) {
+    const LevelListResult list = LoadLevelList(listFile);
+    if (!list) {
+        std::fprintf(stderr, "%s\n", list.error.c_str());
+        return false;
+    }
+    for (const LevelListEntry& e : list.levels) {
+        const LevelLoadResult level = LoadLevelFile(e.path.string());
+        if (!level) {
+            std::fprintf(stderr, "%s\n", level.error.c_str());
+            return false;
+        }
+        out.push_back(*level.level);
+    }
+    return true;
+}
+
 }  // namespace
 
-int RunSim(const CommonOptions& common, const SimOptions& options) {
-    const LevelLoadResult level = LoadLevelFile(options.levelFile);
-    if (!level) {
-        std::fprintf(stderr, "%s\n", level.error.c_str());
+int RunSim(const CommonOptions& common, SimOptions options) {
+    // Positionals: LEVEL [SCRIPT], or with --game only [SCRIPT].
+    const std::size_t scriptAt = options.game ? 0 : 1;
+    if (options.files.size() > scriptAt + 1 || (!options.game && options.files.empty())) {
+        std::fprintf(stderr, "%s\n",
+                     options.game ? "sim --game takes one script file (or none: standard input)"
+                                  : "sim takes a level file and a script file (or none: standard input)");
         return kBadInput;
+    }
+    if (!options.game) options.levelFile = options.files[0];
+    if (options.files.size() > scriptAt) options.scriptFile = options.files[scriptAt];
+
+    std::vector<LevelData> levels;
+    if (options.game) {
+        const std::filesystem::path folder = options.levelsDir.empty() ? DataFolder() / "levels" : options.levelsDir;
+        if (!LoadList(folder / "levels.txt", levels)) return kBadInput;
+    } else {
+        const LevelLoadResult level = LoadLevelFile(options.levelFile);
+        if (!level) {
+            std::fprintf(stderr, "%s\n", level.error.c_str());
+            return kBadInput;
+        }
+        levels.push_back(*level.level);
     }
 
     std::string scriptText;
@@ -67,7 +105,9 @@ int RunSim(const CommonOptions& common, const SimOptions& options) {
     sessionOptions.frameTime = options.frameTime;
     if (!options.pngFile.empty()) sessionOptions.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
     if (!common.prefsDir.empty()) sessionOptions.prefsFolder = common.prefsDir;
-    sim::Session session(*level.level, sessionOptions);
+    std::unique_ptr<sim::Session> made = options.game ? std::make_unique<sim::Session>(levels, sessionOptions)
+                                                      : std::make_unique<sim::Session>(levels.front(), sessionOptions);
+    sim::Session& session = *made;
     bool dumpedLast = false;
     for (const sim::Command& c : script.commands) {
         const std::string out = session.Run(c);
@@ -88,8 +128,10 @@ int RunSim(const CommonOptions& common, const SimOptions& options) {
 
 void AddSimCommand(CLI::App& app, const CommonOptions& common, SimOptions& options, int& exitCode) {
     auto* sim = app.add_subcommand("sim", "Run one level headless from a script of timed inputs (docs/sim.md)");
-    sim->add_option("level", options.levelFile, "The level file")->required();
-    sim->add_option("script", options.scriptFile, "The script (standard input when left out)");
+    sim->add_option("files", options.files, "LEVEL_FILE [SCRIPT_FILE]; with --game just [SCRIPT_FILE]")
+        ->type_name("FILE");
+    sim->add_flag("--game", options.game, "Run the whole game from a fresh launch (title, flow, every level)");
+    sim->add_option("--levels", options.levelsDir, "With --game: the folder holding levels.txt")->type_name("DIR");
     sim->add_option("--dt", options.frameTime, "Seconds per frame")->check(CLI::Range(0.0001f, 1.0f));
     sim->add_option("--png", options.pngFile, "Picture the last frame into this PNG file")->type_name("FILE");
     sim->add_option("--size", options.size, "Picture size, WIDTHxHEIGHT (default 1200x800)")->type_name("WxH");

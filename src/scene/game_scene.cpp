@@ -1,13 +1,92 @@
 #include "scene/game_scene.h"
 
+#include <memory>
+
+#include "board/level.h"
 #include "board/tile_pool.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/scene/scene_object.h"
+#include "flow/level_controller.h"
+#include "input/input_method_controller.h"
+#include "input/keyboard_sticks.h"
+#include "presentation/board_camera.h"
+#include "presentation/game_colors.h"
+#include "scene/game_panels.h"
+#include "scene/level_dressing.h"
+#include "scene/level_prefab.h"
 #include "scene/palette.h"
 
 namespace halfway {
+namespace {
 
-void BuildGameScene(engine::Scene& scene) {
-    engine::SceneObject& palette = scene.CreateObject("TilePool");
-    AssignPalette(palette.AddComponent<TilePool>());
+// The success view sits this far to the right of the level.
+constexpr float kSuccessViewX = 25.0f;
+
+engine::ParticleEmitter& MakeEmitter(engine::Scene& scene, engine::SceneObject& parent, const char* name, Vec3 at) {
+    engine::SceneObject& object = scene.CreateObject(name, &parent);
+    object.SetLocalPosition(at);
+    engine::ParticleEmitter& e = object.AddComponent<engine::ParticleEmitter>();
+    e.colors = {colors::kLeftHand, colors::kRightHand, colors::Hex(0xFFD166), colors::Hex(0x9B5DE5),
+                colors::Hex(0x2EC4B6)};
+    return e;
+}
+
+}  // namespace
+
+engine::Prefab MakeDressedLevelPrefab(LevelData data) {
+    auto shared = std::make_shared<const LevelData>(std::move(data));
+    return {shared->name, [shared](engine::Scene& scene, engine::SceneObject* parent) -> engine::SceneObject& {
+                Level& level = BuildLevel(scene, parent, *shared);
+                DressLevel(level, *shared);
+                return level.Owner();
+            }};
+}
+
+void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) {
+    scene.Build([&] {
+        AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
+        scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
+        scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
+
+        engine::SceneObject& levelScreen = scene.CreateObject(game_names::kLevelScreen);
+
+        // The rig is what the flow slides between the level (x = 0) and the
+        // success view; the camera under it zooms to fit the live board.
+        engine::SceneObject& rig = scene.CreateObject(game_names::kCameraRig);
+        rig.SetLocalPosition({kSuccessViewX, 0.0f, 0.0f});
+        engine::SceneObject& cameraObject = scene.CreateObject("Main Camera", &rig);
+        cameraObject.AddComponent<engine::Camera>().backgroundColor = colors::kBackground;
+        BoardCamera& fit = cameraObject.AddComponent<BoardCamera>();
+        fit.boardRoot = &levelScreen;
+
+        LevelController& flow = scene.CreateObject(game_names::kLevelController).AddComponent<LevelController>();
+        flow.noLengthRemainingTextColor = colors::kNoLength;
+        flow.cameraTransform = &rig;
+        flow.levelScreen = &levelScreen;
+        for (const LevelData& data : levels) flow.levels.push_back(MakeDressedLevelPrefab(data));
+
+        // Confetti from above the view and a burst in its middle; they ride
+        // with the camera so they show wherever it is.
+        engine::ParticleEmitter& above = MakeEmitter(scene, cameraObject, "GameWinAboveParticles", {0, 6, 0});
+        above.rate = 40.0f;
+        above.spawnArea = {9.0f, 0.2f};
+        above.velocityMin = {-0.5f, -2.0f};
+        above.velocityMax = {0.5f, -0.5f};
+        above.gravity = -1.5f;
+        above.lifeMin = 3.0f;
+        above.lifeMax = 5.0f;
+        engine::ParticleEmitter& burst = MakeEmitter(scene, cameraObject, "GameWinExplosionParticles", {0, 0, 0});
+        burst.looping = false;
+        burst.burst = 60;
+        burst.velocityMin = {-5.0f, -2.0f};
+        burst.velocityMax = {5.0f, 6.0f};
+        burst.gravity = -8.0f;
+        flow.gameWinAboveParticles = &above;
+        flow.gameWinExplosionParticles = &burst;
+
+        BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
+    });
 }
 
 }  // namespace halfway

@@ -49,6 +49,11 @@ std::optional<int> ParseInt(std::string_view s) {
     return v;
 }
 
+constexpr const char* kPadButtonList =
+    "start, back, south, east, west, north, dpup, dpdown, dpleft, dpright, lb, rb, lt, rt, ls or rs";
+
+bool IsPadButton(std::string_view name) { return !PadControlOf(name).empty(); }
+
 class Parser {
 public:
     Parser(std::string_view file) : file_(file) {}
@@ -112,16 +117,48 @@ public:
             if (auto e = expect(2, "key NAME"); !e.empty()) return e;
             c.kind = Command::Kind::Key;
             c.key = std::string(t[1].text);
-        } else if (verb == "undo" || verb == "restart" || verb == "settle" || verb == "dump") {
+        } else if (verb == "pad") {
+            if (auto e = expect(2, "pad BUTTON"); !e.empty()) return e;
+            if (!IsPadButton(t[1].text)) {
+                return Error(number, t[1].column,
+                             fmt::format("unknown pad button '{}': use {}", t[1].text, kPadButtonList));
+            }
+            c.kind = Command::Kind::Pad;
+            c.key = std::string(t[1].text);
+        } else if (verb == "tap" || verb == "drag") {
+            const bool tap = verb == "tap";
+            const std::string_view usage = tap ? "tap X Y" : "drag X1 Y1 X2 Y2 FRAMES";
+            if (auto e = expect(tap ? 3 : 6, usage); !e.empty()) return e;
+            float v[4] = {};
+            for (std::size_t i = 0; i < (tap ? 2u : 4u); ++i) {
+                const auto f = ParseFloat(t[i + 1].text);
+                if (!f || *f < -100000.0f || *f > 100000.0f)
+                    return Error(number, t[i + 1].column, fmt::format("'{}' is not a screen pixel", t[i + 1].text));
+                v[i] = *f;
+            }
+            c.kind = tap ? Command::Kind::Tap : Command::Kind::Drag;
+            c.from = {v[0], v[1]};
+            c.to = {v[2], v[3]};
+            if (!tap) {
+                const auto n = ParseInt(t[5].text);
+                if (!n || *n < 1 || *n > 100000)
+                    return Error(number, t[5].column, fmt::format("'{}' is not a frame count from 1 to 100000", t[5].text));
+                c.frames = *n;
+            }
+        } else if (verb == "undo" || verb == "restart" || verb == "settle" || verb == "dump" || verb == "accept" ||
+                   verb == "reload" || verb == "relaunch") {
             if (auto e = expect(1, std::string(verb)); !e.empty()) return e;
-            c.kind = verb == "undo"      ? Command::Kind::Undo
-                     : verb == "restart" ? Command::Kind::Restart
-                     : verb == "settle"  ? Command::Kind::Settle
-                                         : Command::Kind::Dump;
+            c.kind = verb == "undo"       ? Command::Kind::Undo
+                     : verb == "restart"  ? Command::Kind::Restart
+                     : verb == "settle"   ? Command::Kind::Settle
+                     : verb == "accept"   ? Command::Kind::Accept
+                     : verb == "reload"   ? Command::Kind::Reload
+                     : verb == "relaunch" ? Command::Kind::Relaunch
+                                          : Command::Kind::Dump;
         } else {
             return Error(number, t[0].column,
-                         fmt::format("unknown command '{}': use left, right, stick, frames, wait, key, undo, restart, "
-                                     "settle or dump",
+                         fmt::format("unknown command '{}': use left, right, stick, frames, wait, key, pad, tap, drag, "
+                                     "accept, undo, restart, settle, reload, relaunch or dump",
                                      verb));
         }
         out.push_back(std::move(c));
@@ -133,6 +170,18 @@ private:
 };
 
 }  // namespace
+
+std::string_view PadControlOf(std::string_view button) {
+    static constexpr std::pair<std::string_view, std::string_view> kButtons[] = {
+        {"start", "start"},         {"back", "select"},         {"south", "buttonSouth"},  {"east", "buttonEast"},
+        {"west", "buttonWest"},     {"north", "buttonNorth"},   {"dpup", "dpad/up"},       {"dpdown", "dpad/down"},
+        {"dpleft", "dpad/left"},    {"dpright", "dpad/right"},  {"lb", "leftShoulder"},    {"rb", "rightShoulder"},
+        {"lt", "leftTrigger"},      {"rt", "rightTrigger"},     {"ls", "leftStickPress"},  {"rs", "rightStickPress"}};
+    for (const auto& [name, control] : kButtons) {
+        if (name == button) return control;
+    }
+    return {};
+}
 
 ScriptParse ParseScript(std::string_view text, std::string_view fileName) {
     ScriptParse result;

@@ -20,18 +20,19 @@
 
 namespace halfway::sim {
 
-Session::Session(const LevelData& level, SessionOptions options) : firstLogLine_(engine::Log::Lines().size()) {
-    backend_ = options.prefsFolder
-                   ? std::make_unique<engine::HeadlessBackend>(*options.prefsFolder, options.frameTime)
-                   : std::make_unique<engine::HeadlessBackend>(options.frameTime);
+Session::Session(const LevelData& level, SessionOptions options)
+    : firstLogLine_(engine::Log::Lines().size()), options_(std::move(options)) {
+    backend_ = options_.prefsFolder
+                   ? std::make_unique<engine::HeadlessBackend>(*options_.prefsFolder, options_.frameTime)
+                   : std::make_unique<engine::HeadlessBackend>(options_.frameTime);
     engine::Scene& scene = backend_->GetScene();
     engine::InputSystem& input = scene.Input();
     pad_ = &input.AddDevice(engine::DeviceLayout::Gamepad, "Sim Gamepad");
     keyboard_ = &input.AddDevice(engine::DeviceLayout::Keyboard, "Sim Keyboard");
-    if (options.screenSize) {
+    if (options_.screenSize) {
         BuildSingleLevelScene(scene, level);
         level_ = scene.FindComponents<Level>().front();
-        engine::PrepareScreen(scene, *options.screenSize);
+        engine::PrepareScreen(scene, *options_.screenSize);
     } else {
         scene.Build([&] {
             AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
@@ -39,6 +40,12 @@ Session::Session(const LevelData& level, SessionOptions options) : firstLogLine_
         });
     }
     backend_->Step();  // the level starts: both hands spawn and record
+}
+
+Session::Session(std::vector<LevelData> gameLevels, SessionOptions options)
+    : firstLogLine_(engine::Log::Lines().size()), game_(true), gameLevels_(std::move(gameLevels)),
+      options_(std::move(options)) {
+    Launch(std::nullopt);
 }
 
 Session::~Session() = default;
@@ -73,8 +80,17 @@ void Session::Press(std::string_view path) {
     backend_->Step();
 }
 
+Level* Session::LiveLevel() const {
+    if (!game_) return level_;
+    for (Level* level : backend_->GetScene().FindComponents<Level>()) {
+        if (level->IsActiveAndEnabled()) return level;
+    }
+    return nullptr;
+}
+
 void Session::PressBound(std::string_view actionName) {
-    StepStack* stack = level_->Owner().GetComponent<StepStack>();
+    Level* level = LiveLevel();
+    StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
     engine::InputAction* action = stack && stack->inputActions ? stack->inputActions->FindAction(actionName, false)
                                                                : nullptr;
     const std::string path = action && !action->Bindings().empty() ? action->Bindings()[0].EffectivePath() : "";
@@ -108,6 +124,12 @@ std::string Session::Run(const Command& c) {
             break;
         }
         case Kind::Dump: return DumpState();
+        case Kind::Accept:
+        case Kind::Tap:
+        case Kind::Drag:
+        case Kind::Pad:
+        case Kind::Reload:
+        case Kind::Relaunch: return RunGameCommand(c);
     }
     return {};
 }

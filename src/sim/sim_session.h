@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "board/game_types.h"
 #include "engine/headless/headless_backend.h"
 #include "scene/level_data.h"
 #include "sim/event_recorder.h"
@@ -29,12 +31,18 @@ struct SessionOptions {
     std::optional<engine::Vec2> screenSize;
 };
 
+// The screen the game runs on in a game session, unless options say otherwise.
+inline constexpr engine::Vec2 kGameScreen{1200.0f, 800.0f};
+
 // One level running headless with the real components, driven by script
 // commands through a virtual gamepad and keyboard. The level's first frame
 // runs when the session is made.
 class Session {
 public:
     Session(const LevelData& level, SessionOptions options = {});
+    // The whole game, as `make play` runs it: title, flow and every level of
+    // the list, from a fresh launch.
+    Session(std::vector<LevelData> gameLevels, SessionOptions options = {});
     ~Session();
 
     // Runs one command; Dump commands return the state line, others "".
@@ -43,13 +51,24 @@ public:
     std::string DumpState() const;
 
     engine::HeadlessBackend& Backend() { return *backend_; }
-    Level& GetLevel() { return *level_; }
+    // The level being played; in a game session only while one is live.
+    Level* LiveLevel() const;
+    Level& GetLevel() { return *LiveLevel(); }
+    bool IsGame() const { return game_; }
     const EventRecorder& Recorder() const { return recorder_; }
 
     // Longest a settle waits for timers, routines and tweens to run out.
     static constexpr float kSettleLimitSeconds = 30.0f;
 
 private:
+    void Launch(std::optional<engine::PrefsStore> keep);
+    void Relaunch();
+    std::string RunGameCommand(const Command& command);
+    Vec2 ScreenSize() const;
+    void Tap(Vec2 at);
+    void Drag(Vec2 from, Vec2 to, int frames);
+    void PressPad(std::string_view button);
+    engine::Vec2 ToUi(engine::Vec2 screen) const;
     void Press(std::string_view path);
     void PressBound(std::string_view actionName);
     void PushStick(bool left, engine::Vec2 value);
@@ -60,6 +79,9 @@ private:
     engine::InputDevice* keyboard_ = nullptr;
     Level* level_ = nullptr;
     std::size_t firstLogLine_ = 0;
+    bool game_ = false;
+    std::vector<LevelData> gameLevels_;
+    SessionOptions options_;
 };
 
 }  // namespace halfway::sim

@@ -10,6 +10,7 @@
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "sim/sim_session.h"
+#include "sim/game_dump.h"
 #include "undo/step_stack.h"
 
 namespace halfway::sim {
@@ -45,17 +46,9 @@ Json Hand(const HandMovement& hand) {
 
 std::string Session::DumpState() const {
     const engine::Scene& scene = backend_->GetScene();
-    const Level& level = *level_;
-    const StepStack* stack = level.Owner().GetComponent<StepStack>();
+    const Level* level = LiveLevel();
+    const StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
 
-    Json buttons = Json::array();
-    if (const ButtonListener* listener = level.buttonListener.Get()) {
-        for (const LevelButton& b : listener->levelButtons) {
-            Json doors = Json::array();
-            for (CellPos d : b.ButtonActionPositions) doors.push_back(Cell(d));
-            buttons.push_back(Json{{"at", Cell(b.ButtonPosition)}, {"pressed", b.isPressed}, {"doors", doors}});
-        }
-    }
     Json particles = Json::array();
     for (const Vec3& p : recorder_.particles) particles.push_back(Json::array({Short(p.x), Short(p.y)}));
     Json log = Json::array();
@@ -66,26 +59,35 @@ std::string Session::DumpState() const {
         {"frame", scene.Time().FrameCount()},
         {"time", Short(scene.Time().Now())},
         {"complete", recorder_.complete},
-        {"layers",
-         Json{{"hand", Layer(*level.handTilemap)},
-              {"element", Layer(*level.elementTilemap)},
-              {"button", Layer(*level.buttonTilemap)}}},
-        {"hands", Json{{"left", Hand(*level.handLeft)}, {"right", Hand(*level.handRight)}}},
-        {"buttons", buttons},
-        {"snapshots", stack ? stack->snapshots.size() : 0},
-        {"flags",
-         Json{{"controlsEnabled", LevelController::controlsEnabled},
-              {"forceReset", LevelController::forceReset},
-              {"canRestart", stack ? stack->canRestart : false},
-              {"hasCutArmThisLevel", LevelController::hasCutArmThisLevel},
-              {"hasCutArmThisAttempt", LevelController::hasCutArmThisAttempt},
-              {"hasUndoedThisGame", LevelController::hasUndoedThisGame},
-              {"hasRestartedThisGame", LevelController::hasRestartedThisGame}}},
-        {"sfx", recorder_.sfx},
-        {"events", recorder_.events},
-        {"particles", particles},
-        {"log", log},
     };
+    if (level) {
+        Json buttons = Json::array();
+        if (const ButtonListener* listener = level->buttonListener.Get()) {
+            for (const LevelButton& b : listener->levelButtons) {
+                Json doors = Json::array();
+                for (CellPos d : b.ButtonActionPositions) doors.push_back(Cell(d));
+                buttons.push_back(Json{{"at", Cell(b.ButtonPosition)}, {"pressed", b.isPressed}, {"doors", doors}});
+            }
+        }
+        state["layers"] = Json{{"hand", Layer(*level->handTilemap)},
+                               {"element", Layer(*level->elementTilemap)},
+                               {"button", Layer(*level->buttonTilemap)}};
+        state["hands"] = Json{{"left", Hand(*level->handLeft)}, {"right", Hand(*level->handRight)}};
+        state["buttons"] = buttons;
+        state["snapshots"] = stack ? stack->snapshots.size() : 0;
+    }
+    state["flags"] = Json{{"controlsEnabled", LevelController::controlsEnabled},
+                          {"forceReset", LevelController::forceReset},
+                          {"canRestart", stack ? stack->canRestart : false},
+                          {"hasCutArmThisLevel", LevelController::hasCutArmThisLevel},
+                          {"hasCutArmThisAttempt", LevelController::hasCutArmThisAttempt},
+                          {"hasUndoedThisGame", LevelController::hasUndoedThisGame},
+                          {"hasRestartedThisGame", LevelController::hasRestartedThisGame}};
+    state["sfx"] = recorder_.sfx;
+    state["events"] = recorder_.events;
+    state["particles"] = particles;
+    state["log"] = log;
+    if (game_) state["game"] = GameJson(scene);
     return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -12,6 +12,7 @@
 #include "presentation/change_background_colors.h"
 #include "presentation/global_particle_spawner.h"
 #include "speedrun/speed_runner.h"
+#include "scene/process_state.h"
 #include "undo/step_stack.h"
 
 namespace test {
@@ -25,26 +26,7 @@ public:
 
     static void Reset() {
         using namespace halfway;
-        LevelController::currentLevel = 0;
-        LevelController::controlsEnabled = false;
-        LevelController::forceReset = false;
-        LevelController::hasCompletedGame = false;
-        LevelController::levelSelectIsPossible = false;
-        LevelController::skippingIsPossible = false;
-        LevelController::levelFullyLoaded = false;
-        LevelController::controlsCurrentlyVisible = true;
-        LevelController::hasRestartedThisGame = false;
-        LevelController::hasUndoedThisGame = false;
-        LevelController::hasCutArmThisLevel = false;
-        LevelController::hasCutArmThisAttempt = false;
-        LevelController::noLengthRemainingColor = {0, 0, 0, 0};
-        GenericPauseMenuController::menuIsOpen = false;
-        GenericPauseMenuController::deadzone = 0.2f;
-        InputMethodController::PlayerUsingController = false;
-        SpeedRunner::totalRunTime = 0.0f;
-        SpeedRunner::speedRunning = false;
-        SaveLoadData::currentLevel = 0;
-        TilePool::i = nullptr;
+        ResetProcessFlags();
 
         LevelController::LevelComplete.Clear();
         LevelController::ForceLoadLevel.Clear();

@@ -18,6 +18,19 @@ HeadlessBackend::HeadlessBackend(std::filesystem::path prefsDirectory, float fra
     scene_->MakeActive();
 }
 
+HeadlessBackend::HeadlessBackend(PrefsStore prefs, float frameTime)
+    : frameTime_(frameTime), prefs_(std::move(prefs)), scene_(std::make_unique<Scene>()) {
+    scene_->SetPlatform(&platform_);
+    scene_->SetPrefs(&prefs_);
+    scene_->MakeActive();
+}
+
+PrefsStore HeadlessBackend::TakePrefs() {
+    scene_.reset();
+    prefs_.SaveIfDirty();
+    return std::move(prefs_);
+}
+
 HeadlessBackend::~HeadlessBackend() {
     scene_.reset();  // components may still save on the way out
     prefs_.SaveIfDirty();

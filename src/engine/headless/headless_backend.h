@@ -19,12 +19,19 @@ public:
     // Preferences stay in memory unless a directory is given.
     explicit HeadlessBackend(float frameTime = kDefaultFrameTime);
     HeadlessBackend(std::filesystem::path prefsDirectory, float frameTime = kDefaultFrameTime);
+    // With a store the caller already holds (a tool's fresh start that keeps
+    // an in-memory store).
+    HeadlessBackend(PrefsStore prefs, float frameTime);
     ~HeadlessBackend();
 
     Scene& GetScene() { return *scene_; }
     NullPlatform& GetPlatform() { return platform_; }
     PrefsStore& Prefs() { return prefs_; }
     float FrameTime() const { return frameTime_; }
+
+    // Ends the scene (its components may still write to the store) and hands
+    // the store over; the backend is of no more use afterwards.
+    PrefsStore TakePrefs();
 
     void Step(int frames = 1);
     // Runs as many whole frames as it takes for `seconds` to pass.

@@ -200,6 +200,12 @@ void PrefsStore::Load() {
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+std::vector<std::pair<std::string, PrefsStore::Type>> PrefsStore::Keys() const {
+    std::vector<std::pair<std::string, Type>> keys;
+    for (const auto& [key, value] : values_) keys.emplace_back(key, static_cast<Type>(value.index()));
+    return keys;
+}
+
 int PrefsStore::GetInt(std::string_view key, int fallback) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;

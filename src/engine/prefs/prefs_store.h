@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +37,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     bool HasKey(std::string_view key) const;
+    enum class Type { Int, Float, String };
+    // Every key, in sorted order, with the type it holds now.
+    std::vector<std::pair<std::string, Type>> Keys() const;
     // Each getter returns the fallback when the key is missing or holds another type.
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/grid_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_draw.h"
 #include "engine/scene/scene.h"
@@ -40,6 +41,7 @@ void Collect(const SceneObject& object, Collected& out) {
         if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) out.world.push_back({s->sortingOrder, s});
         else if (const auto* g = dynamic_cast<const GridRenderer*>(c)) out.world.push_back({g->sortingOrder, g});
         else if (const auto* t = dynamic_cast<const TextLabel*>(c)) out.world.push_back({t->sortingOrder, t});
+        else if (const auto* e = dynamic_cast<const ParticleEmitter*>(c)) out.world.push_back({e->sortingOrder, e});
     }
     for (const auto& child : object.Children()) Collect(*child, out);
 }
@@ -121,6 +123,17 @@ void DrawWorldText(const TextLabel& label, const Camera& camera, DrawList& out) 
     AddText(label, box, pixels, ppu, camera.screenSize.y, out);
 }
 
+void DrawParticles(const ParticleEmitter& emitter, const Camera& camera, DrawList& out) {
+    const float ppu = camera.PixelsPerUnit();
+    for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+        const float left = 1.0f - p.age / p.life;  // shrinks and fades as it ages
+        const float pixels = p.size * ppu * (0.4f + 0.6f * left);
+        const Color tint = WithAlpha(p.color, p.color.a * std::min(1.0f, left * 2.0f));
+        if (emitter.image.empty()) out.Add(DrawRect{camera.WorldToScreen(p.position), {pixels, pixels}, p.angle, tint});
+        else out.Add(DrawImage{emitter.image, camera.WorldToScreen(p.position), {pixels, pixels}, p.angle, tint});
+    }
+}
+
 void DrawWorld(const Collected& collected, const Camera& camera, DrawList& out) {
     std::vector<WorldItem> items = collected.world;
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
@@ -128,6 +141,7 @@ void DrawWorld(const Collected& collected, const Camera& camera, DrawList& out) 
         if (const auto* g = dynamic_cast<const GridRenderer*>(item.component)) DrawGrid(*g, camera, out);
         else if (const auto* s = dynamic_cast<const SpriteRenderer*>(item.component)) DrawSprite(*s, camera, out);
         else if (const auto* t = dynamic_cast<const TextLabel*>(item.component)) DrawWorldText(*t, camera, out);
+        else if (const auto* e = dynamic_cast<const ParticleEmitter*>(item.component)) DrawParticles(*e, camera, out);
     }
 }
 

@@ -45,6 +45,9 @@ void Send(SceneObject* target, Call call) {
 
 EventSystem::EventSystem(Scene& scene) : scene_(scene) {}
 
+SceneObject* EventSystem::Selected() const { return selected_.Get(); }
+void EventSystem::SetSelected(SceneObject* object) { selected_ = object; }
+
 void EventSystem::QueuePointerDown(int pointerId, Vec2 position, PointerButton button) {
     queue_.push_back({Pending::Kind::Down, pointerId, position, button});
 }

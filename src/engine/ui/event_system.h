@@ -40,6 +40,10 @@ public:
     // ignore taps that a button took.
     bool PointerOverUi(Vec2 position) const { return Raycast(position) != nullptr; }
 
+    // The control that has the input focus (menus move it with the keys).
+    SceneObject* Selected() const;
+    void SetSelected(SceneObject* object);
+
 private:
     struct Pending {
         enum class Kind { Down, Move, Up } kind;
@@ -63,6 +67,7 @@ private:
     Scene& scene_;
     std::vector<Pending> queue_;
     std::vector<Active> active_;
+    Ref<SceneObject> selected_;
 };
 
 }  // namespace engine

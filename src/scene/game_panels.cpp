@@ -1,0 +1,158 @@
+#include "scene/game_panels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/level_checkbox.h"
+#include "flow/level_controller.h"
+#include "input/click_to_continue.h"
+#include "input/control_display.h"
+#include "input/screen_movement.h"
+#include "presentation/board_camera.h"
+#include "presentation/game_colors.h"
+#include "presentation/hide_show_rect_transform.h"
+#include "presentation/stage_curtain.h"
+#include "scene/game_scene.h"
+#include "scene/single_level_scene.h"
+#include "scene/ui_build.h"
+
+namespace halfway {
+namespace {
+
+constexpr float kStickSize = 220.0f;
+constexpr float kStickMargin = 24.0f;
+constexpr float kKnobSize = 92.0f;
+constexpr float kSideSpace = kStickSize + 2.0f * kStickMargin;
+constexpr float kTopBar = 96.0f;
+constexpr float kBottomBar = 64.0f;
+constexpr float kSlide = 0.5f;
+
+HideShowRectTransform& MakePanel(engine::Scene& scene, engine::SceneObject& parent, const char* name, ui::Anchor anchor,
+                                 Vec2 at, Vec2 size, HidePosition side) {
+    engine::RectTransform& rect = ui::MakeRect(scene, parent, name, anchor, at, size);
+    HideShowRectTransform& panel = rect.Owner().AddComponent<HideShowRectTransform>();
+    panel.visiblePosition = at;
+    panel.hidePosition = side;
+    panel.animateTime = kSlide;
+    panel.ease = engine::Ease::OutBack;
+    return panel;
+}
+
+engine::RectTransform& Rect(HideShowRectTransform& panel) { return *panel.Owner().GetComponent<engine::RectTransform>(); }
+
+void MakeStick(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* path, bool left,
+               Ref<engine::SceneObject>& into) {
+    const ui::Anchor corner = left ? ui::kBottomLeft : ui::kBottomRight;
+    const Vec2 at{left ? kStickMargin : -kStickMargin, kStickMargin};
+    engine::RectTransform& pad = ui::MakeRect(scene, canvas, name, corner, at, {kStickSize, kStickSize});
+    ui::AddImage(pad, "ui/stick_base", colors::kStick).preserveAspect = true;
+    engine::RectTransform& knob = ui::MakeRect(scene, pad.Owner(), "Knob", ui::kCenter, {}, {kKnobSize, kKnobSize});
+    ui::AddImage(knob, "ui/stick_knob", left ? colors::kLeftHand : colors::kRightHand).preserveAspect = true;
+    ScreenMovement& stick = pad.Owner().AddComponent<ScreenMovement>();
+    stick.m_ControlPath = path;
+    stick.knob = &knob;
+    stick.knobTravel = (kStickSize - kKnobSize) * 0.5f;
+    into = &pad.Owner();
+}
+
+void MakeHints(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
+    HideShowRectTransform& wrapper =
+        MakePanel(scene, canvas, "controlTextWrapper", ui::kBottomCenter, {0.0f, 8.0f},
+                  {ui::kReferenceResolution.x - 2.0f * kSideSpace, kBottomBar - 16.0f}, HidePosition::Bottom);
+    ControlDisplay& display = wrapper.Owner().AddComponent<ControlDisplay>();
+    engine::RectTransform& keys = ui::MakeRect(scene, wrapper.Owner(), ui_names::kKeyboardHints, ui::kStretch, {}, {});
+    ui::AddText(keys, "WASD left hand   \u2190\u2191\u2193\u2192 right hand   E undo   R restart", 22.0f,
+                colors::kTextDim);
+    engine::RectTransform& pad = ui::MakeRect(scene, wrapper.Owner(), ui_names::kGamepadHints, ui::kStretch, {}, {});
+    ui::AddText(pad, "Left stick left hand   Right stick right hand   Start accept", 22.0f, colors::kTextDim);
+    display.Keyboard = &keys.Owner();
+    display.Gamepad = &pad.Owner();
+    flow.controlTextWrapper = &wrapper;
+}
+
+// One small tick per level along the top of the screen.
+void MakeProgressRow(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow, int levelCount) {
+    const float cell = std::min(26.0f, (ui::kReferenceResolution.x - 2.0f * kSideSpace) / std::max(levelCount, 1));
+    engine::RectTransform& row = ui::MakeRect(scene, canvas, "ProgressRow", ui::kTopCenter, {0.0f, -8.0f},
+                                              {cell * static_cast<float>(levelCount), cell});
+    for (int i = 0; i < levelCount; ++i) {
+        const Vec2 at{(static_cast<float>(i) + 0.5f) * cell, -cell * 0.5f};
+        const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}};
+        engine::RectTransform& box =
+            ui::MakeRect(scene, row.Owner(), ("Checkbox" + std::to_string(i)).c_str(), topLeft, at, {cell, cell});
+        ui::AddImage(box, "ui/stick_knob", colors::Hex(0xF3EBDD, 0.18f)).preserveAspect = true;
+        engine::RectTransform& tick = ui::MakeRect(scene, box.Owner(), "Tick", ui::kStretch, {}, {});
+        engine::Image& image = ui::AddImage(tick, "ui/stick_knob", colors::Hex(0xFFD166, 0.0f));
+        image.preserveAspect = true;
+        LevelCheckbox& checkbox = box.Owner().AddComponent<LevelCheckbox>();
+        checkbox.tick = &tick.Owner();
+        checkbox.tickImage = &image;
+        flow.levelCheckboxes.emplace_back(checkbox);
+    }
+}
+
+void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
+    HideShowRectTransform& title =
+        MakePanel(scene, canvas, "titleScreen", ui::kCenter, {0.0f, 60.0f}, {720.0f, 260.0f}, HidePosition::Top);
+    ui::AddImage(Rect(title), "ui/panel", colors::Hex(0x3D405B, 0.95f));
+    engine::RectTransform& heading = ui::MakeRect(scene, title.Owner(), "titleScreenTitle", ui::kStretch, {}, {});
+    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", 84.0f, colors::kText);
+    flow.titleScreen = &title;
+
+    HideShowRectTransform& success =
+        MakePanel(scene, canvas, "successScreen", ui::kCenter, {0.0f, 60.0f}, {600.0f, 200.0f}, HidePosition::Top);
+    ui::AddImage(Rect(success), "ui/panel", colors::Hex(0x3D405B, 0.95f));
+    engine::RectTransform& well = ui::MakeRect(scene, success.Owner(), "SuccessText", ui::kStretch, {}, {});
+    ui::AddText(well, "过关！", 72.0f, colors::Hex(0xFFD166));
+    flow.successScreen = &success;
+
+    HideShowRectTransform& prompt = MakePanel(scene, canvas, "pressButtonToContinueText", ui::kBottomCenter,
+                                              {0.0f, 150.0f}, {900.0f, 60.0f}, HidePosition::Bottom);
+    engine::RectTransform& promptText = ui::MakeRect(scene, prompt.Owner(), "PromptText", ui::kStretch, {}, {});
+    flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", 36.0f, colors::kText);
+    flow.pressButtonToContinueText = &prompt;
+
+    HideShowRectTransform& level = MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
+                                             {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f},
+                                             HidePosition::Top);
+    engine::RectTransform& levelText = ui::MakeRect(scene, level.Owner(), "levelText", ui::kStretch, {}, {});
+    flow.levelText = &ui::AddText(levelText, "", 36.0f, colors::kText);
+    flow.levelTextHideShow = &level;
+
+    HideShowRectTransform& version = MakePanel(scene, canvas, "versionStringText", ui::kBottomRight, {-16.0f, 12.0f},
+                                               {220.0f, 30.0f}, HidePosition::Right);
+    engine::RectTransform& versionText = ui::MakeRect(scene, version.Owner(), "VersionText", ui::kStretch, {}, {});
+    ui::AddText(versionText, "", 20.0f, colors::kTextDim, engine::TextAlignment::MiddleRight);
+    flow.versionStringText = &version;
+}
+
+}  // namespace
+
+void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& fit, int levelCount) {
+    engine::SceneObject& canvas = ui::MakeCanvas(scene, "UI");
+
+    // First, so every button drawn later lies in front of it.
+    engine::RectTransform& tap = ui::MakeRect(scene, canvas, game_names::kClickToContinue, ui::kStretch, {}, {});
+    tap.Owner().AddComponent<ClickToContinue>();
+    flow.ClickToContinue = &tap.Owner();
+
+    fit.boardArea = &ui::MakeInset(scene, canvas, ui_names::kBoardArea, kSideSpace, kSideSpace, kTopBar, kBottomBar);
+    MakeProgressRow(scene, canvas, flow, levelCount);
+    MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true, flow.LeftMove);
+    MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false, flow.RightMove);
+    MakeHints(scene, canvas, flow);
+    MakeScreens(scene, canvas, flow);
+
+    // The curtain covers everything until the flow fades it away.
+    engine::SceneObject& top = ui::MakeCanvas(scene, "CurtainCanvas", 100);
+    engine::RectTransform& curtainRect = ui::MakeRect(scene, top, "StageCurtain", ui::kStretch, {}, {});
+    engine::Image& curtainImage = ui::AddImage(curtainRect, "", colors::kBackground);
+    StageCurtain& curtain = curtainRect.Owner().AddComponent<StageCurtain>();
+    curtain.m_Image = &curtainImage;
+    flow.stageCurtain = &curtain;
+}
+
+}  // namespace halfway
