@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "board/game_types.h"
+
+namespace engine {
+class TextLabel;
+}
 
 namespace halfway {
 
@@ -23,6 +28,47 @@ public:
     // Seconds spent inside levels since the last reset.
     static inline float totalRunTime = 0.0f;
     static inline bool speedRunning = false;
+
+    // Labels set by the scene.
+    Ref<engine::TextLabel> text;  // the run timer
+    Ref<engine::TextLabel> speedrunInfoText;
+    // Shown only once a new best total time has been stored.
+    Ref<engine::TextLabel> sentToLeaderboardMessage;
+    Ref<engine::TextLabel> thisLevelBestTime;
+    Ref<engine::TextLabel> thisLevelThisRunTime;
+    Ref<engine::TextLabel> thisLevelBestTimeInfoText;
+    Ref<engine::TextLabel> thisLevelThisRunTimeText;
+
+    // The timers advance only while counting and not paused.
+    bool countUpRunTime = false;
+    bool pauseTimer = false;
+    float currentLevelTime = 0.0f;
+
+    void OnResetTimer();
+    void OnLevelStart();
+    void OnLevelComplete();
+    void OnStopTimer();
+    void OnStartTimer();
+    void OnEndTimer();
+    void OnPauseToggle(bool setTo);
+
+    // "lbt_" and the current level index.
+    static std::string LevelBestKey();
+    // mm:ss:ff (hundredths truncated, no hours); exactly 0 reads "-".
+    static std::string FloatToMinutesSecondsMiliSeconds(float f);
+    // mm:ss; exactly 0 reads "-".
+    static std::string FloatToMinutesSeconds(float f);
+
+    void UpdateTimeText();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ShowLeaderboardMessage(bool shown);
 };
 
 }  // namespace halfway

@@ -1,0 +1,62 @@
+#include "flow/quit_game.h"
+
+#include "engine/platform/platform.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/tween/object_tweens.h"
+#include "engine/ui/text_label.h"
+#include "flow/save_load_data.h"
+#include "input/generic_pause_menu_controller.h"
+#include "speedrun/speed_runner.h"
+
+namespace halfway {
+namespace {
+
+constexpr const char* kArmedCaption = "press again to delete";
+constexpr const char* kIdleCaption = "delete save data";
+
+}  // namespace
+
+void QuitGame::QuitTheGameAlready() { GetScene().GetPlatform().Quit(); }
+
+void QuitGame::RestartTheGame() {
+    if (!hasSeenConfirmMessage) {
+        ConfirmRestartGame();
+        hasSeenConfirmMessage = true;
+        return;
+    }
+    GenericPauseMenuController::menuIsOpen = false;
+    SaveLoadData::ClearSave();
+    if (SpeedRunner::StopTimer.HasListeners()) SpeedRunner::StopTimer.Raise();
+    // The level controller of the new scene reads the cleared save.
+    GetScene().RequestReload();
+}
+
+void QuitGame::ConfirmRestartGame() {
+    SetLabels(kArmedCaption);
+    engine::TextLabel* label = restartGameText.Get();
+    if (label != nullptr && label->HasOwner()) {
+        if (engine::SceneObject* button = label->Owner().Parent()) {
+            engine::ShakeRotation(*button, kConfirmSeconds, Vec3{10.0f, 10.0f, 10.0f}, 10, 90.0f, true);
+        }
+    }
+    StartRoutine("ResetTimer", ResetTimer());
+}
+
+void QuitGame::ResetConfirmRestartGame() {
+    SetLabels(kIdleCaption);
+    hasSeenConfirmMessage = false;
+}
+
+engine::Routine QuitGame::ResetTimer() {
+    co_await engine::WaitSeconds{kConfirmSeconds};
+    ResetConfirmRestartGame();
+}
+
+void QuitGame::SetLabels(const char* caption) {
+    // Both variants always read the same.
+    if (engine::TextLabel* label = restartGameText.Get()) label->text = caption;
+    if (engine::TextLabel* label = restartGameTextWebGL.Get()) label->text = caption;
+}
+
+}  // namespace halfway

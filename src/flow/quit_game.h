@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+#include "board/game_types.h"
+#include "engine/scene/routine.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace halfway {
+
+// The quit and delete-save buttons. Deleting takes two presses within 5 s,
+// then reloads the scene so the game starts again from level 0.
+class QuitGame : public Component {
+public:
+    static constexpr std::string_view kTypeName = "QuitGame";
+    static constexpr float kConfirmSeconds = 5.0f;
+
+    // The delete-save button's label; it is shaken through its parent object.
+    Ref<engine::TextLabel> restartGameText;
+    // The same label on the web build's variant of the button.
+    Ref<engine::TextLabel> restartGameTextWebGL;
+    // Armed: from the first press until the second one or the reset.
+    bool hasSeenConfirmMessage = false;
+
+    // Button actions.
+    void QuitTheGameAlready();
+    void RestartTheGame();
+
+    void ConfirmRestartGame();
+    void ResetConfirmRestartGame();
+    engine::Routine ResetTimer();
+
+private:
+    void SetLabels(const char* caption);
+};
+
+}  // namespace halfway

@@ -1,0 +1,139 @@
+#include "speedrun/speed_runner.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text_label.h"
+#include "flow/level_controller.h"
+
+namespace halfway {
+namespace {
+
+constexpr const char* kSpeedrunKey = "spdrn";
+constexpr const char* kBestTimeKey = "best_time";
+constexpr const char* kSpeedrunNotice = "progress not saved \n in speedrun mode";
+
+void SetText(const Ref<engine::TextLabel>& label, std::string value) {
+    if (engine::TextLabel* l = label.Get()) l->text = std::move(value);
+}
+
+// Nearest whole millisecond, halves away from zero. Signs are dropped, as the
+// display has none.
+std::int64_t WholeMilliseconds(float seconds) {
+    return std::llabs(std::llround(static_cast<double>(seconds) * 1000.0));
+}
+
+}  // namespace
+
+void SpeedRunner::OnEnable() {
+    ResetTimer.Subscribe<&SpeedRunner::OnResetTimer>(this);
+    LevelStart.Subscribe<&SpeedRunner::OnLevelStart>(this);
+    LevelComplete.Subscribe<&SpeedRunner::OnLevelComplete>(this);
+    StopTimer.Subscribe<&SpeedRunner::OnStopTimer>(this);
+    StartTimer.Subscribe<&SpeedRunner::OnStartTimer>(this);
+    EndTimer.Subscribe<&SpeedRunner::OnEndTimer>(this);
+    PauseTimer.Subscribe<&SpeedRunner::OnPauseToggle>(this);
+}
+
+void SpeedRunner::OnDisable() {
+    ResetTimer.Unsubscribe<&SpeedRunner::OnResetTimer>(this);
+    LevelStart.Unsubscribe<&SpeedRunner::OnLevelStart>(this);
+    LevelComplete.Unsubscribe<&SpeedRunner::OnLevelComplete>(this);
+    StopTimer.Unsubscribe<&SpeedRunner::OnStopTimer>(this);
+    StartTimer.Unsubscribe<&SpeedRunner::OnStartTimer>(this);
+    EndTimer.Unsubscribe<&SpeedRunner::OnEndTimer>(this);
+    PauseTimer.Unsubscribe<&SpeedRunner::OnPauseToggle>(this);
+}
+
+void SpeedRunner::Start() {
+    // Decided once: nothing in the game writes the key while a scene runs.
+    speedRunning = GetScene().Prefs().HasKey(kSpeedrunKey);
+    OnResetTimer();
+    SetText(text, "");
+    SetText(speedrunInfoText, speedRunning ? kSpeedrunNotice : "");
+    SetText(thisLevelBestTimeInfoText, "");
+    SetText(thisLevelThisRunTimeText, "");
+    SetText(thisLevelBestTime, "");
+    SetText(thisLevelThisRunTime, "");
+    ShowLeaderboardMessage(false);
+}
+
+void SpeedRunner::Update() {
+    if (!countUpRunTime || pauseTimer) return;
+    const float dt = Time().DeltaTime();
+    totalRunTime += dt;
+    currentLevelTime += dt;
+    UpdateTimeText();
+}
+
+void SpeedRunner::UpdateTimeText() {
+    if (!speedRunning) return;
+    SetText(text, FloatToMinutesSecondsMiliSeconds(totalRunTime));
+    SetText(thisLevelThisRunTime, FloatToMinutesSecondsMiliSeconds(currentLevelTime));
+}
+
+void SpeedRunner::OnResetTimer() {
+    totalRunTime = 0.0f;
+    SetText(text, "");
+    ShowLeaderboardMessage(false);
+}
+
+void SpeedRunner::OnLevelStart() {
+    if (!speedRunning) return;
+    currentLevelTime = 0.0f;
+    SetText(thisLevelBestTime, FloatToMinutesSecondsMiliSeconds(GetScene().Prefs().GetFloat(LevelBestKey())));
+    SetText(thisLevelThisRunTimeText, "");
+    SetText(thisLevelBestTimeInfoText, fmt::format("level {0} best time", LevelController::currentLevel));
+    countUpRunTime = true;
+}
+
+void SpeedRunner::OnLevelComplete() {
+    if (!speedRunning) return;
+    countUpRunTime = false;
+    engine::PrefsStore& prefs = GetScene().Prefs();
+    const std::string key = LevelBestKey();
+    // A tie keeps the old record.
+    if (!prefs.HasKey(key) || currentLevelTime < prefs.GetFloat(key)) prefs.SetFloat(key, currentLevelTime);
+    SetText(thisLevelBestTime, FloatToMinutesSecondsMiliSeconds(prefs.GetFloat(key)));
+}
+
+void SpeedRunner::OnStopTimer() { countUpRunTime = false; }
+
+void SpeedRunner::OnStartTimer() { countUpRunTime = true; }
+
+void SpeedRunner::OnPauseToggle(bool setTo) { pauseTimer = setTo; }
+
+void SpeedRunner::OnEndTimer() {
+    engine::PrefsStore& prefs = GetScene().Prefs();
+    if (prefs.HasKey(kBestTimeKey) && prefs.GetFloat(kBestTimeKey) <= totalRunTime) return;
+    prefs.SetFloat(kBestTimeKey, totalRunTime);
+    ShowLeaderboardMessage(true);
+}
+
+std::string SpeedRunner::LevelBestKey() { return fmt::format("lbt_{0}", LevelController::currentLevel); }
+
+std::string SpeedRunner::FloatToMinutesSecondsMiliSeconds(float f) {
+    // A time that is not finite is a bug upstream; show it as no time.
+    if (f == 0.0f || !std::isfinite(f)) return "-";
+    const std::int64_t ms = WholeMilliseconds(f);
+    return fmt::format("{0:02}:{1:02}:{2:02}", ms / 60000 % 60, ms / 1000 % 60, ms % 1000 / 10);
+}
+
+std::string SpeedRunner::FloatToMinutesSeconds(float f) {
+    if (f == 0.0f || !std::isfinite(f)) return "-";
+    const std::int64_t ms = WholeMilliseconds(f);
+    return fmt::format("{0:02}:{1:02}", ms / 60000 % 60, ms / 1000 % 60);
+}
+
+void SpeedRunner::ShowLeaderboardMessage(bool shown) {
+    engine::TextLabel* label = sentToLeaderboardMessage.Get();
+    if (label != nullptr && label->HasOwner()) label->Owner().SetActive(shown);
+}
+
+}  // namespace halfway
