@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/game_state.h"
 #include "engine/headless/headless_backend.h"
@@ -152,6 +153,31 @@ TEST_F(Hints, ADisplayMadeLaterShowsTheMethodInUse) {
     backend.Step(1);
     EXPECT_EQ(Showing(late), "keyboard");
     EXPECT_EQ(Showing(*display), "keyboard");
+}
+
+struct ActuationLog {
+    std::vector<std::string> devices;
+    void OnActuated(engine::InputDevice& d) { devices.push_back(d.DisplayName()); }
+};
+
+// The switch rests on this event: once per press, not every frame of a hold.
+TEST_F(Hints, DevicesReportAPressOnceNotWhileHeld) {
+    ActuationLog log;
+    input.DeviceActuated.Subscribe<&ActuationLog::OnActuated>(&log);
+    engine::InputDevice& pad = input.AddDevice(DeviceLayout::Gamepad, "Pad");
+    engine::InputDevice& keyboard = input.AddDevice(DeviceLayout::Keyboard, "Keys");
+    input.SetButton(pad, "buttonSouth", true);
+    backend.Step(5);
+    input.QueueValue(pad, "leftStick", Vec2{0.6f, 0.0f});
+    backend.Step(1);
+    input.QueueValue(pad, "leftStick", Vec2{0.9f, 0.2f});  // further, but already past the press point
+    backend.Step(1);
+    input.SetButton(keyboard, "w", true);
+    input.SetButton(keyboard, "w", false);
+    input.SetButton(keyboard, "w", true);
+    backend.Step(3);
+    EXPECT_EQ(log.devices, (std::vector<std::string>{"Pad", "Pad", "Keys", "Keys"}));
+    input.DeviceActuated.Unsubscribe<&ActuationLog::OnActuated>(&log);
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST_F(TouchStick, MotionBetweenMovesPicksOneOfFourDirections) {
         Settle();
         EXPECT_EQ(left->Value(), c.sent);
         EXPECT_EQ(Control("<Gamepad>/leftStick"), c.sent);
+        ASSERT_EQ(scene.Input().ResolvePath("<Gamepad>/leftStick").size(), 1u);
+        EXPECT_TRUE(scene.Input().ResolvePath("<Gamepad>/leftStick")[0]->Device().IsVirtual());
         EXPECT_EQ(LeftHandReads(), c.sent) << "a hand's Movement action sees the touch stick";
         EXPECT_EQ(Knob(*left), c.sent * kTravel);
         EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 0})) << "the other stick is untouched";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "common/sim_level.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/input/input_system.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
@@ -158,13 +162,17 @@ TEST_F(SingleLevel, TheBoardIsDrawnInsideItsArea) {
         const Rect area = RectOf(names::kBoardArea);
         engine::DrawList list;
         engine::BuildDrawList(scene, list);
-        int tiles = 0;
+        int tiles = 0, floors = 0;
         float left = size.x, right = 0.0f;
         for (const engine::DrawCommand& c : list.Commands()) {
             if (c.kind != engine::DrawCommand::Kind::Image) continue;
             const engine::DrawImage& d = list.Image(c);
             if (d.image.rfind("tiles/", 0) != 0) continue;
             ++tiles;
+            // The floor goes under everything else on the board.
+            if (d.image == "tiles/floor") {
+                EXPECT_EQ(tiles, ++floors) << "a floor tile drawn over something else";
+            }
             // Draw lists count y down from the top; the UI counts up.
             const Rect ui{d.center.x - d.size.x * 0.5f, size.y - (d.center.y + d.size.y * 0.5f), d.size.x, d.size.y};
             EXPECT_TRUE(Inside(ui, area, 1.0f)) << d.image << " " << Describe(ui) << " outside " << Describe(area);
@@ -218,6 +226,41 @@ TEST_F(SingleLevel, TheTouchStickMovesAHand) {
     }
 }
 
+// The hand layer's tiles, by cell, with the tint they are drawn with.
+std::map<std::pair<int, int>, std::pair<std::string, engine::Color>> HandTiles(const engine::Scene& scene) {
+    static const std::set<std::string> kHandArt{"tiles/hand",     "tiles/armLine",   "tiles/armBend",
+                                                "tiles/handBase", "tiles/handBaseR", "tiles/clasp"};
+    engine::DrawList list;
+    engine::BuildDrawList(scene, list);
+    const engine::Camera& camera = *engine::MainCamera(scene);
+    std::map<std::pair<int, int>, std::pair<std::string, engine::Color>> tiles;
+    for (const engine::DrawCommand& c : list.Commands()) {
+        if (c.kind != engine::DrawCommand::Kind::Image || !kHandArt.count(list.Image(c).image)) continue;
+        const engine::DrawImage& d = list.Image(c);
+        const Vec2 world = camera.ScreenToWorld(d.center);
+        tiles[{static_cast<int>(std::floor(world.x)), static_cast<int>(std::floor(world.y))}] = {d.image, d.tint};
+    }
+    return tiles;
+}
+
+TEST_F(SingleLevel, EachHandIsDrawnInItsOwnColour) {
+    Frame(2);
+    Key("d", true);
+    ASSERT_TRUE(FramesUntil([&] { return LeftCell().x == 3; }, 10));
+    Key("d", false);
+    Frame();
+    using halfway::colors::kLeftHand;
+    using halfway::colors::kRightHand;
+    const auto tiles = HandTiles(scene);
+    const std::pair<std::pair<int, int>, engine::Color> expected[] = {
+        {{1, 1}, kLeftHand}, {{2, 1}, kLeftHand}, {{3, 1}, kLeftHand}, {{7, 1}, kRightHand}, {{6, 1}, kRightHand}};
+    EXPECT_EQ(tiles.size(), std::size(expected));
+    for (const auto& [cell, colour] : expected) {
+        ASSERT_TRUE(tiles.count(cell)) << cell.first << "," << cell.second;
+        EXPECT_EQ(tiles.at(cell).second, colour) << tiles.at(cell).first << " at " << cell.first << "," << cell.second;
+    }
+}
+
 // Holds D until the hands meet.
 class SolvedLevel : public SingleLevel {
 protected:
@@ -233,6 +276,11 @@ protected:
 TEST_F(SolvedLevel, SolvedShowsASecondAfterTheMeeting) {
     EXPECT_FALSE(Showing());
     Solve();
+    Frame();
+    const auto tiles = HandTiles(scene);
+    ASSERT_TRUE(tiles.count({6, 1}));
+    EXPECT_EQ(tiles.at({6, 1}), (std::pair<std::string, engine::Color>{"tiles/clasp", engine::Color::White()}))
+        << "the meeting cell keeps its own colours";
     const std::int64_t second = static_cast<std::int64_t>(1.0f / backend.FrameTime() + 0.5f);
     while (scene.Time().FrameCount() < metOnFrame + second - 1) {
         EXPECT_FALSE(Showing()) << "frame " << scene.Time().FrameCount() - metOnFrame << " after the meeting";
