@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +70,7 @@ protected:
 
     engine::SceneObject& Object(const char* name) const {
         engine::SceneObject* o = scene.Find(name);
-        EXPECT_NE(o, nullptr) << name;
+        if (o == nullptr) throw std::runtime_error(std::string("no object named ") + name);
         return *o;
     }
     Rect RectOf(const char* name) const { return Object(name).GetComponent<engine::RectTransform>()->ScreenRect(); }
@@ -197,6 +199,25 @@ TEST_F(SingleLevel, KeysMoveTheHands) {
     Key("leftArrow", false);
 }
 
+// The keyboard hints promise E to undo a step and R to start over.
+TEST_F(SingleLevel, UndoAndRestartKeysDoWhatTheHintsSay) {
+    Frame(2);
+    const engine::CellPos start = LeftCell();
+    auto tap = [&](const char* key, const std::function<bool()>& done) {
+        Key(key, true);
+        const bool happened = FramesUntil(done, 60);
+        Key(key, false);
+        Frame(2);
+        return happened;
+    };
+    ASSERT_TRUE(tap("d", [&] { return LeftCell().x == start.x + 1; }));
+    ASSERT_TRUE(tap("d", [&] { return LeftCell().x == start.x + 2; }));
+    EXPECT_TRUE(tap("e", [&] { return LeftCell().x == start.x + 1; })) << "E takes one step back";
+    ASSERT_TRUE(tap("d", [&] { return LeftCell().x == start.x + 2; }));
+    EXPECT_TRUE(tap("r", [&] { return LeftCell() == start; })) << "R puts the hand back at its start";
+    EXPECT_EQ(Board().handLeft->lengthRemaining, Board().handLeft->maxLength);
+}
+
 TEST_F(SingleLevel, TheTouchStickMovesAHand) {
     const struct {
         const char* stick;
@@ -282,12 +303,16 @@ TEST_F(SolvedLevel, SolvedShowsASecondAfterTheMeeting) {
     EXPECT_EQ(tiles.at({6, 1}), (std::pair<std::string, engine::Color>{"tiles/clasp", engine::Color::White()}))
         << "the meeting cell keeps its own colours";
     const std::int64_t second = static_cast<std::int64_t>(1.0f / backend.FrameTime() + 0.5f);
+    const engine::Ref<halfway::Level> solved(Board());
     while (scene.Time().FrameCount() < metOnFrame + second - 1) {
         EXPECT_FALSE(Showing()) << "frame " << scene.Time().FrameCount() - metOnFrame << " after the meeting";
+        // Enter does nothing until the message is up.
+        Key("enter", scene.Time().FrameCount() - metOnFrame == second / 2);
         Frame();
     }
     Frame(2);
     EXPECT_TRUE(Showing());
+    EXPECT_TRUE(solved) << "the early Enter did not play again";
 }
 
 TEST_F(SolvedLevel, PlayingAgainReloadsAFreshLevel) {
