@@ -1,0 +1,176 @@
+#include "input/screen_movement.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/headless/headless_backend.h"
+#include "engine/input/input_action.h"
+#include "engine/input/input_system.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "input/player_actions.h"
+
+using engine::Vec2;
+using halfway::ScreenMovement;
+
+namespace {
+
+constexpr float kTravel = 64.0f;
+
+// Two 200x200 sticks on a 1000x1000 canvas, left at the bottom-left corner and
+// right at the bottom-right, each with a knob; and the hands' actions, to see
+// what a hand would read.
+class TouchStick : public testing::Test {
+protected:
+    TouchStick() : scene(backend.GetScene()), actions(scene.Input()) {
+        engine::SceneObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        canvas.AddComponent<engine::RectTransform>().Stretch();
+        // Inside a build, so the sticks wake with their settings in place.
+        scene.Build([&] {
+            left = &MakeStick(canvas, "LeftStick", "<Gamepad>/leftStick", 0.0f);
+            right = &MakeStick(canvas, "RightStick", "<Gamepad>/rightStick", 800.0f);
+        });
+        engine::PrepareScreen(scene, {1000.0f, 1000.0f});
+        actions.Movement().Enable();
+    }
+
+    ScreenMovement& MakeStick(engine::SceneObject& canvas, const char* name, const char* path, float x) {
+        engine::RectTransform& pad = scene.CreateObject(name, &canvas).AddComponent<engine::RectTransform>();
+        pad.SetAnchors({0, 0}, {0, 0});
+        pad.pivot = {0, 0};
+        pad.anchoredPosition = {x, 0};
+        pad.sizeDelta = {200, 200};
+        engine::RectTransform& knob = scene.CreateObject("Knob", &pad.Owner()).AddComponent<engine::RectTransform>();
+        knob.sizeDelta = {60, 60};
+        ScreenMovement& stick = pad.Owner().AddComponent<ScreenMovement>();
+        stick.m_ControlPath = path;
+        stick.knob = &knob;
+        stick.knobTravel = kTravel;
+        return stick;
+    }
+
+    static Vec2 Knob(const ScreenMovement& stick) { return stick.knob->anchoredPosition; }
+
+    // What the input system holds for a stick control, (0, 0) when no device has it.
+    Vec2 Control(const char* path) const {
+        const auto controls = scene.Input().ResolvePath(path);
+        return controls.empty() ? Vec2{} : controls.front()->ReadVec2();
+    }
+    Vec2 LeftHandReads() { return actions.Movement().LeftMovement()->ReadValue<Vec2>(); }
+
+    // Pointer events go out in the next frame; what they send lands in the
+    // frame after.
+    void Settle() { backend.Step(2); }
+
+    engine::EventSystem& Events() { return scene.Events(); }
+
+    engine::HeadlessBackend backend;
+    engine::Scene& scene;
+    halfway::PlayerActions actions;
+    ScreenMovement* left = nullptr;
+    ScreenMovement* right = nullptr;
+};
+
+TEST_F(TouchStick, MotionBetweenMovesPicksOneOfFourDirections) {
+    const struct {
+        Vec2 delta;
+        Vec2 sent;
+    } cases[] = {
+        {{0.05f, 0.05f}, {0, 0}},  // a tremble is rest
+        {{3, -3}, {0, -1}},        // exactly diagonal counts as vertical
+        {{-4, 3}, {-1, 0}},       {{0, 0}, {0, 0}}, {{5, 5}, {0, 1}}, {{-0.3f, 0.2f}, {-1, 0}}, {{0, -0.5f}, {0, -1}},
+    };
+    const Vec2 centre{100, 100};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.delta.x << "," << c.delta.y);
+        Events().QueuePointerDown(0, centre);
+        Events().QueuePointerMove(0, centre + Vec2{20, 0});  // pushed right first, so every case is a change
+        Settle();
+        ASSERT_EQ(Control("<Gamepad>/leftStick"), (Vec2{1, 0}));
+
+        Events().QueuePointerMove(0, centre + Vec2{20, 0} + c.delta);
+        Settle();
+        EXPECT_EQ(left->Value(), c.sent);
+        EXPECT_EQ(Control("<Gamepad>/leftStick"), c.sent);
+        ASSERT_EQ(scene.Input().ResolvePath("<Gamepad>/leftStick").size(), 1u);
+        EXPECT_TRUE(scene.Input().ResolvePath("<Gamepad>/leftStick")[0]->Device().IsVirtual());
+        EXPECT_EQ(LeftHandReads(), c.sent) << "a hand's Movement action sees the touch stick";
+        EXPECT_EQ(Knob(*left), c.sent * kTravel);
+        EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 0})) << "the other stick is untouched";
+
+        Events().QueuePointerUp(0, centre);
+        Settle();
+        EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+        EXPECT_EQ(Knob(*left), (Vec2{0, 0}));
+    }
+}
+
+TEST_F(TouchStick, MovesWithoutAPressSendNothing) {
+    Events().QueuePointerMove(0, {100, 100});
+    Events().QueuePointerMove(0, {150, 100});
+    Settle();
+    left->OnPointerMove({{150, 100}, {50, 0}, 0, engine::PointerButton::Left, {100, 100}});
+    Settle();
+    EXPECT_EQ(left->Value(), (Vec2{0, 0}));
+    EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+    EXPECT_EQ(Knob(*left), (Vec2{0, 0}));
+
+    // Nor once the finger has lifted.
+    Events().QueuePointerDown(0, {100, 100});
+    Events().QueuePointerUp(0, {100, 100});
+    Settle();
+    left->OnPointerMove({{150, 100}, {50, 0}, 0, engine::PointerButton::Left, {100, 100}});
+    Settle();
+    EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+}
+
+TEST_F(TouchStick, LiftingSendsRestEvenWithoutAMove) {
+    left->SendValue({1, 0});
+    Settle();
+    ASSERT_EQ(Control("<Gamepad>/leftStick"), (Vec2{1, 0}));
+    Events().QueuePointerDown(0, {100, 100});
+    Events().QueuePointerUp(0, {100, 100});
+    Settle();
+    EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+    EXPECT_EQ(left->Value(), (Vec2{0, 0}));
+}
+
+TEST_F(TouchStick, SwitchingOffMidDragPutsTheStickAtRest) {
+    const std::function<void(bool)> ways[] = {[&](bool on) { left->SetEnabled(on); },
+                                              [&](bool on) { left->Owner().SetActive(on); }};
+    for (const auto& setOn : ways) {
+        Events().QueuePointerDown(0, {100, 100});
+        Events().QueuePointerMove(0, {120, 100});
+        Events().QueuePointerDown(1, {900, 100});
+        Events().QueuePointerMove(1, {900, 130});
+        Settle();
+        ASSERT_EQ(LeftHandReads(), (Vec2{1, 0}));
+        ASSERT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 1}));
+
+        setOn(false);
+        Settle();
+        EXPECT_EQ(LeftHandReads(), (Vec2{0, 0})) << "the hand stops";
+        EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+        EXPECT_EQ(left->Value(), (Vec2{0, 0}));
+        EXPECT_EQ(Knob(*left), (Vec2{0, 0}));
+        EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 1})) << "the other finger still holds its stick";
+
+        // Back on, the old press no longer counts: it must go down again.
+        setOn(true);
+        Events().QueuePointerMove(0, {140, 100});
+        Settle();
+        EXPECT_EQ(LeftHandReads(), (Vec2{0, 0}));
+
+        Events().QueuePointerUp(0, {140, 100});
+        Events().QueuePointerUp(1, {900, 130});
+        Settle();
+        EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 0}));
+    }
+}
+
+}  // namespace
