@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "flow/level_checkbox.h"
 #include "flow/level_controller.h"
+#include "flow/set_version_string.h"
 #include "input/click_to_continue.h"
 #include "input/control_display.h"
 #include "input/screen_movement.h"
@@ -18,6 +19,7 @@
 #include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
 #include "scene/ui_build.h"
+#include "speedrun/speed_runner.h"
 
 namespace halfway {
 namespace {
@@ -126,7 +128,33 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
                                                {220.0f, 30.0f}, HidePosition::Right);
     engine::RectTransform& versionText = ui::MakeRect(scene, version.Owner(), "VersionText", ui::kStretch, {}, {});
     ui::AddText(versionText, "", 20.0f, colors::kTextDim, engine::TextAlignment::MiddleRight);
+    versionText.Owner().AddComponent<SetVersionString>();
     flow.versionStringText = &version;
+}
+
+// The run timer and the level's times, top left, out of the board's way.
+void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
+    const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
+    engine::RectTransform& box = ui::MakeRect(scene, canvas, "SpeedRunner", topLeft, {20.0f, -20.0f},
+                                              {kSideSpace - 40.0f, 260.0f});
+    SpeedRunner& runner = box.Owner().AddComponent<SpeedRunner>();
+    float y = 0.0f;
+    auto line = [&](const char* name, float size, Color color) -> engine::TextLabel& {
+        engine::RectTransform& r = ui::MakeRect(scene, box.Owner(), name, topLeft, {0.0f, -y}, {kSideSpace - 40.0f, size * 1.3f});
+        y += size * 1.3f;
+        return ui::AddText(r, "", size, color, engine::TextAlignment::MiddleLeft);
+    };
+    runner.text = &line("RunTime", 34.0f, colors::kText);
+    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", 18.0f, colors::kTextDim);
+    runner.thisLevelBestTime = &line("BestTime", 24.0f, colors::Hex(0xFFD166));
+    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", 18.0f, colors::kTextDim);
+    runner.thisLevelThisRunTime = &line("LevelTime", 24.0f, colors::kText);
+    engine::TextLabel& info = line("SpeedrunInfo", 18.0f, colors::kTextDim);
+    runner.speedrunInfoText = &info;
+    y += 18.0f * 1.3f;  // the notice has two lines
+    engine::TextLabel& best = line("NewBestMessage", 20.0f, colors::Hex(0xFFD166));
+    best.text = "New best run saved!";
+    runner.sentToLeaderboardMessage = &best;
 }
 
 }  // namespace
@@ -145,6 +173,7 @@ void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& f
     MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false, flow.RightMove);
     MakeHints(scene, canvas, flow);
     MakeScreens(scene, canvas, flow);
+    MakeSpeedrunLabels(scene, canvas);
 
     // The curtain covers everything until the flow fades it away.
     engine::SceneObject& top = ui::MakeCanvas(scene, "CurtainCanvas", 100);

@@ -351,9 +351,6 @@ protected:
 };
 
 TEST_F(ShortArm, AnArmWithNoLengthLeftShowsItsZeroInTheWarningColour) {
-    GTEST_SKIP() << "fault: level_dressing.cpp DressLabel() sets HandMovement::noLengthRemainingTextColor during the "
-                    "build, but HandMovement::Start() (hand_spawn.cpp:19) overwrites it with "
-                    "LevelController::noLengthRemainingColor, still {0,0,0,0}, so the zero is drawn black";
     Frame(2);
     Key("d", true);
     ASSERT_TRUE(FramesUntil([&] { return Board().handLeft->lengthRemaining == 0; }, 10));

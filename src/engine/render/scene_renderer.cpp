@@ -32,9 +32,10 @@ struct Collected {
 
 void Collect(const SceneObject& object, Collected& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->Enabled()) {
-        out.canvases.push_back(canvas);
-        return;  // the UI below is drawn with its canvas
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+        // The UI below is drawn with its canvas, or not at all when it is off.
+        if (canvas->Enabled()) out.canvases.push_back(canvas);
+        return;
     }
     for (const Component* c : object.GetComponents<Component>()) {
         if (!c->IsActiveAndEnabled()) continue;

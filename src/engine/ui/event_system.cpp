@@ -49,28 +49,37 @@ SceneObject* EventSystem::Selected() const { return selected_.Get(); }
 void EventSystem::SetSelected(SceneObject* object) { selected_ = object; }
 
 void EventSystem::QueuePointerDown(int pointerId, Vec2 position, PointerButton button) {
-    queue_.push_back({Pending::Kind::Down, pointerId, position, button});
+    queue_.push_back({Pending::Kind::Down, pointerId, position, button, false});
 }
 
 void EventSystem::QueuePointerMove(int pointerId, Vec2 position) {
-    queue_.push_back({Pending::Kind::Move, pointerId, position, PointerButton::Left});
+    queue_.push_back({Pending::Kind::Move, pointerId, position, PointerButton::Left, false});
 }
 
 void EventSystem::QueuePointerUp(int pointerId, Vec2 position, PointerButton button) {
-    queue_.push_back({Pending::Kind::Up, pointerId, position, button});
+    queue_.push_back({Pending::Kind::Up, pointerId, position, button, false});
 }
 
 void EventSystem::CancelPointer(int pointerId) {
-    if (Active* a = Find(pointerId)) QueuePointerUp(pointerId, a->position, a->button);
+    if (Active* a = Find(pointerId)) queue_.push_back({Pending::Kind::Up, pointerId, a->position, a->button, true});
 }
 
 void EventSystem::CancelAllPointers() {
-    for (const Active& a : active_) QueuePointerUp(a.pointerId, a.position, a.button);
+    for (const Active& a : active_) queue_.push_back({Pending::Kind::Up, a.pointerId, a.position, a.button, true});
 }
 
 SceneObject* EventSystem::Raycast(Vec2 position) const {
+    // Roots in drawing order: canvases by sorting order (others count as 0),
+    // so the element drawn on top takes the pointer.
+    std::vector<SceneObject*> roots = scene_.AllRoots();
+    auto order = [](const SceneObject* o) {
+        const Canvas* c = o->GetComponent<Canvas>();
+        return c ? c->sortingOrder : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const SceneObject* a, const SceneObject* b) { return order(a) < order(b); });
     SceneObject* found = nullptr;
-    for (SceneObject* root : scene_.AllRoots()) Hit(*root, position, found);
+    for (SceneObject* root : roots) Hit(*root, position, found);
     return found;
 }
 
@@ -94,7 +103,7 @@ void EventSystem::Dispatch() {
 
 void EventSystem::Down(const Pending& e) {
     // A second down without an up (a lost event) ends the first press.
-    if (Find(e.pointerId)) Up({Pending::Kind::Up, e.pointerId, e.position, e.button});
+    if (Find(e.pointerId)) Up({Pending::Kind::Up, e.pointerId, e.position, e.button, true});
     SceneObject* target = Raycast(e.position);
     active_.push_back({e.pointerId, e.position, e.position, e.button, Ref<SceneObject>(target)});
     PointerEventData data{e.position, {}, e.pointerId, e.button, e.position};
@@ -117,7 +126,8 @@ void EventSystem::Up(const Pending& e) {
     PointerEventData data{e.position, e.position - ended.position, e.pointerId, ended.button, ended.pressPosition};
     SceneObject* pressed = ended.pressed.Get();
     Send<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (pressed && ended.pressed.Get() && Raycast(e.position) == pressed)
+    // A pointer that was lost rather than lifted ends its press without a click.
+    if (!e.cancelled && pressed && ended.pressed.Get() && Raycast(e.position) == pressed)
         Send<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 

@@ -27,7 +27,7 @@ public:
     void QueuePointerMove(int pointerId, Vec2 position);
     void QueuePointerUp(int pointerId, Vec2 position, PointerButton button = PointerButton::Left);
     // A pointer that vanished (window lost focus, device gone): its element
-    // gets an up where it last was.
+    // gets an up where it last was, and no click.
     void CancelPointer(int pointerId);
     void CancelAllPointers();
 
@@ -50,6 +50,7 @@ private:
         int pointerId;
         Vec2 position;
         PointerButton button;
+        bool cancelled;  // an up for a pointer that was lost: no click
     };
     struct Active {
         int pointerId;

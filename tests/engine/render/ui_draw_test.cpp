@@ -151,8 +151,6 @@ TEST_F(UiDraw, ElementsDrawInHierarchyOrderWithTopLeftOrigin) {
 // A disabled canvas is a disabled component: its UI goes with it, rather than
 // its labels turning up in the world.
 TEST_F(UiDraw, DisabledCanvasDrawsNothing) {
-    GTEST_SKIP() << "fault: scene_renderer.cpp Collect() treats an object whose Canvas is disabled as a plain "
-                    "world object and walks into its children, so its labels are drawn as world text";
     scene.CreateObject("Camera").AddComponent<Camera>();
     SceneObject& ui = MakeCanvas("UI");
     RectTransform& label = Box(ui, "Label", {0, 0}, {400, 100});

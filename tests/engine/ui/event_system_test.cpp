@@ -130,9 +130,6 @@ TEST_F(Pointers, DownGoesToTheFrontmostElementThatAnswers) {
 
 // Canvases draw by sorting order, so the one drawn on top takes the press.
 TEST_F(Pointers, TheCanvasDrawnOnTopTakesThePress) {
-    GTEST_SKIP() << "fault: event_system.cpp Raycast() walks the roots in creation order and ignores "
-                    "Canvas::sortingOrder, so an element on a canvas drawn underneath takes presses meant for "
-                    "the one drawn over it";
     Target(canvas, "onTop", {0, 0}, {100, 100});
     SceneObject& backdrop = scene.CreateObject("Backdrop");  // made later, but drawn first
     backdrop.AddComponent<Canvas>().sortingOrder = -10;
@@ -226,8 +223,6 @@ TEST_F(Pointers, CancelSendsAnUpWhereThePointerLastWas) {
 
 // A pointer that vanished was not released by the player: no tap.
 TEST_F(Pointers, CancelledPointerDoesNotClick) {
-    GTEST_SKIP() << "fault: event_system.cpp CancelPointer() queues an ordinary up, and Up() sends a click when the "
-                    "pointer's last position is over the pressed element";
     Target(canvas, "a", {0, 0}, {100, 100});
     Events().QueuePointerDown(1, {10, 10});
     Frame();
