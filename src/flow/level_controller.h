@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "board/game_types.h"
+#include "engine/scene/prefab.h"
 
 namespace halfway {
 
@@ -10,6 +12,9 @@ namespace halfway {
 class LevelController : public Component {
 public:
     static constexpr std::string_view kTypeName = "LevelController";
+
+    // The level templates, in play order.
+    std::vector<engine::Prefab> levels;
 
     // The two hands met.
     static inline GameEvent<> LevelComplete;
