@@ -37,6 +37,10 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // A slide of the same panel still under way is left running.
+    void Slide(Vec2 to, float delay, std::function<void()> callback);
 };
 
 }  // namespace halfway

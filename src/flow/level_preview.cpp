@@ -1,0 +1,30 @@
+#include "flow/level_preview.h"
+
+#include <string>
+
+#include "engine/scene/scene_object.h"
+#include "engine/ui/click_target.h"
+#include "engine/ui/text_label.h"
+#include "flow/level_controller.h"
+
+namespace halfway {
+
+void LevelPreview::Awake() {
+    engine::ClickTarget* button = Owner().GetComponent<engine::ClickTarget>();
+    if (button == nullptr || button->onClick) return;
+    button->onClick = [self = Ref<LevelPreview>(this)] {
+        if (self) self->LoadLevel();
+    };
+}
+
+void LevelPreview::InitLevelPreview(const engine::Prefab& /*level*/, int number) {
+    levelNumber = number;
+    if (engine::TextLabel* label = levelNumberText.Get()) label->text = std::to_string(levelNumber);
+}
+
+void LevelPreview::LoadLevel() {
+    if (!LevelController::levelFullyLoaded) return;
+    LevelController::ForceLoadLevel.Raise(levelNumber);
+}
+
+}  // namespace halfway
