@@ -66,7 +66,8 @@ int RunSim(const CommonOptions& common, SimOptions options) {
 
     std::vector<LevelData> levels;
     if (options.game) {
-        const std::filesystem::path folder = options.levelsDir.empty() ? DataFolder() / "levels" : options.levelsDir;
+        const std::filesystem::path folder =
+            options.levelsDir.empty() ? DataFolder() / "levels" : std::filesystem::path(options.levelsDir);
         if (!LoadList(folder / "levels.txt", levels)) return kBadInput;
     } else {
         const LevelLoadResult level = LoadLevelFile(options.levelFile);

@@ -14,6 +14,7 @@ namespace halfway {
 void HideShowRectTransform::Awake() {
     tweenId += Utils::RandomString(16);
     m_RectTransform = Owner().GetComponent<engine::RectTransform>();
+    shown_ = !startHidden;
 
     // Twice the screen away clears the screen whatever the panel's anchors.
     const engine::Resolution screen = GetScene().GetPlatform().DisplayResolution();
@@ -44,10 +45,12 @@ void HideShowRectTransform::Awake() {
 }
 
 void HideShowRectTransform::Show(std::function<void()> callback) {
+    shown_ = true;
     Slide(visiblePosition, showDelay, std::move(callback));
 }
 
 void HideShowRectTransform::Hide(std::function<void()> callback) {
+    shown_ = false;
     Slide(m_HiddenPosition, hideDelay, std::move(callback));
 }
 

@@ -34,11 +34,15 @@ public:
 
     void Show(std::function<void()> callback = {});
     void Hide(std::function<void()> callback = {});
+    // Whether the last slide asked for went in (or, before any, whether the
+    // panel started in view); for tools that report the screens.
+    bool IsShown() const { return shown_; }
 
 protected:
     void Awake() override;
 
 private:
+    bool shown_ = true;
     // A slide of the same panel still under way is left running.
     void Slide(Vec2 to, float delay, std::function<void()> callback);
 };

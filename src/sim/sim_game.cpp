@@ -96,7 +96,12 @@ void Session::PressPad(std::string_view button) {
 std::string Session::RunGameCommand(const Command& c) {
     using Kind = Command::Kind;
     switch (c.kind) {
-        case Kind::Accept: Tap(ScreenSize() * 0.5f); break;
+        case Kind::Accept:
+            // The tap presses Accept's control; the press lands in the next
+            // frame and lets go in the one after.
+            Tap(ScreenSize() * 0.5f);
+            backend_->Step(2);
+            break;
         case Kind::Tap: Tap(c.from); break;
         case Kind::Drag: Drag(c.from, c.to, c.frames); break;
         case Kind::Pad: PressPad(c.key); break;

@@ -58,7 +58,8 @@ public:
     halfway::sim::Session& Session() { return *session_; }
 
     bool Shown(const std::string& panel) {
-        for (const auto& p : State()["shown"]) {
+        const Json state = State();
+        for (const auto& p : state["shown"]) {
             if (p == panel) return true;
         }
         return false;

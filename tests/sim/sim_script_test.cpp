@@ -39,8 +39,12 @@ TEST(SimScript, RefusesBadLinesWithTheirPlace) {
         const char* error;
     };
     for (const Case& c : {
-             Case{"jump", "s.sim:1:1: unknown command 'jump': use left, right, stick, frames, wait, key, undo, "
-                          "restart, settle or dump"},
+             Case{"jump", "s.sim:1:1: unknown command 'jump': use left, right, stick, frames, wait, key, pad, tap, "
+                          "drag, accept, undo, restart, settle, reload, relaunch or dump"},
+                     Case{"pad jump", "s.sim:1:5: unknown pad button 'jump': use start, back, south, east, west, "
+                          "north, dpup, dpdown, dpleft, dpright, lb, rb, lt, rt, ls or rs"},
+                     Case{"tap 10", "s.sim:1:7: 'tap' needs more: write 'tap X Y'"},
+                     Case{"drag 1 2 3 4 0", "s.sim:1:14: '0' is not a frame count from 1 to 100000"},
              Case{"left\n", "s.sim:1:5: 'left' needs more: write 'left up|down|left|right'"},
              Case{"left north", "s.sim:1:6: unknown direction 'north': use up, down, left or right"},
              Case{"dump\n  right up up", "s.sim:2:12: unexpected 'up': write 'right up|down|left|right'"},
