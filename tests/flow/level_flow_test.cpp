@@ -224,3 +224,37 @@ TEST(LevelFlow, TheKeyboardAndThePadAcceptToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelFlow, SpeedrunClearsTheSaveStoresZeroAndKeepsBestTimes) {
+    Game game(2, [](engine::PrefsStore& prefs) {
+        prefs.SetInt("spdrn", 1);
+        prefs.SetInt("currentLevel", 1);
+    });
+    EXPECT_EQ(game.SavedLevel(), 0) << "cleared at launch";
+    EXPECT_TRUE(game.State()["speedRunning"].get<bool>());
+    game.StartFirstLevel();
+    game.Run("wait 0.5");
+    game.Solve();
+    Json s = game.State();
+    EXPECT_EQ(game.SavedLevel(), 0) << "every save stores 0";
+    ASSERT_TRUE(s["prefs"].contains("lbt_0"));
+    const double best = s["prefs"]["lbt_0"]["float"].get<double>();
+    EXPECT_GT(best, 0.5);
+    EXPECT_LT(best, 2.0);
+    EXPECT_FALSE(s["prefs"].contains("lbt_1"));
+
+    game.Run("accept\nwait 1.2");
+    game.Solve();
+    bool logged = false;
+    const Json dump = game.Dump();
+    for (const auto& line : dump["log"]) {
+        if (line.get<std::string>().rfind("Speedrun Time: ", 0) == 0) logged = true;
+    }
+    EXPECT_TRUE(logged) << "the last level writes the run time";
+    EXPECT_EQ(game.SavedLevel(), 0);
+    EXPECT_TRUE(game.State()["prefs"].contains("lbt_1"));
+}
+
+}  // namespace
