@@ -6,6 +6,7 @@
 #include "engine/ui/click_target.h"
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
+#include "flow/save_load_data.h"
 
 namespace halfway {
 
@@ -25,6 +26,16 @@ void LevelPreview::InitLevelPreview(const engine::Prefab& /*level*/, int number)
 void LevelPreview::LoadLevel() {
     if (!LevelController::levelFullyLoaded) return;
     LevelController::ForceLoadLevel.Raise(levelNumber);
+}
+
+bool LevelPreview::IsDone() const {
+    return levelNumber < SaveLoadData::currentLevel || LevelController::hasCompletedGame;
+}
+
+void LevelPreview::Update() {
+    if (engine::SceneObject* mark = doneMark.Get()) {
+        if (mark->ActiveSelf() != IsDone()) mark->SetActive(IsDone());
+    }
 }
 
 }  // namespace halfway

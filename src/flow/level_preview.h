@@ -6,8 +6,9 @@
 #include "engine/scene/prefab.h"
 
 namespace engine {
+class SceneObject;
 class TextLabel;
-}
+}  // namespace engine
 
 namespace halfway {
 
@@ -18,6 +19,9 @@ public:
     static constexpr std::string_view kTypeName = "LevelPreview";
 
     Ref<engine::TextLabel> levelNumberText;
+    // Shown while the level counts as done: before the saved level, or any
+    // level once the game has been completed. Optional.
+    Ref<engine::SceneObject> doneMark;
     int levelNumber = 0;  // zero-based, as the level label counts
     // The template this entry stands for; nothing sets or reads it yet.
     const engine::Prefab* level = nullptr;
@@ -28,9 +32,12 @@ public:
     // sliding in.
     void LoadLevel();
 
+    bool IsDone() const;
+
 protected:
     // Binds a ClickTarget on the same object that has no action yet to LoadLevel.
     void Awake() override;
+    void Update() override;
 };
 
 }  // namespace halfway

@@ -6,8 +6,12 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/click_target.h"
+#include "engine/ui/grid_layout.h"
 #include "flow/level_checkbox.h"
 #include "flow/level_controller.h"
+#include "flow/level_overview.h"
+#include "flow/level_preview.h"
 #include "flow/set_version_string.h"
 #include "input/click_to_continue.h"
 #include "input/control_display.h"
@@ -15,6 +19,7 @@
 #include "presentation/board_camera.h"
 #include "presentation/game_colors.h"
 #include "presentation/hide_show_rect_transform.h"
+#include "presentation/idle_tween_animations.h"
 #include "presentation/stage_curtain.h"
 #include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
@@ -157,6 +162,40 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     runner.sentToLeaderboardMessage = &best;
 }
 
+// The level-select grid, hidden until the pause menu opens it.
+void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
+    engine::RectTransform& screen = ui::MakeRect(scene, canvas, "LevelSelect", ui::kStretch, {}, {});
+    ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.85f));
+    engine::RectTransform& grid =
+        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 520.0f});
+    engine::GridLayout& layout = grid.Owner().AddComponent<engine::GridLayout>();
+    layout.cellSize = {96.0f, 96.0f};
+    layout.spacing = {16.0f, 16.0f};
+    layout.columns = 8;
+    IdleTweenAnimations& idle = grid.Owner().AddComponent<IdleTweenAnimations>();
+    idle.startOnAwake = false;  // the overview starts it once the entries exist
+    idle.delayedPunchScaleActive = true;
+    idle.delayedPunchScaleScaleAmount = 0.1f;
+    idle.delayBetweenAnimations = 0.08f;
+    LevelOverview& overview = grid.Owner().AddComponent<LevelOverview>();
+    overview.levelController = &flow;
+    overview.idleTweenAnimations = &idle;
+    overview.levelPreviewPrefab = {"LevelPreview", [](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {96.0f, 96.0f});
+        ui::AddImage(entry, "ui/panel", colors::Hex(0x3D405B));
+        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", ui::kStretch, {}, {});
+        ui::AddImage(done, "ui/panel", colors::Hex(0x2EC4B6, 0.55f));
+        engine::RectTransform& number = ui::MakeRect(s, entry.Owner(), "Number", ui::kStretch, {}, {});
+        engine::TextLabel& label = ui::AddText(number, "", 40.0f, colors::kText);
+        entry.Owner().AddComponent<engine::ClickTarget>();
+        LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
+        preview.levelNumberText = &label;
+        preview.doneMark = &done.Owner();
+        return entry.Owner();
+    }};
+    screen.Owner().SetActive(false);
+}
+
 }  // namespace
 
 void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& fit, int levelCount) {
@@ -174,6 +213,7 @@ void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& f
     MakeHints(scene, canvas, flow);
     MakeScreens(scene, canvas, flow);
     MakeSpeedrunLabels(scene, canvas);
+    MakeLevelSelect(scene, canvas, flow);
 
     // The curtain covers everything until the flow fades it away.
     engine::SceneObject& top = ui::MakeCanvas(scene, "CurtainCanvas", 100);

@@ -12,6 +12,9 @@
 #include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "flow/level_controller.h"
+#include "flow/level_preview.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text_label.h"
 #include "scene/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
@@ -255,6 +258,30 @@ TEST(LevelFlow, SpeedrunClearsTheSaveStoresZeroAndKeepsBestTimes) {
     EXPECT_TRUE(logged) << "the last level writes the run time";
     EXPECT_EQ(game.SavedLevel(), 0);
     EXPECT_TRUE(game.State()["prefs"].contains("lbt_1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelFlow, TheLevelSelectGridNumbersEveryLevelAndMarksTheDoneOnes) {
+    Game game(4, [](engine::PrefsStore& prefs) { prefs.SetInt("currentLevel", 2); });
+    engine::Scene& scene = game.Session().Backend().GetScene();
+    engine::SceneObject* select = scene.Find("LevelSelect");
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->ActiveSelf()) << "hidden until the pause menu opens it";
+    game.Run("wait 1\naccept\nwait 1.2");
+    select->SetActive(true);
+    game.Run("frames 2");
+    const auto previews = scene.FindComponents<halfway::LevelPreview>();
+    ASSERT_EQ(previews.size(), 4u);
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        EXPECT_EQ(previews[i]->levelNumberText->text, std::to_string(i));
+        EXPECT_EQ(previews[i]->doneMark->ActiveSelf(), i < 2) << i;
+    }
+    previews[3]->LoadLevel();
+    game.Run("frames 1");
+    EXPECT_EQ(game.State()["texts"]["levelText"], "3 - L3");
 }
 
 }  // namespace

@@ -157,16 +157,28 @@ void DrawUiImage(const Image& image, const Rect& rect, float screenHeight, DrawL
     out.Add(DrawImage{image.image, center, size, 0.0f, image.color});
 }
 
+// The object's scale grows its drawing about the rectangle's pivot (a punch
+// or pulse on a button); layout itself never looks at scale.
+Rect Scaled(const RectTransform& rect, Vec2 scale) {
+    const Rect r = rect.ScreenRect();
+    if (scale.x == 1.0f && scale.y == 1.0f) return r;
+    const Vec2 at{r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
+    return {at.x - (at.x - r.x) * scale.x, at.y - (at.y - r.y) * scale.y, r.width * scale.x, r.height * scale.y};
+}
+
 void DrawUi(const SceneObject& object, float screenHeight, DrawList& out) {
     if (!object.ActiveInHierarchy()) return;
     const RectTransform* rect = object.GetComponent<RectTransform>();
+    const Vec3 objectScale = object.WorldScale();
+    const Vec2 scale{objectScale.x, objectScale.y};
     for (const Component* c : object.GetComponents<Component>()) {
         if (!c->IsActiveAndEnabled() || !rect) continue;
         if (const auto* image = dynamic_cast<const Image*>(c)) {
-            DrawUiImage(*image, rect->ScreenRect(), screenHeight, out);
+            DrawUiImage(*image, Scaled(*rect, scale), screenHeight, out);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
-            const float scale = rect->ScaleFactor();
-            AddText(*label, rect->ScreenRect(), label->fontSize * scale, scale, screenHeight, out);
+            const float canvasScale = rect->ScaleFactor();
+            AddText(*label, Scaled(*rect, scale), label->fontSize * canvasScale * scale.y, canvasScale * scale.y,
+                    screenHeight, out);
         }
     }
     for (const auto& child : object.Children()) DrawUi(*child, screenHeight, out);
