@@ -3,6 +3,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_control.h"
 #include "engine/scene/scene.h"
+#include "input/generic_pause_menu_controller.h"
 
 namespace halfway {
 
@@ -31,6 +32,8 @@ void ClickToContinue::Update() {
         down_ = false;
         return;
     }
+    // Keys are the menu's while it is open.
+    if (GenericPauseMenuController::menuIsOpen) return;
     const engine::InputSystem& input = GetScene().Input();
     for (const char* key : {"<Keyboard>/enter", "<Keyboard>/space", "<Keyboard>/numpadEnter"}) {
         if (input.WasPressedThisFrame(key)) {

@@ -4,6 +4,11 @@
 
 #include "board/game_types.h"
 
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+
 namespace halfway {
 
 // Keeps the pause menu's buttons in step with the game; owns the dead zone.
@@ -15,10 +20,35 @@ public:
     static inline GameEvent<bool> SetSkipButtonInteractible;
     // isInteractable, hasCompletedGame
     static inline GameEvent<bool, bool> SetLevelSelectButtonInteractible;
-
     static inline bool menuIsOpen = false;
     // Stick dead zone of the hands, per axis.
     static inline float deadzone = 0.2f;
+
+    Ref<engine::SceneObject> keyBindingsPanel;
+    Ref<engine::SceneObject> baseUIFirstSelected;
+    Ref<engine::SceneObject> baseUIFirstSelectedWebGL;
+    Ref<engine::SceneObject> keyBindingFirstSelected;
+    Ref<engine::SceneObject> skipLevelButton;
+    Ref<engine::SceneObject> skipLevelButtonWebGL;
+    Ref<engine::SceneObject> levelSelectButton;
+    Ref<engine::Button> fullScreenButton;
+    Ref<engine::Button> hideControlsButton;
+    Ref<engine::Button> speedrunModeButton;
+    bool isWebGL = false;
+    bool forceLevelSelectAvailable = false;
+
+    void SetSkipButton(bool isInteractable);
+    void SetLevelSelectButton(bool isInteractable, bool hasCompletedGame);
+    void OpenKeyBindings();
+    void CloseKeyBindings();
+    void SetControllerDeadZone(float value);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool SpeedrunMode() const;
 };
 
 }  // namespace halfway

@@ -5,18 +5,22 @@
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_control.h"
 #include "engine/scene/scene.h"
+#include "input/game_controls.h"
 
 namespace halfway {
 
 const std::array<KeyboardSticks::Stick, 2>& KeyboardSticks::Sticks() {
     static const std::array<Stick, 2> sticks{{
         {"<Gamepad>/leftStick",
-         {{{"<Keyboard>/w", {0, 1}}, {"<Keyboard>/s", {0, -1}}, {"<Keyboard>/a", {-1, 0}}, {"<Keyboard>/d", {1, 0}}}}},
+         {{{"<Keyboard>/w", "LeftUp", {0, 1}},
+           {"<Keyboard>/s", "LeftDown", {0, -1}},
+           {"<Keyboard>/a", "LeftLeft", {-1, 0}},
+           {"<Keyboard>/d", "LeftRight", {1, 0}}}}},
         {"<Gamepad>/rightStick",
-         {{{"<Keyboard>/upArrow", {0, 1}},
-           {"<Keyboard>/downArrow", {0, -1}},
-           {"<Keyboard>/leftArrow", {-1, 0}},
-           {"<Keyboard>/rightArrow", {1, 0}}}}},
+         {{{"<Keyboard>/upArrow", "RightUp", {0, 1}},
+           {"<Keyboard>/downArrow", "RightDown", {0, -1}},
+           {"<Keyboard>/leftArrow", "RightLeft", {-1, 0}},
+           {"<Keyboard>/rightArrow", "RightRight", {1, 0}}}}},
     }};
     return sticks;
 }
@@ -44,11 +48,13 @@ void KeyboardSticks::OnDisable() {
 
 void KeyboardSticks::Update() {
     const engine::InputSystem& input = GetScene().Input();
+    const GameControls* controls = GameControls::Instance();
     for (std::size_t s = 0; s < live_.size(); ++s) {
         Live& l = live_[s];
         const auto& keys = Sticks()[s].keys;
         for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
-            const bool down = input.IsPressed(keys[static_cast<std::size_t>(k)].path);
+            const Key& key = keys[static_cast<std::size_t>(k)];
+            const bool down = controls ? controls->IsHeld(key.action) : input.IsPressed(key.path);
             const auto at = std::find(l.held.begin(), l.held.end(), k);
             if (down && at == l.held.end()) l.held.push_back(k);
             if (!down && at != l.held.end()) l.held.erase(at);

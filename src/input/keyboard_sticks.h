@@ -14,7 +14,8 @@ class VirtualControl;
 namespace halfway {
 
 // Keyboard play: W, A, S, D push the left hand's stick and the arrow keys the
-// right one, through the same virtual stick controls the on-screen sticks
+// right one (or whatever the player rebound them to, when the scene has
+// GameControls), through the same virtual stick controls the on-screen sticks
 // write, so the hands cannot tell keys from a stick. The key pressed last
 // wins while several are held. Values are sent only when they change, so a
 // finger on a touch stick is never overwritten by idle keys.
@@ -23,7 +24,8 @@ public:
     static constexpr std::string_view kTypeName = "KeyboardSticks";
 
     struct Key {
-        std::string_view path;
+        std::string_view path;    // its default key
+        std::string_view action;  // the rebindable control that stands for it
         Vec2 direction;
     };
     struct Stick {

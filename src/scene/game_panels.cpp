@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/click_target.h"
 #include "engine/ui/grid_layout.h"
 #include "flow/level_checkbox.h"
@@ -187,10 +188,16 @@ void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelCon
         ui::AddImage(done, "ui/panel", colors::Hex(0x2EC4B6, 0.55f));
         engine::RectTransform& number = ui::MakeRect(s, entry.Owner(), "Number", ui::kStretch, {}, {});
         engine::TextLabel& label = ui::AddText(number, "", 40.0f, colors::kText);
-        entry.Owner().AddComponent<engine::ClickTarget>();
         LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
         preview.levelNumberText = &label;
         preview.doneMark = &done.Owner();
+        // A button, so keys and pads reach the entry as well as taps.
+        engine::Button& button = entry.Owner().AddComponent<engine::Button>();
+        button.targetImage = entry.Owner().GetComponent<engine::Image>();
+        button.highlightedColor = colors::Hex(0xFFD166);
+        button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
+            if (p) p->LoadLevel();
+        });
         return entry.Owner();
     }};
     screen.Owner().SetActive(false);

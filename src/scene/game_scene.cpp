@@ -8,6 +8,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/scene_object.h"
 #include "flow/level_controller.h"
+#include "input/game_controls.h"
 #include "input/input_method_controller.h"
 #include "input/keyboard_sticks.h"
 #include "presentation/board_camera.h"
@@ -16,6 +17,7 @@
 #include "scene/level_dressing.h"
 #include "scene/level_prefab.h"
 #include "scene/palette.h"
+#include "scene/pause_menu_ui.h"
 
 namespace halfway {
 namespace {
@@ -47,6 +49,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
+        scene.CreateObject("GameControls").AddComponent<GameControls>();
         scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
 
         engine::SceneObject& levelScreen = scene.CreateObject(game_names::kLevelScreen);
@@ -86,6 +89,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         flow.gameWinExplosionParticles = &burst;
 
         BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
+        BuildPauseMenu(scene, flow, *scene.Find("LevelSelect"));
     });
 }
 

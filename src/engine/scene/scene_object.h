@@ -100,6 +100,17 @@ public:
         return nullptr;
     }
 
+    // Depth-first, this object first; includes inactive objects.
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren() const {
+        std::vector<T*> found = GetComponents<T>();
+        for (const auto& child : children_) {
+            std::vector<T*> more = child->GetComponentsInChildren<T>();
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        return found;
+    }
+
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:

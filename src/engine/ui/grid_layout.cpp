@@ -5,6 +5,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 
@@ -28,6 +29,19 @@ void GridLayout::Arrange() {
         r.sizeDelta = cellSize;
         r.anchoredPosition = {-block.x * 0.5f + cellSize.x * 0.5f + step.x * static_cast<float>(col),
                               block.y * 0.5f - cellSize.y * 0.5f - step.y * static_cast<float>(row)};
+    }
+    if (!linkNavigation) return;
+    auto at = [&](int i) -> SceneObject* {
+        return i >= 0 && i < static_cast<int>(cells.size()) ? &cells[static_cast<std::size_t>(i)]->Owner() : nullptr;
+    };
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        Selectable* s = cells[static_cast<std::size_t>(i)]->Owner().GetComponent<Selectable>();
+        if (!s) continue;
+        const int col = i % cols;
+        s->navigation.selectOnUp = at(i - cols);
+        s->navigation.selectOnDown = at(i + cols);
+        s->navigation.selectOnLeft = col > 0 ? at(i - 1) : nullptr;
+        s->navigation.selectOnRight = col + 1 < cols ? at(i + 1) : nullptr;
     }
 }
 

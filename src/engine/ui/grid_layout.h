@@ -17,6 +17,9 @@ public:
     Vec2 cellSize{100.0f, 100.0f};  // canvas units
     Vec2 spacing{10.0f, 10.0f};
     int columns = 6;
+    // Also link the children's selectables to their grid neighbours, so keys
+    // and pads move through the grid.
+    bool linkNavigation = true;
 
     void Arrange();
 

@@ -1,0 +1,152 @@
+#include "input/game_controls.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/input/action_definition.h"
+#include "engine/input/input_action.h"
+#include "engine/input/input_action_set.h"
+#include "engine/input/input_system.h"
+#include "engine/input/virtual_control.h"
+#include "engine/scene/scene.h"
+
+namespace halfway {
+namespace {
+
+Ref<GameControls> g_instance;
+
+engine::ActionDefinition Button(std::string name, std::string id, std::string first, std::string second) {
+    engine::ActionDefinition a;
+    a.name = std::move(name);
+    a.id = std::move(id);
+    a.kind = engine::ActionKind::Button;
+    a.expectedControlType = engine::ControlType::Button;
+    for (std::string* path : {&first, &second}) {
+        engine::BindingDefinition b;
+        b.id = a.id + "-" + std::to_string(a.bindings.size());
+        b.path = std::move(*path);
+        a.bindings.push_back(std::move(b));
+    }
+    return a;
+}
+
+// Which actions press a key of the game's own action set, and which key.
+struct ForwardSpec {
+    std::string_view action;
+    std::string_view nativePath;
+};
+constexpr std::array<ForwardSpec, 2> kForwards = {{{"Undo", "<Keyboard>/e"}, {"Restart", "<Keyboard>/r"}}};
+
+}  // namespace
+
+struct GameControls::Forward {
+    engine::InputAction* action = nullptr;
+    std::string nativePath;
+    std::unique_ptr<engine::VirtualControl> control;
+    bool down = false;
+};
+
+GameControls::GameControls() = default;
+GameControls::~GameControls() = default;
+
+const engine::ActionSetDefinition& GameControls::Definition() {
+    static const engine::ActionSetDefinition definition = [] {
+        engine::ActionSetDefinition d;
+        d.name = "GameControls";
+        d.maps = {{"Rebindable",
+                   "game-controls",
+                   {Button("LeftUp", "left-up", "<Keyboard>/w", ""),
+                    Button("LeftDown", "left-down", "<Keyboard>/s", ""),
+                    Button("LeftLeft", "left-left", "<Keyboard>/a", ""),
+                    Button("LeftRight", "left-right", "<Keyboard>/d", ""),
+                    Button("RightUp", "right-up", "<Keyboard>/upArrow", ""),
+                    Button("RightDown", "right-down", "<Keyboard>/downArrow", ""),
+                    Button("RightLeft", "right-left", "<Keyboard>/leftArrow", ""),
+                    Button("RightRight", "right-right", "<Keyboard>/rightArrow", ""),
+                    Button("Undo", "undo", "<Keyboard>/e", "<Gamepad>/buttonWest"),
+                    Button("Restart", "restart", "<Keyboard>/r", "<Gamepad>/buttonNorth"),
+                    Button("Mute", "mute", "<Keyboard>/m", "<Gamepad>/rightShoulder"),
+                    Button("Menu", "menu", "<Keyboard>/escape", "<Gamepad>/select")}}};
+        return d;
+    }();
+    return definition;
+}
+
+GameControls* GameControls::Instance() { return g_instance.Get(); }
+
+void GameControls::Awake() {
+    if (!g_instance) g_instance = this;
+    set_ = std::make_unique<engine::InputActionSet>(GetScene().Input(), Definition());
+    for (std::size_t i = 0; i < kForwards.size(); ++i) {
+        forwards_[i] = std::make_unique<Forward>();
+        forwards_[i]->action = set_->FindAction(kForwards[i].action);
+        forwards_[i]->nativePath = std::string(kForwards[i].nativePath);
+        forwards_[i]->action->Started.Subscribe<&GameControls::OnForwardStarted>(this);
+        forwards_[i]->action->Canceled.Subscribe<&GameControls::OnForwardCanceled>(this);
+    }
+    set_->FindAction("Mute")->Performed.Subscribe<&GameControls::OnMutePressed>(this);
+}
+
+void GameControls::OnMutePressed(const engine::InputCallbackContext&) {
+    if (onMute) onMute();
+}
+
+void GameControls::OnEnable() {
+    for (auto& f : forwards_) f->control = std::make_unique<engine::VirtualControl>(GetScene().Input(), f->nativePath);
+    set_->Enable();
+}
+
+void GameControls::OnDisable() {
+    set_->Disable();
+    for (auto& f : forwards_) {
+        if (f->control && f->down) f->control->Release();
+        f->control.reset();
+        f->down = false;
+    }
+}
+
+void GameControls::OnDestroy() {
+    if (g_instance.Get() == this) g_instance = nullptr;
+    for (auto& f : forwards_) {
+        if (!f || !f->action) continue;
+        f->action->Started.Unsubscribe<&GameControls::OnForwardStarted>(this);
+        f->action->Canceled.Unsubscribe<&GameControls::OnForwardCanceled>(this);
+    }
+    if (set_) {
+        if (engine::InputAction* mute = set_->FindAction("Mute")) mute->Performed.Unsubscribe<&GameControls::OnMutePressed>(this);
+        set_->Dispose();
+    }
+}
+
+engine::InputAction* GameControls::Action(std::string_view name) const { return set_ ? set_->FindAction(name) : nullptr; }
+
+bool GameControls::IsHeld(std::string_view name) const {
+    const engine::InputAction* action = Action(name);
+    return action && action->Enabled() && action->ReadValueAsButton();
+}
+
+GameControls::Forward* GameControls::ForwardOf(const engine::InputAction* action) {
+    for (auto& f : forwards_) {
+        if (f && f->action == action) return f.get();
+    }
+    return nullptr;
+}
+
+void GameControls::OnForwardStarted(const engine::InputCallbackContext& context) {
+    Forward* f = ForwardOf(context.action);
+    if (f == nullptr || !f->control || f->down) return;
+    // The game's own action already hears its key (and our virtual press of it).
+    const auto native = GetScene().Input().ResolvePath(f->nativePath);
+    if (std::find(native.begin(), native.end(), context.control) != native.end()) return;
+    f->control->SendValue(1.0f);
+    f->down = true;
+}
+
+void GameControls::OnForwardCanceled(const engine::InputCallbackContext& context) {
+    Forward* f = ForwardOf(context.action);
+    if (f == nullptr || !f->control || !f->down) return;
+    f->control->SendValue(0.0f);
+    f->down = false;
+}
+
+}  // namespace halfway

@@ -1,0 +1,100 @@
+#include "input/pause_menu.h"
+
+#include "engine/input/input_action.h"
+#include "engine/scene/clock.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
+#include "flow/level_controller.h"
+#include "input/game_controls.h"
+#include "input/generic_pause_menu_controller.h"
+#include "input/keybinding_ui_manager.h"
+
+namespace halfway {
+
+void PauseMenu::OnEnable() { LevelController::ForceLoadLevel.Subscribe<&PauseMenu::OnForceLoadLevel>(this); }
+void PauseMenu::OnDisable() { LevelController::ForceLoadLevel.Unsubscribe<&PauseMenu::OnForceLoadLevel>(this); }
+
+void PauseMenu::OnForceLoadLevel(int) { Close(); }
+
+void PauseMenu::OpenLevelSelect() {
+    engine::SceneObject* grid = levelSelectPanel.Get();
+    if (!grid) return;
+    grid->SetActive(true);
+    // The first entry takes the selection, so keys and pads can choose.
+    for (engine::Selectable* s : grid->GetComponentsInChildren<engine::Selectable>()) {
+        if (s->IsNavigable()) {
+            s->Select();
+            break;
+        }
+    }
+}
+
+void PauseMenu::Start() {
+    if (GameControls* controls = GameControls::Instance()) {
+        if (engine::InputAction* menu = controls->Action("Menu")) {
+            menu->Performed.Subscribe<&PauseMenu::OnMenuPressed>(this);
+            subscribed_ = true;
+        }
+    }
+}
+
+void PauseMenu::OnDestroy() {
+    if (!subscribed_) return;
+    if (GameControls* controls = GameControls::Instance()) {
+        if (engine::InputAction* menu = controls->Action("Menu")) menu->Performed.Unsubscribe<&PauseMenu::OnMenuPressed>(this);
+    }
+}
+
+bool PauseMenu::IsOpen() const {
+    const engine::SceneObject* panel = menuPanel.Get();
+    return panel && panel->ActiveSelf();
+}
+
+void PauseMenu::OnMenuPressed(const engine::InputCallbackContext&) {
+    if (IsOpen()) Back();
+    else Open();
+}
+
+void PauseMenu::Toggle() {
+    if (IsOpen()) Close();
+    else Open();
+}
+
+void PauseMenu::Open() {
+    if (IsOpen()) return;
+    GenericPauseMenuController::menuIsOpen = true;
+    if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(true);
+    if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(true);
+}
+
+void PauseMenu::Close() {
+    if (!IsOpen()) return;
+    if (GenericPauseMenuController* c = controller.Get()) c->CloseKeyBindings();
+    if (engine::SceneObject* grid = levelSelectPanel.Get()) grid->SetActive(false);
+    if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(false);
+    GetScene().Events().SetSelected(nullptr);
+    GenericPauseMenuController::menuIsOpen = false;
+    if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(false);
+}
+
+void PauseMenu::Back() {
+    const KeybindingUIManager* k = keybindings.Get();
+    if (k && k->Waiting()) return;  // Escape is cancelling the capture
+    if (backAtFrame_ == Time().FrameCount()) return;
+    backAtFrame_ = Time().FrameCount();
+    if (engine::SceneObject* grid = levelSelectPanel.Get(); grid && grid->ActiveSelf()) {
+        grid->SetActive(false);
+        GetScene().Events().SetSelected(levelSelectButton.Get());
+        return;
+    }
+    GenericPauseMenuController* c = controller.Get();
+    if (c && c->keyBindingsPanel && c->keyBindingsPanel->ActiveSelf()) {
+        c->CloseKeyBindings();
+        return;
+    }
+    Close();
+}
+
+}  // namespace halfway

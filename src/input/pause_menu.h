@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "board/game_types.h"
+
+namespace engine {
+class SceneObject;
+struct InputCallbackContext;
+}  // namespace engine
+
+namespace halfway {
+
+class GenericPauseMenuController;
+class KeybindingUIManager;
+
+// Opens and closes the pause menu: Escape, the gamepad's back button (the
+// rebindable Menu control) or the on-screen menu button. While it is open
+// `menuIsOpen` holds the hands and the undo list, and the game is told it
+// is paused.
+class PauseMenu : public Component {
+public:
+    static constexpr std::string_view kTypeName = "PauseMenu";
+
+    Ref<engine::SceneObject> menuPanel;  // holds the GenericPauseMenuController
+    Ref<GenericPauseMenuController> controller;
+    Ref<KeybindingUIManager> keybindings;  // a capture in progress keeps the menu open
+    Ref<engine::SceneObject> levelSelectPanel;   // opened from the menu, over it
+    Ref<engine::SceneObject> levelSelectButton;  // selected again when the grid closes
+
+    void OpenLevelSelect();
+    // A level was chosen in the grid: the menu makes way for it.
+    void OnForceLoadLevel(int level);
+
+    void Open();
+    void Close();
+    void Toggle();
+    // Back out one level: the key-bindings panel first, then the menu.
+    void Back();
+    bool IsOpen() const;
+
+    void OnMenuPressed(const engine::InputCallbackContext& context);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool subscribed_ = false;
+    std::int64_t backAtFrame_ = -1;  // Escape reaches Back twice in one frame
+};
+
+}  // namespace halfway

@@ -1,0 +1,75 @@
+#include "scene/ui_widgets.h"
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "presentation/game_colors.h"
+
+namespace halfway::ui {
+namespace {
+
+void Style(engine::Selectable& s, engine::Image& image) {
+    s.targetImage = &image;
+    s.normalColor = engine::Color::White();
+    s.highlightedColor = colors::Hex(0xFFD166);  // the selection, plain to see
+    s.pressedColor = colors::Hex(0xC9A24A);
+    s.disabledColor = colors::Hex(0x8A8A8A, 0.5f);
+}
+
+}  // namespace
+
+engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, std::string name, std::string label,
+                           engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick) {
+    engine::RectTransform& rect = MakeRect(scene, parent, std::move(name), kCenter, at, size);
+    engine::Image& image = AddImage(rect, "ui/panel", colors::Hex(0x4A4E69));
+    engine::RectTransform& text = MakeRect(scene, rect.Owner(), "Label", kStretch, {}, {});
+    AddText(text, std::move(label), 24.0f, colors::kText);
+    engine::Button& button = rect.Owner().AddComponent<engine::Button>();
+    Style(button, image);
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+engine::TextLabel& ButtonLabel(engine::Button& button) {
+    return *button.Owner().GetComponentInChildren<engine::TextLabel>();
+}
+
+engine::Slider& MakeSlider(engine::Scene& scene, engine::SceneObject& parent, std::string name, std::string caption,
+                           engine::Vec2 at, engine::Vec2 size, float min, float max, float value) {
+    engine::RectTransform& row = MakeRect(scene, parent, name + "Row", kCenter, at, size);
+    const ui::Anchor leftHalf{{0.0f, 0.0f}, {0.4f, 1.0f}, {0.5f, 0.5f}};
+    engine::RectTransform& label = MakeRect(scene, row.Owner(), "Caption", leftHalf, {}, {});
+    AddText(label, std::move(caption), 24.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+
+    const ui::Anchor rightPart{{0.42f, 0.2f}, {1.0f, 0.8f}, {0.5f, 0.5f}};
+    engine::RectTransform& bar = MakeRect(scene, row.Owner(), std::move(name), rightPart, {}, {});
+    engine::Image& back = AddImage(bar, "ui/panel", colors::Hex(0x2B2D42));
+    engine::RectTransform& fill = MakeRect(scene, bar.Owner(), "Fill", kStretch, {}, {});
+    AddImage(fill, "ui/panel", colors::Hex(0x2EC4B6));
+    const ui::Anchor atLeft{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}};
+    const float knob = size.y * 0.9f;
+    engine::RectTransform& handle = MakeRect(scene, bar.Owner(), "Handle", atLeft, {}, {knob, knob});
+    AddImage(handle, "ui/stick_knob", engine::Color::White()).preserveAspect = true;
+
+    engine::Slider& slider = bar.Owner().AddComponent<engine::Slider>();
+    Style(slider, back);
+    slider.minValue = min;
+    slider.maxValue = max;
+    slider.value = value;
+    slider.fillRect = &fill;
+    slider.handleRect = &handle;
+    return slider;
+}
+
+void Link(engine::Selectable& from, engine::Selectable* up, engine::Selectable* down, engine::Selectable* left,
+          engine::Selectable* right) {
+    if (up) from.navigation.selectOnUp = &up->Owner();
+    if (down) from.navigation.selectOnDown = &down->Owner();
+    if (left) from.navigation.selectOnLeft = &left->Owner();
+    if (right) from.navigation.selectOnRight = &right->Owner();
+}
+
+}  // namespace halfway::ui
