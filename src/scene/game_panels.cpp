@@ -165,7 +165,7 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
 
 // The level-select grid, hidden until the pause menu opens it.
 void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
-    engine::RectTransform& screen = ui::MakeRect(scene, canvas, "LevelSelect", ui::kStretch, {}, {});
+    engine::RectTransform& screen = ui::MakeRect(scene, canvas, game_names::kLevelSelect, ui::kStretch, {}, {});
     ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.85f));
     engine::RectTransform& grid =
         ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 520.0f});
@@ -193,8 +193,11 @@ void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelCon
         preview.doneMark = &done.Owner();
         // A button, so keys and pads reach the entry as well as taps.
         engine::Button& button = entry.Owner().AddComponent<engine::Button>();
-        button.targetImage = entry.Owner().GetComponent<engine::Image>();
-        button.highlightedColor = colors::Hex(0xFFD166);
+        engine::Image* face = entry.Owner().GetComponent<engine::Image>();
+        face->color = engine::Color::White();
+        button.targetImage = face;
+        button.normalColor = colors::Hex(0x3D405B);
+        button.highlightedColor = colors::Hex(0xE76F51);
         button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
             if (p) p->LoadLevel();
         });

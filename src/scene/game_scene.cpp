@@ -89,7 +89,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         flow.gameWinExplosionParticles = &burst;
 
         BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
-        BuildPauseMenu(scene, flow, *scene.Find("LevelSelect"));
+        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect));
     });
 }
 

@@ -14,6 +14,7 @@ inline constexpr const char* kCameraRig = "CameraRig";
 inline constexpr const char* kLevelScreen = "LevelScreen";
 inline constexpr const char* kClickToContinue = "ClickToContinue";
 inline constexpr const char* kLevelOverview = "LevelOverview";
+inline constexpr const char* kLevelSelect = "LevelSelect";
 }  // namespace game_names
 
 // Builds the game's one scene: the level flow with its screens, the level

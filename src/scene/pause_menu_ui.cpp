@@ -129,7 +129,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     Button& speedrun = ui::MakeButton(scene, body, "SpeedrunMode",
                                       scene.Prefs().HasKey("spdrn") ? "speedrun mode: on" : "speedrun mode: off",
                                       {-kColumn, 200}, kButton, [&scene] { SwitchSpeedrun(scene); });
-    Button& select = ui::MakeButton(scene, body, "LevelSelect", "level select", {0, 200}, kButton, toLevelSelect);
+    Button& select = ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, kButton, toLevelSelect);
     Button& full = ui::MakeButton(scene, body, "FullScreen", "full screen", {kColumn, 200}, kButton,
                                   On(flow, &LevelController::FullscreenToggle));
     Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton, [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {

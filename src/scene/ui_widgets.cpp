@@ -11,12 +11,15 @@
 namespace halfway::ui {
 namespace {
 
-void Style(engine::Selectable& s, engine::Image& image) {
+// The state colours carry the look (the image itself is white), so the
+// selection shows as a strong coral whatever the button's usual colour.
+void Style(engine::Selectable& s, engine::Image& image, engine::Color normal) {
+    image.color = engine::Color::White();
     s.targetImage = &image;
-    s.normalColor = engine::Color::White();
-    s.highlightedColor = colors::Hex(0xFFD166);  // the selection, plain to see
-    s.pressedColor = colors::Hex(0xC9A24A);
-    s.disabledColor = colors::Hex(0x8A8A8A, 0.5f);
+    s.normalColor = normal;
+    s.highlightedColor = colors::Hex(0xE76F51);
+    s.pressedColor = colors::Hex(0xB8563F);
+    s.disabledColor = colors::Hex(0x4A4E69, 0.45f);
 }
 
 }  // namespace
@@ -24,11 +27,11 @@ void Style(engine::Selectable& s, engine::Image& image) {
 engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, std::string name, std::string label,
                            engine::Vec2 at, engine::Vec2 size, std::function<void()> onClick) {
     engine::RectTransform& rect = MakeRect(scene, parent, std::move(name), kCenter, at, size);
-    engine::Image& image = AddImage(rect, "ui/panel", colors::Hex(0x4A4E69));
+    engine::Image& image = AddImage(rect, "ui/panel");
     engine::RectTransform& text = MakeRect(scene, rect.Owner(), "Label", kStretch, {}, {});
     AddText(text, std::move(label), 24.0f, colors::kText);
     engine::Button& button = rect.Owner().AddComponent<engine::Button>();
-    Style(button, image);
+    Style(button, image, colors::Hex(0x4A4E69));
     if (onClick) button.onClick.AddListener(std::move(onClick));
     return button;
 }
@@ -46,7 +49,7 @@ engine::Slider& MakeSlider(engine::Scene& scene, engine::SceneObject& parent, st
 
     const ui::Anchor rightPart{{0.42f, 0.2f}, {1.0f, 0.8f}, {0.5f, 0.5f}};
     engine::RectTransform& bar = MakeRect(scene, row.Owner(), std::move(name), rightPart, {}, {});
-    engine::Image& back = AddImage(bar, "ui/panel", colors::Hex(0x2B2D42));
+    engine::Image& back = AddImage(bar, "ui/panel");
     engine::RectTransform& fill = MakeRect(scene, bar.Owner(), "Fill", kStretch, {}, {});
     AddImage(fill, "ui/panel", colors::Hex(0x2EC4B6));
     const ui::Anchor atLeft{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}};
@@ -55,7 +58,7 @@ engine::Slider& MakeSlider(engine::Scene& scene, engine::SceneObject& parent, st
     AddImage(handle, "ui/stick_knob", engine::Color::White()).preserveAspect = true;
 
     engine::Slider& slider = bar.Owner().AddComponent<engine::Slider>();
-    Style(slider, back);
+    Style(slider, back, colors::Hex(0x2B2D42));
     slider.minValue = min;
     slider.maxValue = max;
     slider.value = value;

@@ -13,6 +13,7 @@
 #include "common/quiet_log.h"
 #include "flow/level_controller.h"
 #include "flow/level_preview.h"
+#include "input/pause_menu.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
 #include "scene/level_file.h"
@@ -271,7 +272,10 @@ TEST(LevelFlow, TheLevelSelectGridNumbersEveryLevelAndMarksTheDoneOnes) {
     ASSERT_NE(select, nullptr);
     EXPECT_FALSE(select->ActiveSelf()) << "hidden until the pause menu opens it";
     game.Run("wait 1\naccept\nwait 1.2");
-    select->SetActive(true);
+    auto menus = scene.FindComponents<halfway::PauseMenu>();
+    ASSERT_EQ(menus.size(), 1u);
+    menus.front()->Open();
+    menus.front()->OpenLevelSelect();
     game.Run("frames 2");
     const auto previews = scene.FindComponents<halfway::LevelPreview>();
     ASSERT_EQ(previews.size(), 4u);
@@ -282,6 +286,7 @@ TEST(LevelFlow, TheLevelSelectGridNumbersEveryLevelAndMarksTheDoneOnes) {
     previews[3]->LoadLevel();
     game.Run("frames 1");
     EXPECT_EQ(game.State()["texts"]["levelText"], "3 - L3");
+    EXPECT_FALSE(menus.front()->IsOpen()) << "the menu makes way for the chosen level";
 }
 
 }  // namespace
