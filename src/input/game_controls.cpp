@@ -74,7 +74,10 @@ const engine::ActionSetDefinition& GameControls::Definition() {
 
 GameControls* GameControls::Instance() { return g_instance.Get(); }
 
-void GameControls::Awake() {
+// Made on first use, so the scene can wire its menus to the actions while
+// it is still being built.
+void GameControls::EnsureSet() {
+    if (set_ || !HasOwner()) return;
     if (!g_instance) g_instance = this;
     set_ = std::make_unique<engine::InputActionSet>(GetScene().Input(), Definition());
     for (std::size_t i = 0; i < kForwards.size(); ++i) {
@@ -86,6 +89,8 @@ void GameControls::Awake() {
     }
     set_->FindAction("Mute")->Performed.Subscribe<&GameControls::OnMutePressed>(this);
 }
+
+void GameControls::Awake() { EnsureSet(); }
 
 void GameControls::OnMutePressed(const engine::InputCallbackContext&) {
     if (onMute) onMute();
@@ -118,10 +123,13 @@ void GameControls::OnDestroy() {
     }
 }
 
-engine::InputAction* GameControls::Action(std::string_view name) const { return set_ ? set_->FindAction(name) : nullptr; }
+engine::InputAction* GameControls::Action(std::string_view name) {
+    EnsureSet();
+    return set_ ? set_->FindAction(name) : nullptr;
+}
 
 bool GameControls::IsHeld(std::string_view name) const {
-    const engine::InputAction* action = Action(name);
+    const engine::InputAction* action = set_ ? set_->FindAction(name) : nullptr;
     return action && action->Enabled() && action->ReadValueAsButton();
 }
 

@@ -38,7 +38,7 @@ public:
     // The scene's one instance (null when the scene has none).
     static GameControls* Instance();
 
-    engine::InputAction* Action(std::string_view name) const;
+    engine::InputAction* Action(std::string_view name);
     engine::InputActionSet* Set() const { return set_.get(); }
     // Whether any control bound to the action is held now.
     bool IsHeld(std::string_view name) const;
@@ -57,6 +57,7 @@ protected:
 
 private:
     struct Forward;
+    void EnsureSet();
     void OnForwardStarted(const engine::InputCallbackContext& context);
     void OnForwardCanceled(const engine::InputCallbackContext& context);
     Forward* ForwardOf(const engine::InputAction* action);

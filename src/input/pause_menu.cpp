@@ -64,6 +64,7 @@ void PauseMenu::Toggle() {
 
 void PauseMenu::Open() {
     if (IsOpen()) return;
+    backAtFrame_ = Time().FrameCount();  // the press that opens must not also back out
     GenericPauseMenuController::menuIsOpen = true;
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(true);
     if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(true);

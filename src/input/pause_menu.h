@@ -50,7 +50,7 @@ protected:
 
 private:
     bool subscribed_ = false;
-    std::int64_t backAtFrame_ = -1;  // Escape reaches Back twice in one frame
+    std::int64_t backAtFrame_ = -1;  // one press reaches us twice (menu control and navigator)
 };
 
 }  // namespace halfway

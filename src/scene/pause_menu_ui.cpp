@@ -59,7 +59,8 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
         {"LeftRight", "left hand right"}, {"RightUp", "right hand up"},   {"RightDown", "right hand down"},
         {"RightLeft", "right hand left"}, {"RightRight", "right hand right"}, {"Undo", "undo"},
         {"Restart", "restart"},         {"Mute", "mute"},                 {"Menu", "menu"}};
-    GameControls* controls = GameControls::Instance();
+    engine::SceneObject* host = scene.Find("GameControls");
+    GameControls* controls = host ? host->GetComponent<GameControls>() : nullptr;
     std::vector<std::array<Button*, 4>> grid;
     float y = 250.0f;
     for (const auto& [action, caption] : kRows) {
@@ -129,7 +130,9 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     Button& speedrun = ui::MakeButton(scene, body, "SpeedrunMode",
                                       scene.Prefs().HasKey("spdrn") ? "speedrun mode: on" : "speedrun mode: off",
                                       {-kColumn, 200}, kButton, [&scene] { SwitchSpeedrun(scene); });
-    Button& select = ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, kButton, toLevelSelect);
+    // Taller: its locked label runs to two lines.
+    Button& select = ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, {kButton.x, 76.0f},
+                                    toLevelSelect);
     Button& full = ui::MakeButton(scene, body, "FullScreen", "full screen", {kColumn, 200}, kButton,
                                   On(flow, &LevelController::FullscreenToggle));
     Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton, [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {

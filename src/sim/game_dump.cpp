@@ -6,8 +6,15 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
+#include "engine/input/input_action.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/slider.h"
 #include "flow/level_checkbox.h"
 #include "flow/level_controller.h"
+#include "input/generic_pause_menu_controller.h"
+#include "input/pause_menu.h"
+#include "input/rebind_element.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "scene/game_scene.h"
 #include "speedrun/speed_runner.h"
@@ -29,6 +36,42 @@ Json Prefs(const engine::PrefsStore& prefs) {
         }
     }
     return out;
+}
+
+// The pause menu as a player sees it: open or not, the selected control,
+// every button with its label and whether it can be pressed, the sliders,
+// and the bindings' readable names.
+Json MenuJson(const engine::Scene& scene) {
+    Json menu = Json::object();
+    const auto menus = scene.FindComponents<PauseMenu>();
+    menu["open"] = !menus.empty() && menus.front()->IsOpen();
+    const engine::SceneObject* selected = scene.Events().Selected();
+    menu["selected"] = selected ? selected->Name() : "";
+    if (menus.empty()) return menu;
+    const engine::SceneObject* root = menus.front()->menuPanel.Get();
+    if (root == nullptr) return menu;
+    Json buttons = Json::object();
+    for (const engine::Button* b : root->GetComponentsInChildren<engine::Button>()) {
+        const engine::TextLabel* label = b->Owner().GetComponentInChildren<engine::TextLabel>();
+        buttons[b->Owner().Name()] = Json{{"label", label ? label->text : ""}, {"interactable", b->interactable},
+                                          {"shown", b->Owner().ActiveInHierarchy()}};
+    }
+    menu["buttons"] = buttons;
+    Json sliders = Json::object();
+    for (const engine::Slider* s : root->GetComponentsInChildren<engine::Slider>())
+        sliders[s->Owner().Name()] = Short(s->value);
+    menu["sliders"] = sliders;
+    Json bindings = Json::object();
+    for (const RebindElement* r : root->GetComponentsInChildren<RebindElement>()) {
+        const engine::InputAction* action = r->inputAction.Get();
+        if (!action) continue;
+        bindings[action->Name()] = Json::array({r->bindingOneText ? r->bindingOneText->text : "",
+                                                r->bindingTwoText ? r->bindingTwoText->text : ""});
+    }
+    menu["bindings"] = bindings;
+    menu["deadzone"] = Short(GenericPauseMenuController::deadzone);
+    menu["menuIsOpen"] = GenericPauseMenuController::menuIsOpen;
+    return menu;
 }
 
 }  // namespace
@@ -75,6 +118,8 @@ Json GameJson(const engine::Scene& scene) {
         if (const engine::TextLabel* l = label->Get()) texts[name] = l->text;
     }
     game["texts"] = texts;
+
+    game["menu"] = MenuJson(scene);
 
     Json ticks = Json::array();
     for (const Ref<LevelCheckbox>& box : flow->levelCheckboxes) ticks.push_back(box && box->Ticked());
