@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
+#include "engine/input/control_names.h"
 #include "engine/input/input_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -65,8 +66,10 @@ Json MenuJson(const engine::Scene& scene) {
     for (const RebindElement* r : root->GetComponentsInChildren<RebindElement>()) {
         const engine::InputAction* action = r->inputAction.Get();
         if (!action) continue;
-        bindings[action->Name()] = Json::array({r->bindingOneText ? r->bindingOneText->text : "",
-                                                r->bindingTwoText ? r->bindingTwoText->text : ""});
+        Json names = Json::array();
+        for (const auto& b : action->Bindings())
+            names.push_back(engine::ReadableControlName(b.EffectivePath(), engine::NameStyle::OmitDevice));
+        bindings[action->Name()] = names;
     }
     menu["bindings"] = bindings;
     menu["deadzone"] = Short(GenericPauseMenuController::deadzone);
