@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/input/action_definition.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_set.h"
+#include "engine/input/input_device.h"
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_control.h"
 #include "engine/scene/scene.h"
@@ -88,7 +90,26 @@ void GameControls::EnsureSet() {
         forwards_[i]->action->Canceled.Subscribe<&GameControls::OnForwardCanceled>(this);
     }
     set_->FindAction("Mute")->Performed.Subscribe<&GameControls::OnMutePressed>(this);
+    // Only real devices drive these: the virtual keys they press themselves
+    // would otherwise hold them down for ever.
+    engine::InputSystem& input = GetScene().Input();
+    input.DeviceAdded.Subscribe<&GameControls::OnDeviceAdded>(this);
+    input.DeviceRemoved.Subscribe<&GameControls::OnDeviceRemoved>(this);
+    RefreshDevices(nullptr);
 }
+
+void GameControls::RefreshDevices(const engine::InputDevice* leaving) {
+    std::vector<engine::InputDevice*> real;
+    for (engine::InputDevice* d : GetScene().Input().Devices()) {
+        if (!d->IsVirtual() && d != leaving) real.push_back(d);
+    }
+    set_->SetDevices(std::move(real));
+}
+
+void GameControls::OnDeviceAdded(engine::InputDevice&) { RefreshDevices(nullptr); }
+
+// The device is still listed while it goes.
+void GameControls::OnDeviceRemoved(engine::InputDevice& device) { RefreshDevices(&device); }
 
 void GameControls::Awake() { EnsureSet(); }
 
@@ -112,6 +133,10 @@ void GameControls::OnDisable() {
 
 void GameControls::OnDestroy() {
     if (g_instance.Get() == this) g_instance = nullptr;
+    if (set_) {
+        GetScene().Input().DeviceAdded.Unsubscribe<&GameControls::OnDeviceAdded>(this);
+        GetScene().Input().DeviceRemoved.Unsubscribe<&GameControls::OnDeviceRemoved>(this);
+    }
     for (auto& f : forwards_) {
         if (!f || !f->action) continue;
         f->action->Started.Unsubscribe<&GameControls::OnForwardStarted>(this);

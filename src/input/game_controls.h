@@ -11,6 +11,7 @@
 namespace engine {
 class InputAction;
 class InputActionSet;
+class InputDevice;
 class VirtualControl;
 struct ActionSetDefinition;
 struct InputCallbackContext;
@@ -58,6 +59,9 @@ protected:
 private:
     struct Forward;
     void EnsureSet();
+    void RefreshDevices(const engine::InputDevice* leaving);
+    void OnDeviceAdded(engine::InputDevice& device);
+    void OnDeviceRemoved(engine::InputDevice& device);
     void OnForwardStarted(const engine::InputCallbackContext& context);
     void OnForwardCanceled(const engine::InputCallbackContext& context);
     Forward* ForwardOf(const engine::InputAction* action);

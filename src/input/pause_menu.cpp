@@ -13,8 +13,24 @@
 
 namespace halfway {
 
-void PauseMenu::OnEnable() { LevelController::ForceLoadLevel.Subscribe<&PauseMenu::OnForceLoadLevel>(this); }
-void PauseMenu::OnDisable() { LevelController::ForceLoadLevel.Unsubscribe<&PauseMenu::OnForceLoadLevel>(this); }
+void PauseMenu::OnEnable() {
+    LevelController::ForceLoadLevel.Subscribe<&PauseMenu::OnForceLoadLevel>(this);
+    GenericPauseMenuController::SetSkipButtonInteractible.Subscribe<&PauseMenu::OnSkipAllowed>(this);
+    GenericPauseMenuController::SetLevelSelectButtonInteractible.Subscribe<&PauseMenu::OnLevelSelectAllowed>(this);
+}
+
+void PauseMenu::OnDisable() {
+    LevelController::ForceLoadLevel.Unsubscribe<&PauseMenu::OnForceLoadLevel>(this);
+    GenericPauseMenuController::SetSkipButtonInteractible.Unsubscribe<&PauseMenu::OnSkipAllowed>(this);
+    GenericPauseMenuController::SetLevelSelectButtonInteractible.Unsubscribe<&PauseMenu::OnLevelSelectAllowed>(this);
+}
+
+void PauseMenu::OnSkipAllowed(bool isInteractable) { skipAllowed_ = isInteractable; }
+
+void PauseMenu::OnLevelSelectAllowed(bool isInteractable, bool hasCompletedGame) {
+    levelSelectAllowed_ = isInteractable;
+    gameCompleted_ = hasCompletedGame;
+}
 
 void PauseMenu::OnForceLoadLevel(int) { Close(); }
 
@@ -67,6 +83,10 @@ void PauseMenu::Open() {
     backAtFrame_ = Time().FrameCount();  // the press that opens must not also back out
     GenericPauseMenuController::menuIsOpen = true;
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(true);
+    if (GenericPauseMenuController* c = controller.Get()) {
+        c->SetSkipButton(skipAllowed_);
+        c->SetLevelSelectButton(levelSelectAllowed_, gameCompleted_);
+    }
     if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(true);
 }
 

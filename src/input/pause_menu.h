@@ -41,6 +41,11 @@ public:
     bool IsOpen() const;
 
     void OnMenuPressed(const engine::InputCallbackContext& context);
+    // What the flow last said the skip and level-select buttons may do; the
+    // menu's controller hears it only while the menu is open, so it is
+    // passed on when the menu opens.
+    void OnSkipAllowed(bool isInteractable);
+    void OnLevelSelectAllowed(bool isInteractable, bool hasCompletedGame);
 
 protected:
     void OnEnable() override;
@@ -50,6 +55,9 @@ protected:
 
 private:
     bool subscribed_ = false;
+    bool skipAllowed_ = false;
+    bool levelSelectAllowed_ = false;
+    bool gameCompleted_ = false;
     std::int64_t backAtFrame_ = -1;  // one press reaches us twice (menu control and navigator)
 };
 

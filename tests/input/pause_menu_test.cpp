@@ -1,0 +1,144 @@
+// The pause menu through the whole game scene: opening it from keys, pads
+// and taps, what it holds while open, its navigation and buttons, the dead
+// zone, and rebinding a control.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "common/game_state.h"
+#include "common/quiet_log.h"
+#include "input/generic_pause_menu_controller.h"
+#include "scene/level_file.h"
+#include "sim/sim_script.h"
+#include "sim/sim_session.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+halfway::LevelData Room(const std::string& name) {
+    const auto loaded = halfway::ParseLevel("name: " + name +
+                                                "\nleft: right 4\nright: left 4\nmap:\n"
+                                                "##########\n"
+                                                "#........#\n"
+                                                "#L......R#\n"
+                                                "##########\n",
+                                            name + ".level");
+    EXPECT_TRUE(loaded) << loaded.error;
+    return *loaded.level;
+}
+
+class Menu : public testing::Test {
+protected:
+    Menu() : session_(std::vector<halfway::LevelData>{Room("A"), Room("B")}) { Run("wait 1\naccept\nwait 1.2"); }
+
+    void Run(std::string_view script) {
+        const auto parsed = halfway::sim::ParseScript(script, "menu-test");
+        ASSERT_TRUE(parsed) << parsed.error;
+        for (const auto& c : parsed.commands) session_.Run(c);
+    }
+    Json Dump() { return Json::parse(session_.DumpState()); }
+    Json State() { return Dump()["game"]["menu"]; }
+    int LeftX() { return Dump()["hands"]["left"]["pos"][0].get<int>(); }
+    Json Button(const std::string& name) { return State()["buttons"][name]; }
+
+    test::GameStateGuard state_;
+    test::QuietLog quiet_;
+    halfway::sim::Session session_;
+};
+
+TEST_F(Menu, OpensAndClosesFromKeysPadAndTap) {
+    struct Way {
+        const char* open;
+        const char* close;
+    };
+    for (const Way& w : {Way{"key escape", "key escape"}, Way{"pad back", "pad east"},
+                         Way{"tap 1132 52", "key enter"}}) {
+        SCOPED_TRACE(w.open);
+        Run(w.open);
+        EXPECT_TRUE(State()["open"].get<bool>());
+        EXPECT_TRUE(State()["menuIsOpen"].get<bool>());
+        EXPECT_EQ(State()["selected"], "Resume");
+        Run(w.close);  // "key enter" presses the selected resume button
+        EXPECT_FALSE(State()["open"].get<bool>());
+        EXPECT_FALSE(halfway::GenericPauseMenuController::menuIsOpen);
+    }
+}
+
+TEST_F(Menu, HoldsTheHandsAndTheUndoListWhileOpen) {
+    Run("key d\nframes 2");
+    const int moved = LeftX();
+    const auto snapshots = Dump()["snapshots"].get<int>();
+    Run("key escape\nkey d\nkey e\nleft right\nframes 2");
+    EXPECT_EQ(LeftX(), moved);
+    EXPECT_EQ(Dump()["snapshots"].get<int>(), snapshots);
+    Run("key escape\nkey d\nframes 2");
+    EXPECT_EQ(LeftX(), moved + 1) << "back to play once closed";
+}
+
+TEST_F(Menu, NavigationSkipsTheLockedLevelSelectAndSubmits) {
+    Run("key escape\nkey rightArrow");
+    EXPECT_EQ(State()["selected"], "KeyBindings");
+    EXPECT_FALSE(Button("LevelSelectButton")["interactable"].get<bool>());
+    EXPECT_EQ(Button("LevelSelectButton")["label"], "<size=30>complete game to unlock level select</size>");
+    Run("key downArrow");
+    EXPECT_EQ(State()["selected"], "HideControls") << "the locked button is passed over";
+    Run("key leftArrow\nkey enter\nwait 2.5");
+    EXPECT_FALSE(State()["open"].get<bool>()) << "skip closes the menu";
+    EXPECT_EQ(Dump()["game"]["prefs"]["currentLevel"]["int"], 1) << "and the level counts as done";
+}
+
+TEST_F(Menu, SkipIsOfferedOnlyOnceALevelHasSlidIn) {
+    Run("key escape");
+    EXPECT_TRUE(Button("SkipLevel")["interactable"].get<bool>());
+    Run("key escape\nleft right\nleft right\nleft right\nright left\nleft right\nframes 2");
+    ASSERT_TRUE(Dump()["complete"].get<bool>());
+    Run("key escape");
+    EXPECT_FALSE(Button("SkipLevel")["interactable"].get<bool>()) << "not on the success screen";
+}
+
+TEST_F(Menu, TheDeadZoneSliderSetsTheHandsDeadZoneAtOnce) {
+    Run("key escape");
+    for (int i = 0; i < 6; ++i) Run("key downArrow");
+    ASSERT_EQ(State()["selected"], "DeadZone");
+    Run("key rightArrow");
+    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.29, 1e-5);
+    const auto log = Dump()["log"];
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Setting Value To: 0.29");
+}
+
+TEST_F(Menu, ARebindTakesEffectAtOnceAndEscapeCancelsACapture) {
+    Run("key escape\nkey rightArrow\nkey enter");
+    EXPECT_EQ(State()["selected"], "LeftUpSlot0");
+    Run("key downArrow\nkey downArrow\nkey downArrow");
+    ASSERT_EQ(State()["selected"], "LeftRightSlot0");
+    Run("key enter\nkey l\nwait 0.2");
+    EXPECT_EQ(State()["bindings"]["LeftRight"][0], "L");
+    EXPECT_EQ(Button("LeftRightSlot0")["label"], "L");
+    // A capture cancelled with Escape keeps the binding and the panel.
+    Run("key enter\nkey escape\nwait 0.2");
+    EXPECT_EQ(State()["bindings"]["LeftRight"][0], "L");
+    EXPECT_TRUE(State()["open"].get<bool>());
+    Run("key escape\nkey escape\nframes 2");
+    ASSERT_FALSE(State()["open"].get<bool>());
+    const int x = LeftX();
+    Run("key d\nframes 2");
+    EXPECT_EQ(LeftX(), x) << "D no longer moves the left hand";
+    Run("key l\nframes 2");
+    EXPECT_EQ(LeftX(), x + 1);
+}
+
+TEST_F(Menu, TheGamepadUndoesThroughItsOwnButtonAndEOnlyOnce) {
+    Run("left right\nleft right");
+    const int x = LeftX();
+    Run("pad west");
+    EXPECT_EQ(LeftX(), x - 1);
+    Run("key e");
+    EXPECT_EQ(LeftX(), x - 2) << "one undo per press, not two";
+}
+
+}  // namespace
