@@ -175,6 +175,9 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     // The key-bindings panel over the menu, and its capture overlay.
     engine::RectTransform& keysPanel = ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});
     ui::AddImage(keysPanel, "ui/panel", colors::Hex(0x3D405B));
+    engine::RectTransform& keysTitle =
+        ui::MakeRect(scene, keysPanel.Owner(), "KeyBindingsTitle", ui::kTopCenter, {0, -20}, {600, 50});
+    ui::AddText(keysTitle, "key bindings", 34.0f, colors::kText);
     engine::RectTransform& overlayRect = ui::MakeRect(scene, keysPanel.Owner(), "WaitingForInput", ui::kStretch, {}, {});
     ui::AddImage(overlayRect, "ui/panel", colors::Hex(0x2B2D42, 0.92f));
     engine::RectTransform& overlayText = ui::MakeRect(scene, overlayRect.Owner(), "Text", ui::kStretch, {}, {});
