@@ -48,7 +48,8 @@ int AudioMixer::GroupParent(int group) const {
 void AudioMixer::SetGroupVolume(int group, float db) {
     assert(ValidGroup(group) && "no such mixer group");
     if (!ValidGroup(group)) return;
-    groups_[static_cast<std::size_t>(group)].volumeDb = std::isnan(db) ? kSilenceDb : std::max(kSilenceDb, db);
+    groups_[static_cast<std::size_t>(group)].volumeDb =
+        std::isnan(db) ? kSilenceDb : std::clamp(db, kSilenceDb, kMaxDb);
     ++revision_;
 }
 

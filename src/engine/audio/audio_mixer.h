@@ -21,6 +21,8 @@ float GainToDecibels(float gain);
 class AudioMixer {
 public:
     static constexpr float kSilenceDb = -80.0f;
+    // The loudest a group can be set to: ten times the gain.
+    static constexpr float kMaxDb = 20.0f;
     static constexpr int kMaster = 0;
 
     explicit AudioMixer(std::string name = "Mixer");
@@ -43,8 +45,8 @@ public:
 
     // Lets `parameter` drive the group's volume.
     void ExposeVolume(std::string parameter, int group);
-    // False (and a log line) for a name that was never exposed. Values below
-    // kSilenceDb are kept as kSilenceDb, so -inf (a slider at 0) is silence.
+    // False (and a log line) for a name that was never exposed. Values are
+    // held within kSilenceDb..kMaxDb, so -inf (a slider at 0) is silence.
     bool SetFloat(std::string_view parameter, float db);
     bool GetFloat(std::string_view parameter, float& db) const;
 

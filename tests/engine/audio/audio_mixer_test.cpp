@@ -74,6 +74,8 @@ TEST(AudioMixer, ExposedParametersDriveTheirGroupsAndBottomOutAtSilence) {
     EXPECT_EQ(mixer.GroupGain(sfx), 0.0f);
     EXPECT_TRUE(mixer.SetFloat("sfx_vol", std::nanf("")));
     EXPECT_EQ(mixer.GroupGain(sfx), 0.0f);
+    mixer.SetFloat("sfx_vol", std::numeric_limits<float>::infinity());
+    EXPECT_NEAR(mixer.GroupGain(sfx), 10.0f, 1e-4f) << "never louder than +20 dB";
     EXPECT_TRUE(quiet.Texts().empty());
 
     EXPECT_FALSE(mixer.SetFloat("music_vol", -1.0f));
