@@ -6,22 +6,24 @@ namespace engine {
 
 HeadlessBackend::HeadlessBackend(float frameTime)
     : frameTime_(frameTime), prefs_(PrefsStore::InMemory()), scene_(std::make_unique<Scene>()) {
-    scene_->SetPlatform(&platform_);
-    scene_->SetPrefs(&prefs_);
-    scene_->MakeActive();
+    Attach();
 }
 
 HeadlessBackend::HeadlessBackend(std::filesystem::path prefsDirectory, float frameTime)
     : frameTime_(frameTime), prefs_(PrefsStore::Open(std::move(prefsDirectory))), scene_(std::make_unique<Scene>()) {
-    scene_->SetPlatform(&platform_);
-    scene_->SetPrefs(&prefs_);
-    scene_->MakeActive();
+    Attach();
 }
 
 HeadlessBackend::HeadlessBackend(PrefsStore prefs, float frameTime)
     : frameTime_(frameTime), prefs_(std::move(prefs)), scene_(std::make_unique<Scene>()) {
+    Attach();
+}
+
+void HeadlessBackend::Attach() {
     scene_->SetPlatform(&platform_);
     scene_->SetPrefs(&prefs_);
+    scene_->SetAudio(&audio_);
+    audio_.SetClock([this] { return scene_ ? scene_->Time().Now() : 0.0; });
     scene_->MakeActive();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/headless/recording_audio_output.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 // Runs a scene without a display or audio device, one fixed frame at a time,
 // so tests, tools and the solver see exactly the same sequence every run.
+// Sounds go to a recording output that keeps a log of what was played.
 class HeadlessBackend {
 public:
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
@@ -27,6 +29,7 @@ public:
     Scene& GetScene() { return *scene_; }
     NullPlatform& GetPlatform() { return platform_; }
     PrefsStore& Prefs() { return prefs_; }
+    RecordingAudioOutput& Audio() { return audio_; }
     float FrameTime() const { return frameTime_; }
 
     // Ends the scene (its components may still write to the store) and hands
@@ -41,9 +44,12 @@ public:
     int RunUntil(const std::function<bool()>& done, int maxFrames);
 
 private:
+    void Attach();
+
     float frameTime_;
     NullPlatform platform_;
     PrefsStore prefs_;
+    RecordingAudioOutput audio_;
     std::unique_ptr<Scene> scene_;
 };
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 
+#include "engine/audio/audio_output.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -32,7 +33,8 @@ Scene::Scene()
       input_(std::make_unique<InputSystem>()),
       events_(std::make_unique<EventSystem>(*this)),
       fallbackPlatform_(std::make_unique<NullPlatform>()),
-      fallbackPrefs_(std::make_unique<PrefsStore>(PrefsStore::InMemory())) {}
+      fallbackPrefs_(std::make_unique<PrefsStore>(PrefsStore::InMemory())),
+      fallbackAudio_(std::make_unique<SilentAudioOutput>()) {}
 
 Scene::~Scene() {
     DestroyAll(true);
@@ -55,6 +57,8 @@ Platform& Scene::GetPlatform() const { return platform_ ? *platform_ : *fallback
 void Scene::SetPlatform(Platform* platform) { platform_ = platform; }
 PrefsStore& Scene::Prefs() const { return prefs_ ? *prefs_ : *fallbackPrefs_; }
 void Scene::SetPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+AudioOutput& Scene::Audio() const { return audio_ ? *audio_ : *fallbackAudio_; }
+void Scene::SetAudio(AudioOutput* audio) { audio_ = audio; }
 
 // ---------------------------------------------------------------- objects
 
@@ -336,8 +340,13 @@ void Scene::Compact() {
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(routines_, [](const auto& r) { return r->finished; });
     std::erase_if(calls_, [](const auto& c) { return c->cancelled; });
+    // Emptied from copies: a dying component's own teardown may bury more.
+    auto objects = std::move(graveyard_);
     graveyard_.clear();
+    objects.clear();
+    auto components = std::move(componentGraveyard_);
     componentGraveyard_.clear();
+    components.clear();
 }
 
 bool Scene::HasPendingWork() const { return HasPendingCallsOrRoutines() || tweens_->ActiveCount() > 0; }

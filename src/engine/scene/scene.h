@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class AudioOutput;
 class EventSystem;
 class InputSystem;
 class Platform;
@@ -44,12 +45,14 @@ public:
     static Scene* Active();
     void MakeActive();
 
-    // Services the backend provides. Both always answer: without a backend a
-    // do-nothing platform and an in-memory store stand in.
+    // Services the backend provides. They always answer: without a backend a
+    // do-nothing platform, an in-memory store and a silent output stand in.
     Platform& GetPlatform() const;
     void SetPlatform(Platform* platform);
     PrefsStore& Prefs() const;
     void SetPrefs(PrefsStore* prefs);
+    AudioOutput& Audio() const;
+    void SetAudio(AudioOutput* audio);
 
     const Clock& Time() const { return clock_; }
     Clock& MutableClock() { return clock_; }
@@ -147,8 +150,10 @@ private:
     std::unique_ptr<EventSystem> events_;
     Platform* platform_ = nullptr;
     PrefsStore* prefs_ = nullptr;
+    AudioOutput* audio_ = nullptr;
     std::unique_ptr<Platform> fallbackPlatform_;
     std::unique_ptr<PrefsStore> fallbackPrefs_;
+    std::unique_ptr<AudioOutput> fallbackAudio_;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // creation order; dead ones dropped at frame end

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/wav_encoding.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -30,6 +32,7 @@ Mix_Chunk* Decode(SDL_RWops* rw) {
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    channelVoice_.fill(-1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("No audio device ({0}); the game runs silent.", SDL_GetError());
         return;
@@ -88,6 +91,8 @@ int SdlAudio::Play(int clip, float volume01, bool loop) {
     // channel's previous volume.
     for (int channel = 0; channel < kChannels; ++channel) {
         if (Mix_Playing(channel)) continue;
+        // Whatever voice had the channel is over.
+        channelVoice_[static_cast<std::size_t>(channel)] = -1;
         Mix_Volume(channel, MixerVolume(volume01));
         return Mix_PlayChannel(channel, clips_[static_cast<std::size_t>(clip)], loop ? -1 : 0);
     }
@@ -103,5 +108,37 @@ void SdlAudio::SetChannelVolume(int channel, float volume01) {
 }
 
 bool SdlAudio::IsPlaying(int channel) const { return available_ && ValidChannel(channel) && Mix_Playing(channel) != 0; }
+
+int SdlAudio::Upload(const AudioClip& clip) {
+    const auto known = uploaded_.find(clip.Id());
+    if (known != uploaded_.end()) return known->second;
+    const int index = LoadClipFromMemory(EncodeWav(clip));
+    uploaded_[clip.Id()] = index;
+    return index;
+}
+
+int SdlAudio::ChannelOf(int voice) const {
+    if (voice < 0) return -1;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (channelVoice_[static_cast<std::size_t>(channel)] == voice) return channel;
+    }
+    return -1;
+}
+
+int SdlAudio::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) {
+    if (!available_ || !clip) return -1;
+    const int index = Upload(*clip);
+    const int channel = Play(index, gain, loop);
+    if (channel < 0) return -1;
+    const int voice = nextVoice_++;
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void SdlAudio::StopVoice(int voice) { Stop(ChannelOf(voice)); }
+
+void SdlAudio::SetVoiceGain(int voice, float gain) { SetChannelVolume(ChannelOf(voice), gain); }
+
+bool SdlAudio::IsVoicePlaying(int voice) const { return IsPlaying(ChannelOf(voice)); }
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio_output.h"
 
 struct Mix_Chunk;
 
@@ -13,14 +18,18 @@ namespace engine {
 // Sound output through SDL_mixer: 48 kHz stereo, 32 channels. Without an
 // audio device the game runs silent: one log line says so, and every call
 // after that does nothing (loads return -1, plays return -1).
-class SdlAudio {
+//
+// As the scene's AudioOutput each voice is one channel, its gain the
+// channel's volume; a clip is uploaded the first time it plays and kept
+// until the output closes.
+class SdlAudio final : public AudioOutput {
 public:
     static constexpr int kChannels = 32;
 
     SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
-    ~SdlAudio();
+    ~SdlAudio() override;
 
     bool Available() const { return available_; }
 
@@ -35,13 +44,26 @@ public:
     void SetChannelVolume(int channel, float volume01);
     bool IsPlaying(int channel) const;
 
+    int StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) override;
+    void StopVoice(int voice) override;
+    void SetVoiceGain(int voice, float gain) override;
+    bool IsVoicePlaying(int voice) const override;
+    // How many clips have been uploaded for voices.
+    int UploadedClipCount() const { return static_cast<int>(uploaded_.size()); }
+
 private:
     int Keep(Mix_Chunk* chunk);
+    int Upload(const AudioClip& clip);
+    // The channel the voice still owns, or -1.
+    int ChannelOf(int voice) const;
     static bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
     bool available_ = false;
     std::vector<Mix_Chunk*> clips_;
     std::set<std::string> reportedFiles_;
+    std::map<std::uint64_t, int> uploaded_;  // clip id -> clip index, -1 when it would not decode
+    std::array<int, kChannels> channelVoice_{};
+    int nextVoice_ = 0;
 };
 
 }  // namespace engine

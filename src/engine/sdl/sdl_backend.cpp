@@ -164,6 +164,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->input->OpenConnectedPads();
     impl->UpdateGeometry();
     impl->audio = std::make_unique<SdlAudio>();
+    impl->scene->SetAudio(impl->audio.get());
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 

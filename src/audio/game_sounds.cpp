@@ -1,0 +1,47 @@
+#include "audio/game_sounds.h"
+
+#include <string>
+
+#include "audio/music_loop.h"
+#include "audio/sfx_recipes.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/synth/signal.h"
+
+namespace halfway {
+namespace {
+
+std::vector<std::int16_t> RenderSfx(SFX value) {
+    engine::synth::Signal signal = SynthesizeSfx(value);
+    signal.resize(engine::synth::SampleCount(SfxSeconds(value)), 0.0f);
+    engine::synth::FadeEdges(signal, GameSounds::kEdgeFadeSeconds);
+    engine::synth::NormalizePeak({&signal}, GameSounds::kPeakDbfs);
+    return engine::synth::ToPcm(signal);
+}
+
+std::vector<std::int16_t> RenderMusic() {
+    StereoSignal music = SynthesizeMusicLoop();
+    engine::synth::NormalizePeak({&music.left, &music.right}, GameSounds::kPeakDbfs);
+    return engine::synth::ToPcm(music.left, music.right);
+}
+
+}  // namespace
+
+GameSounds GameSounds::Synthesize() {
+    GameSounds sounds;
+    for (int i = 0; i < kSfxCount; ++i) {
+        const auto value = static_cast<SFX>(i);
+        sounds.sfx[static_cast<std::size_t>(i)] = std::make_shared<const engine::AudioClip>(
+            std::string(SfxClipName(value)), 1, engine::synth::SampleCount(SfxSeconds(value)),
+            [value] { return RenderSfx(value); });
+    }
+    sounds.music = std::make_shared<const engine::AudioClip>("music", 2, engine::synth::SampleCount(kMusicLoopSeconds),
+                                                             RenderMusic);
+    return sounds;
+}
+
+const GameSounds& GameSounds::Shared() {
+    static const GameSounds sounds = Synthesize();
+    return sounds;
+}
+
+}  // namespace halfway

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "audio/sfx.h"
+
+namespace engine {
+class AudioClip;
+}
+
+namespace halfway {
+
+// Every sound the game plays, made in code: one clip per effect, named after
+// its SFX value, and the music loop ("music"). Peaks sit at -3 dBFS. Each
+// clip renders itself when first heard (a few milliseconds for an effect,
+// tens for the music), so a headless run that never plays one costs nothing.
+struct GameSounds {
+    static constexpr float kPeakDbfs = -3.0f;
+    // Effects start and end this softly, so none clicks on or off.
+    static constexpr float kEdgeFadeSeconds = 0.002f;
+
+    std::array<std::shared_ptr<const engine::AudioClip>, kSfxCount> sfx;
+    std::shared_ptr<const engine::AudioClip> music;
+
+    const std::shared_ptr<const engine::AudioClip>& Sfx(SFX value) const {
+        return sfx[static_cast<std::size_t>(value)];
+    }
+
+    // New clips, none rendered yet.
+    static GameSounds Synthesize();
+    // Made on first use and kept for the process, so a scene reload plays
+    // the very same clips and an output uploads each once.
+    static const GameSounds& Shared();
+};
+
+}  // namespace halfway

@@ -1,0 +1,58 @@
+#include "audio/sound_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/log/log.h"
+
+namespace halfway {
+
+void SoundManager::OnEnable() {
+    PlaySound.Subscribe<&SoundManager::OnPlaySound>(this);
+    PlayMusic.Subscribe<&SoundManager::OnPlayMusic>(this);
+}
+
+void SoundManager::OnDisable() {
+    PlaySound.Unsubscribe<&SoundManager::OnPlaySound>(this);
+    PlayMusic.Unsubscribe<&SoundManager::OnPlayMusic>(this);
+}
+
+void SoundManager::OnPlaySound(const EnumValue& value) {
+    bool found = false;
+    for (const std::shared_ptr<SoundBank>& bank : soundBanks) {
+        const std::shared_ptr<SoundPack> pack = bank ? bank->GetSound(value) : nullptr;
+        if (!pack) continue;
+        found = true;
+        std::shared_ptr<const engine::AudioClip> clip = pack->GetClip();
+        if (engine::AudioSource* source = sfxSource.Get()) source->PlayOneShot(std::move(clip), 1.0f);
+    }
+    if (!found) engine::Log::Error("Sound {0} not found.", value.name);
+}
+
+void SoundManager::OnPlayMusic(const EnumValue& value) {
+    bool found = false;
+    for (const std::shared_ptr<SoundBank>& bank : soundBanks) {
+        const std::shared_ptr<SoundPack> pack = bank ? bank->GetSound(value) : nullptr;
+        if (!pack) continue;
+        found = true;
+        engine::AudioSource* source = musicSource.Get();
+        if (source) source->Stop();
+        std::shared_ptr<const engine::AudioClip> clip = pack->GetClip();
+        if (source) {
+            source->clip = std::move(clip);
+            source->Play();
+        }
+    }
+    if (!found) engine::Log::Error("Sound {0} not found.", value.name);
+}
+
+std::shared_ptr<SoundPack> SoundManager::GetSoundPack(const EnumValue& value) const {
+    if (soundBanks.empty()) {
+        engine::Log::Error("No Sound Banks have been added to the Sound Manager");
+        return nullptr;
+    }
+    for (const std::shared_ptr<SoundBank>& bank : soundBanks) {
+        if (std::shared_ptr<SoundPack> pack = bank ? bank->GetSound(value) : nullptr) return pack;
+    }
+    return nullptr;
+}
+
+}  // namespace halfway
