@@ -113,7 +113,10 @@ void GameControls::OnDeviceRemoved(engine::InputDevice& device) { RefreshDevices
 
 void GameControls::Awake() { EnsureSet(); }
 
-void GameControls::OnMutePressed(const engine::InputCallbackContext&) {
+void GameControls::OnMutePressed(const engine::InputCallbackContext& context) {
+    // M is heard by the music's own control already.
+    const auto native = GetScene().Input().ResolvePath("<Keyboard>/m");
+    if (std::find(native.begin(), native.end(), context.control) != native.end()) return;
     if (onMute) onMute();
 }
 

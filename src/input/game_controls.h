@@ -25,7 +25,8 @@ namespace halfway {
 // menu. Undo and restart press the key the game's own action set listens to
 // (E, R) on a virtual keyboard, so a gamepad button or a new key can do them
 // too; a press of that very key is left to the game's own binding, so
-// nothing fires twice. Mute calls `onMute`, which the scene sets.
+// nothing fires twice. Mute calls `onMute`, which the scene sets, for any
+// control but M, which the music's own control hears.
 class GameControls : public Component {
 public:
     static constexpr std::string_view kTypeName = "GameControls";

@@ -16,6 +16,7 @@
 #include "scene/game_panels.h"
 #include "scene/level_dressing.h"
 #include "scene/level_prefab.h"
+#include "scene/game_audio.h"
 #include "scene/palette.h"
 #include "scene/pause_menu_ui.h"
 
@@ -89,7 +90,8 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         flow.gameWinExplosionParticles = &burst;
 
         BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
-        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect));
+        const GameAudio audio = BuildGameAudio(scene);
+        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio);
     });
 }
 

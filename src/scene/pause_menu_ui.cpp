@@ -12,6 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_navigator.h"
+#include "audio/audio_manager.h"
+#include "audio/volume_managers.h"
+#include "audio/volume_slider_binding.h"
 #include "flow/level_controller.h"
 #include "flow/quit_game.h"
 #include "input/game_controls.h"
@@ -21,6 +24,8 @@
 #include "input/rebind_element.h"
 #include "input/virtual_press_button.h"
 #include "presentation/game_colors.h"
+#include "presentation/hide_show_rect_transform.h"
+#include "scene/game_audio.h"
 #include "scene/game_scene.h"
 #include "scene/ui_widgets.h"
 
@@ -102,7 +107,8 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
 
 }  // namespace
 
-void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneObject& levelSelect) {
+void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneObject& levelSelect,
+                    const GameAudio& audio) {
     engine::SceneObject& canvas = ui::MakeCanvas(scene, "MenuCanvas", 50);
     canvas.AddComponent<engine::UiNavigator>();
     PauseMenu& menu = canvas.AddComponent<PauseMenu>();
@@ -124,9 +130,21 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     Button& resume = ui::MakeButton(scene, body, "Resume", "resume", {-kColumn, 270}, kButton, On(menu, &PauseMenu::Close));
     Button& keys = ui::MakeButton(scene, body, "KeyBindings", "key bindings", {0, 270}, kButton,
                                   On(controller, &GenericPauseMenuController::OpenKeyBindings));
-    Button& mute = ui::MakeButton(scene, body, "Mute", "mute", {kColumn, 270}, kButton, [] {
-        if (GameControls* c = GameControls::Instance(); c && c->onMute) c->onMute();
-    });
+    Button& mute = ui::MakeButton(scene, body, "Mute", "mute: M", {kColumn, 270}, kButton,
+                                  audio.audioManager ? On(*audio.audioManager, &AudioManager::OnMuteToggle)
+                                                     : std::function<void()>{});
+    if (audio.audioManager) {
+        audio.audioManager->muteText = &ui::ButtonLabel(mute);
+        if (HideShowRectTransform* titlePanel = flow.titleScreen.Get()) {
+            engine::RectTransform& hint = ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter,
+                                                       {0, 14}, {600, 34});
+            audio.audioManager->muteTextTitleScreen = &ui::AddText(hint, "press M to mute", 22.0f, colors::kTextDim);
+        }
+        if (engine::SceneObject* host = scene.Find("GameControls")) {
+            if (GameControls* controls = host->GetComponent<GameControls>())
+                controls->onMute = On(*audio.audioManager, &AudioManager::OnMuteToggle);
+        }
+    }
     Button& speedrun = ui::MakeButton(scene, body, "SpeedrunMode",
                                       scene.Prefs().HasKey("spdrn") ? "speedrun mode: on" : "speedrun mode: off",
                                       {-kColumn, 200}, kButton, [&scene] { SwitchSpeedrun(scene); });
@@ -151,6 +169,9 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     engine::Slider& effects = ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
     engine::Slider& dead = ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50}, 0.0f, 0.9f,
                                           GenericPauseMenuController::deadzone);
+    if (audio.globalVolume) BindVolumeSlider(*audio.globalVolume, master);
+    if (audio.musicVolume) BindVolumeSlider(*audio.musicVolume, music);
+    if (audio.effectsVolume) BindVolumeSlider(*audio.effectsVolume, effects);
     dead.onValueChanged.AddListener([c = Ref<GenericPauseMenuController>(controller)](float v) {
         if (c) c->SetControllerDeadZone(v);
     });

@@ -6,6 +6,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
+#include "audio/audio_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/headless/recording_audio_output.h"
 #include "engine/input/control_names.h"
 #include "engine/input/input_action.h"
 #include "engine/ui/button.h"
@@ -77,6 +80,23 @@ Json MenuJson(const engine::Scene& scene) {
     return menu;
 }
 
+// The music's volume and the mute, and what the headless output heard.
+Json AudioJson(const engine::Scene& scene) {
+    Json audio = Json::object();
+    const auto managers = scene.FindComponents<AudioManager>();
+    if (!managers.empty()) {
+        const AudioManager& m = *managers.front();
+        audio["muted"] = m.mutedByPlayer;
+        if (const engine::AudioSource* music = m.musicSource.Get()) audio["music"] = Short(music->volume);
+    }
+    if (const auto* rec = dynamic_cast<const engine::RecordingAudioOutput*>(&scene.Audio())) {
+        Json played = Json::array();
+        for (const auto& v : rec->Voices()) played.push_back(v.clip);
+        audio["played"] = played;
+    }
+    return audio;
+}
+
 }  // namespace
 
 Json GameJson(const engine::Scene& scene) {
@@ -123,6 +143,7 @@ Json GameJson(const engine::Scene& scene) {
     game["texts"] = texts;
 
     game["menu"] = MenuJson(scene);
+    game["audio"] = AudioJson(scene);
 
     Json ticks = Json::array();
     for (const Ref<LevelCheckbox>& box : flow->levelCheckboxes) ticks.push_back(box && box->Ticked());
