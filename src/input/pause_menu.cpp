@@ -10,6 +10,7 @@
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/keybinding_ui_manager.h"
+#include "input/player_actions.h"
 
 namespace halfway {
 
@@ -83,6 +84,8 @@ void PauseMenu::Open() {
     backAtFrame_ = Time().FrameCount();  // the press that opens must not also back out
     GenericPauseMenuController::menuIsOpen = true;
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(true);
+    // The pad's Start is Accept: it must not start a level behind the menu.
+    if (LevelController* f = flow.Get(); f && f->inputActions) f->inputActions->Disable();
     if (GenericPauseMenuController* c = controller.Get()) {
         c->SetSkipButton(skipAllowed_);
         c->SetLevelSelectButton(levelSelectAllowed_, gameCompleted_);
@@ -97,6 +100,7 @@ void PauseMenu::Close() {
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(false);
     GetScene().Events().SetSelected(nullptr);
     GenericPauseMenuController::menuIsOpen = false;
+    if (LevelController* f = flow.Get(); f && f->inputActions) f->inputActions->Enable();
     if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(false);
 }
 

@@ -14,6 +14,7 @@ namespace halfway {
 
 class GenericPauseMenuController;
 class KeybindingUIManager;
+class LevelController;
 
 // Opens and closes the pause menu: Escape, the gamepad's back button (the
 // rebindable Menu control) or the on-screen menu button. While it is open
@@ -28,6 +29,7 @@ public:
     Ref<KeybindingUIManager> keybindings;  // a capture in progress keeps the menu open
     Ref<engine::SceneObject> levelSelectPanel;   // opened from the menu, over it
     Ref<engine::SceneObject> levelSelectButton;  // selected again when the grid closes
+    Ref<LevelController> flow;  // its Accept waits while the menu is open
 
     void OpenLevelSelect();
     // A level was chosen in the grid: the menu makes way for it.

@@ -233,6 +233,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     levelSelect.SetParent(&root.Owner());
     menu.levelSelectPanel = &levelSelect;
     menu.levelSelectButton = &select.Owner();
+    menu.flow = &flow;
     menu.menuPanel = &root.Owner();
     menu.controller = &controller;
     menu.keybindings = &overlay;

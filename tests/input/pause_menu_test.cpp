@@ -68,6 +68,14 @@ TEST_F(Menu, OpensAndClosesFromKeysPadAndTap) {
     }
 }
 
+TEST_F(Menu, TheTitlesAcceptWaitsWhileTheMenuIsOpen) {
+    Run("relaunch\nwait 1\nkey escape\npad start\nkey enter\nframes 3");
+    EXPECT_EQ(Dump().count("hands"), 0u) << "no level started behind the menu";
+    EXPECT_FALSE(State()["open"].get<bool>()) << "Enter pressed resume";
+    Run("pad start\nframes 2\nwait 1.2");
+    EXPECT_EQ(Dump().count("hands"), 1u);
+}
+
 TEST_F(Menu, HoldsTheHandsAndTheUndoListWhileOpen) {
     Run("key d\nframes 2");
     const int moved = LeftX();
