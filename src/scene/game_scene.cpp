@@ -7,6 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/hint_giver.h"
 #include "flow/level_controller.h"
 #include "input/game_controls.h"
 #include "input/input_method_controller.h"
@@ -19,6 +21,7 @@
 #include "scene/game_audio.h"
 #include "scene/palette.h"
 #include "scene/pause_menu_ui.h"
+#include "scene/ui_build.h"
 
 namespace halfway {
 namespace {
@@ -33,6 +36,19 @@ engine::ParticleEmitter& MakeEmitter(engine::Scene& scene, engine::SceneObject& 
     e.colors = {colors::kLeftHand, colors::kRightHand, colors::Hex(0xFFD166), colors::Hex(0x9B5DE5),
                 colors::Hex(0x2EC4B6)};
     return e;
+}
+
+// The hint shows under the level label for a few seconds.
+HintGiver& MakeHint(engine::Scene& scene, LevelController& flow, const std::vector<LevelData>& levels) {
+    engine::SceneObject& canvas = *scene.Find("UI");
+    engine::RectTransform& area = ui::MakeRect(scene, canvas, "Hint", ui::kTopCenter, {0.0f, -92.0f}, {660.0f, 40.0f});
+    HintGiver& hint = area.Owner().AddComponent<HintGiver>();
+    engine::RectTransform& text = ui::MakeRect(scene, area.Owner(), "HintText", ui::kStretch, {}, {});
+    hint.label = &ui::AddText(text, "", 28.0f, colors::Hex(0xFFD166));
+    text.Owner().SetActive(false);
+    hint.flow = &flow;
+    hint.levels = std::make_shared<const std::vector<LevelData>>(levels);
+    return hint;
 }
 
 }  // namespace
@@ -91,7 +107,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
 
         BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
         const GameAudio audio = BuildGameAudio(scene);
-        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio);
+        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio, MakeHint(scene, flow, levels));
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/click_target.h"
 #include "engine/ui/image.h"
+#include "engine/ui/interactable_when.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_navigator.h"
@@ -16,6 +17,7 @@
 #include "audio/volume_managers.h"
 #include "audio/volume_slider_binding.h"
 #include "flow/level_controller.h"
+#include "flow/hint_giver.h"
 #include "flow/quit_game.h"
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
@@ -108,7 +110,7 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
 }  // namespace
 
 void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneObject& levelSelect,
-                    const GameAudio& audio) {
+                    const GameAudio& audio, HintGiver& hint) {
     engine::SceneObject& canvas = ui::MakeCanvas(scene, "MenuCanvas", 50);
     canvas.AddComponent<engine::UiNavigator>();
     PauseMenu& menu = canvas.AddComponent<PauseMenu>();
@@ -176,6 +178,14 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         if (c) c->SetControllerDeadZone(v);
     });
     Button& quitButton = ui::MakeButton(scene, body, "Quit", "quit", {0, -230}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
+    Button& hintButton = ui::MakeButton(scene, body, "Hint", "hint", {-kColumn, -230}, kButton,
+                                        [m = Ref<PauseMenu>(menu), h = Ref<HintGiver>(hint)] {
+                                            if (m) m->Close();
+                                            if (h) h->ShowHint();
+                                        });
+    hintButton.Owner().AddComponent<engine::InteractableWhen>().when = [h = Ref<HintGiver>(hint)] {
+        return h && h->Available();
+    };
 
     // Explicit neighbours: three columns of buttons, then the sliders, then quit.
     ui::Link(resume, nullptr, &speedrun, nullptr, &keys);
@@ -191,7 +201,8 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::Link(music, &master, &effects, nullptr, nullptr);
     ui::Link(effects, &music, &dead, nullptr, nullptr);
     ui::Link(dead, &effects, &quitButton, nullptr, nullptr);
-    ui::Link(quitButton, &dead, nullptr, nullptr, nullptr);
+    ui::Link(quitButton, &dead, nullptr, &hintButton, nullptr);
+    ui::Link(hintButton, &dead, nullptr, nullptr, &quitButton);
 
     // The key-bindings panel over the menu, and its capture overlay.
     engine::RectTransform& keysPanel = ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});

@@ -1,6 +1,15 @@
 #include "scene/process_state.h"
 
+#include <tuple>
+
+#include "audio/audio_manager.h"
+#include "audio/sound_effects.h"
+#include "audio/sound_manager.h"
 #include "board/tile_pool.h"
+#include "hands/hand_movement.h"
+#include "presentation/change_background_colors.h"
+#include "presentation/global_particle_spawner.h"
+#include "undo/step_stack.h"
 #include "flow/level_controller.h"
 #include "flow/save_load_data.h"
 #include "input/generic_pause_menu_controller.h"
@@ -30,6 +39,48 @@ void ResetProcessFlags() {
     SpeedRunner::speedRunning = false;
     SaveLoadData::currentLevel = 0;
     TilePool::i = nullptr;
+}
+
+}  // namespace halfway
+
+namespace halfway {
+namespace {
+
+// Every class-wide event of the game, in one place.
+auto AllEvents() {
+    return std::tie(LevelController::LevelComplete, LevelController::ForceLoadLevel, LevelController::PauseToggle,
+                    HandMovement::ArmCut, HandMovement::CheckForButton, StepStack::ForceRestart,
+                    SoundEffects::PlaySFX, AudioManager::Unmute, AudioManager::EndJingleCompleteUnmute,
+                    ChangeBackgroundColors::ToGreen, ChangeBackgroundColors::ToYellow,
+                    ChangeBackgroundColors::ToPurple, GenericPauseMenuController::SetSkipButtonInteractible,
+                    GenericPauseMenuController::SetLevelSelectButtonInteractible, GlobalParticleSpawner::SpawnAtPos,
+                    InputMethodController::ControlInputChanged, SpeedRunner::ResetTimer, SpeedRunner::LevelStart,
+                    SpeedRunner::LevelComplete, SpeedRunner::StopTimer, SpeedRunner::StartTimer,
+                    SpeedRunner::EndTimer, SpeedRunner::PauseTimer, SoundManager::PlaySound, SoundManager::PlayMusic);
+}
+
+template <typename Tuple>
+struct KeptOf;
+template <typename... Events>
+struct KeptOf<std::tuple<Events&...>> {
+    using type = std::tuple<typename Events::SetAsideHandlers...>;
+};
+
+}  // namespace
+
+struct ClassWideEventsSetAside::Kept {
+    typename KeptOf<decltype(AllEvents())>::type handlers;
+};
+
+ClassWideEventsSetAside::ClassWideEventsSetAside() : kept_(std::make_unique<Kept>()) {
+    std::apply([&](auto&... events) { kept_->handlers = std::make_tuple(events.SetAside()...); }, AllEvents());
+}
+
+ClassWideEventsSetAside::~ClassWideEventsSetAside() {
+    auto events = AllEvents();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (std::get<I>(events).PutBack(std::move(std::get<I>(kept_->handlers))), ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(events)>>{});
 }
 
 }  // namespace halfway

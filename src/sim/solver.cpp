@@ -194,6 +194,10 @@ SolveResult Solve(const LevelData& data, const SolveOptions& options) {
         return finish();
     }
     live.PrepareSnapshots(true);  // keeps the start's two for good
+    if (options.prepare) {
+        options.prepare(live.Board());
+        LevelController::controlsEnabled = true;
+    }
     BoardState board(live.Board());
     if (!board.Encode(bytes) || options.maxStates == 0) {
         result.unstorable = options.maxStates == 0 ? 0 : 1;

@@ -36,6 +36,10 @@ struct SolveOptions {
     // with the steps that lead there from the start: lets a test hold each
     // step to what play does.
     std::function<void(const std::vector<SolveStep>& path, Level& board)> onStep;
+    // Called once the level has started and settled, before the search: may
+    // put another board on it (the board a player has reached), which the
+    // search then starts from.
+    std::function<void(Level& board)> prepare;
 };
 
 struct SolveResult {

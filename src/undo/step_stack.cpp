@@ -82,13 +82,7 @@ void StepStack::RestoreHand(HandMovement& hand, const HandData& data) const {
     hand.UpdateLengthText();
 }
 
-void StepStack::GoBackOne() {
-    if (snapshots.size() < 3) return;
-    if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
-    if (!resetting) Play(SFX::undo);
-
-    snapshots.pop_back();
-    const Snapshot& target = snapshots.back();
+void StepStack::Restore(const Snapshot& target, bool everyLayer) {
     Level& board = *level;
     if (ButtonListener* listener = board.buttonListener.Get()) {
         auto& buttons = listener->levelButtons;
@@ -103,13 +97,21 @@ void StepStack::GoBackOne() {
         {board.buttonTilemap.Get(), target.buttonTilemapSnapshot.get()},
     };
     for (const auto& [layer, record] : layers) {
-        if (layer->Revision() != record->revision) record->PutInto(*layer);
+        if (everyLayer || layer->Revision() != record->revision) record->PutInto(*layer);
     }
     RestoreHand(*board.handLeft, target.leftHandData);
     RestoreHand(*board.handRight, target.rightHandData);
     armRemovalsRunning = 0;
-
     if (ButtonListener* listener = board.buttonListener.Get()) listener->UpdateButtonStates();
+}
+
+void StepStack::GoBackOne() {
+    if (snapshots.size() < 3) return;
+    if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
+    if (!resetting) Play(SFX::undo);
+
+    snapshots.pop_back();
+    Restore(snapshots.back(), false);
     LevelController::hasUndoedThisGame = true;
     SaveLoadData::SaveState(999);
     if (LevelController::hasCutArmThisLevel && !CutHandExists()) LevelController::hasCutArmThisLevel = false;

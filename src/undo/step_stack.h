@@ -41,6 +41,9 @@ public:
     void TakeSnapshot();
     void RemoveLastSnapshot();
     void GoBackOne();
+    // Puts the board of `target` back. With `everyLayer`, layers are written
+    // even when their revision matches (a snapshot from another board).
+    void Restore(const Snapshot& target, bool everyLayer);
     void GoBackToFirstSnapshot();
     void ActuallyRestart();
     void DoRestartLevel();

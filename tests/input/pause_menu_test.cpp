@@ -10,6 +10,8 @@
 
 #include "common/game_state.h"
 #include "common/quiet_log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text_label.h"
 #include "input/generic_pause_menu_controller.h"
 #include "scene/level_file.h"
 #include "sim/sim_script.h"
@@ -147,6 +149,36 @@ TEST_F(Menu, TheGamepadUndoesThroughItsOwnButtonAndEOnlyOnce) {
     EXPECT_EQ(LeftX(), x - 1);
     Run("key e");
     EXPECT_EQ(LeftX(), x - 2) << "one undo per press, not two";
+}
+
+TEST_F(Menu, AHintNamesTheNextStepAndTheGameHearsNothingOfTheSearch) {
+    Run("left right\nleft right");
+    const Json before = Dump();
+    Run("key escape");
+    for (int i = 0; i < 7; ++i) Run("key downArrow");
+    Run("key leftArrow");
+    ASSERT_EQ(State()["selected"], "Hint");
+    ASSERT_TRUE(Button("Hint")["interactable"].get<bool>());
+    Run("key enter\nframes 1");
+    const Json after = Dump();
+    EXPECT_FALSE(State()["open"].get<bool>());
+    EXPECT_EQ(after["hands"], before["hands"]) << "the live board is untouched";
+    EXPECT_FALSE(after["complete"].get<bool>()) << "the search's meeting reached nobody";
+    EXPECT_EQ(after["game"]["audio"]["played"].size(), before["game"]["audio"]["played"].size() + 0u)
+        << "no sound of the search was heard";
+    auto& scene = session_.Backend().GetScene();
+    const engine::SceneObject* text = scene.Find("HintText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->ActiveSelf());
+    EXPECT_EQ(text->GetComponent<engine::TextLabel>()->text, "hint: move the left hand right");
+    Run("wait 5.1");
+    EXPECT_FALSE(text->ActiveSelf());
+}
+
+TEST_F(Menu, NoHintInSpeedrunMode) {
+    session_.Backend().Prefs().SetInt("spdrn", 1);
+    Run("key escape\nframes 1");
+    EXPECT_FALSE(Button("Hint")["interactable"].get<bool>());
 }
 
 }  // namespace

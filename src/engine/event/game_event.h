@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <vector>
 
@@ -56,6 +57,26 @@ public:
     int ListenerCount() const {
         return static_cast<int>(std::count_if(handlers_.begin(), handlers_.end(),
                                               [](const Handler& h) { return !h.removed; }));
+    }
+
+    // Sets every handler aside, so a game run nested inside this one (a hint
+    // search on a copy of the board) cannot reach the live game's listeners;
+    // PutBack restores them and drops whatever the nested run subscribed.
+    // Neither may be called during a raise of this event.
+    class SetAsideHandlers {
+        friend class GameEvent;
+        std::vector<typename GameEvent::Handler> handlers_;
+    };
+    SetAsideHandlers SetAside() {
+        assert(raising_ == 0 && "cannot set handlers aside during a raise");
+        Compact();
+        SetAsideHandlers kept;
+        kept.handlers_.swap(handlers_);
+        return kept;
+    }
+    void PutBack(SetAsideHandlers kept) {
+        assert(raising_ == 0 && "cannot put handlers back during a raise");
+        handlers_.swap(kept.handlers_);
     }
 
     // Drops every handler; for tests that must start from a clean process state.
