@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/hint_giver.h"
+#include "presentation/hide_show_rect_transform.h"
+#include "presentation/step_counter.h"
 #include "flow/level_controller.h"
 #include "input/game_controls.h"
 #include "input/input_method_controller.h"
@@ -19,6 +21,7 @@
 #include "scene/level_dressing.h"
 #include "scene/level_prefab.h"
 #include "scene/game_audio.h"
+#include "scene/game_backdrop.h"
 #include "scene/palette.h"
 #include "scene/pause_menu_ui.h"
 #include "scene/ui_build.h"
@@ -39,7 +42,8 @@ engine::ParticleEmitter& MakeEmitter(engine::Scene& scene, engine::SceneObject& 
 }
 
 // The hint shows under the level label for a few seconds.
-HintGiver& MakeHint(engine::Scene& scene, LevelController& flow, const std::vector<LevelData>& levels) {
+HintGiver& MakeHint(engine::Scene& scene, LevelController& flow,
+                    const std::shared_ptr<const std::vector<LevelData>>& levels) {
     engine::SceneObject& canvas = *scene.Find("UI");
     engine::RectTransform& area = ui::MakeRect(scene, canvas, "Hint", ui::kTopCenter, {0.0f, -92.0f}, {660.0f, 40.0f});
     HintGiver& hint = area.Owner().AddComponent<HintGiver>();
@@ -47,8 +51,21 @@ HintGiver& MakeHint(engine::Scene& scene, LevelController& flow, const std::vect
     hint.label = &ui::AddText(text, "", 28.0f, colors::Hex(0xFFD166));
     text.Owner().SetActive(false);
     hint.flow = &flow;
-    hint.levels = std::make_shared<const std::vector<LevelData>>(levels);
+    hint.levels = levels;
     return hint;
+}
+
+// Inside the level label's panel, so it slides with it.
+void MakeStepCounter(LevelController& flow, const std::shared_ptr<const std::vector<LevelData>>& levels) {
+    HideShowRectTransform* panel = flow.levelTextHideShow.Get();
+    if (!panel) return;
+    engine::Scene& scene = flow.GetScene();
+    const ui::Anchor right{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}};
+    engine::RectTransform& rect = ui::MakeRect(scene, panel->Owner(), "StepCounter", right, {0, 0}, {170, 0});
+    StepCounter& counter = rect.Owner().AddComponent<StepCounter>();
+    counter.label = &ui::AddText(rect, "", 24.0f, colors::kTextDim, engine::TextAlignment::MiddleRight);
+    counter.flow = &flow;
+    counter.levels = levels;
 }
 
 }  // namespace
@@ -107,7 +124,11 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
 
         BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
         const GameAudio audio = BuildGameAudio(scene);
-        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio, MakeHint(scene, flow, levels));
+        BackgroundAnimationController& backdrop = BuildGameBackdrop(scene);
+        auto shared = std::make_shared<const std::vector<LevelData>>(levels);
+        MakeStepCounter(flow, shared);
+        BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio, MakeHint(scene, flow, shared),
+                       backdrop);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/interactable_when.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/ui_navigator.h"
 #include "audio/audio_manager.h"
 #include "audio/volume_managers.h"
@@ -25,6 +26,7 @@
 #include "input/pause_menu.h"
 #include "input/rebind_element.h"
 #include "input/virtual_press_button.h"
+#include "presentation/background_animation_controller.h"
 #include "presentation/game_colors.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "scene/game_audio.h"
@@ -56,6 +58,21 @@ void SwitchSpeedrun(engine::Scene& scene) {
     prefs.Save();
     GenericPauseMenuController::menuIsOpen = false;
     scene.RequestReload();
+}
+
+// Particle effects are off while the store holds "particlesDisabled"; the
+// flow reads the key when it starts, so it is told at once as well.
+void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLabel* label) {
+    engine::PrefsStore& prefs = scene.Prefs();
+    const std::string key = flow ? flow->particlesDisabledPrefKey : "particlesDisabled";
+    const bool off = !prefs.HasKey(key);
+    if (off) prefs.SetInt(key, 1);
+    else prefs.DeleteKey(key);
+    if (flow) {
+        flow->particlesDisabled = off;
+        if (off) flow->TurnOffParticles();
+    }
+    if (label) label->text = off ? "particles: off" : "particles: on";
 }
 
 // One row of the key-bindings panel per rebindable control.
@@ -110,7 +127,7 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
 }  // namespace
 
 void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneObject& levelSelect,
-                    const GameAudio& audio, HintGiver& hint) {
+                    const GameAudio& audio, HintGiver& hint, BackgroundAnimationController& backdrop) {
     engine::SceneObject& canvas = ui::MakeCanvas(scene, "MenuCanvas", 50);
     canvas.AddComponent<engine::UiNavigator>();
     PauseMenu& menu = canvas.AddComponent<PauseMenu>();
@@ -177,8 +194,22 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     dead.onValueChanged.AddListener([c = Ref<GenericPauseMenuController>(controller)](float v) {
         if (c) c->SetControllerDeadZone(v);
     });
-    Button& quitButton = ui::MakeButton(scene, body, "Quit", "quit", {0, -230}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
-    Button& hintButton = ui::MakeButton(scene, body, "Hint", "hint", {-kColumn, -230}, kButton,
+    Button& quitButton = ui::MakeButton(scene, body, "Quit", "quit", {0, -290}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
+    Button& particles = ui::MakeButton(scene, body, "Particles",
+                                       flow.particlesDisabled ? "particles: off" : "particles: on", {0, -210}, kButton, {});
+    particles.onClick.AddListener([&scene, f = Ref<LevelController>(flow), label = Ref<engine::TextLabel>(ui::ButtonLabel(particles))] {
+        SwitchParticles(scene, f.Get(), label.Get());
+    });
+    Button& still = ui::MakeButton(scene, body, "BackgroundMotion",
+                                   scene.Prefs().HasKey(backdrop.playerPrefKey) ? "background: still" : "background: moving",
+                                   {kColumn, -210}, kButton, {});
+    still.onClick.AddListener([b = Ref<BackgroundAnimationController>(backdrop),
+                               label = Ref<engine::TextLabel>(ui::ButtonLabel(still))] {
+        if (!b) return;
+        b->ToggleBackgroundAnimation();
+        if (label) label->text = b->backgroundAnimsDisabled ? "background: still" : "background: moving";
+    });
+    Button& hintButton = ui::MakeButton(scene, body, "Hint", "hint", {-kColumn, -210}, kButton,
                                         [m = Ref<PauseMenu>(menu), h = Ref<HintGiver>(hint)] {
                                             if (m) m->Close();
                                             if (h) h->ShowHint();
@@ -200,9 +231,11 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::Link(master, &hide, &music, nullptr, nullptr);
     ui::Link(music, &master, &effects, nullptr, nullptr);
     ui::Link(effects, &music, &dead, nullptr, nullptr);
-    ui::Link(dead, &effects, &quitButton, nullptr, nullptr);
-    ui::Link(quitButton, &dead, nullptr, &hintButton, nullptr);
-    ui::Link(hintButton, &dead, nullptr, nullptr, &quitButton);
+    ui::Link(dead, &effects, &particles, nullptr, nullptr);
+    ui::Link(hintButton, &dead, &quitButton, nullptr, &particles);
+    ui::Link(particles, &dead, &quitButton, &hintButton, &still);
+    ui::Link(still, &dead, &quitButton, &particles, nullptr);
+    ui::Link(quitButton, &particles, nullptr, nullptr, nullptr);
 
     // The key-bindings panel over the menu, and its capture overlay.
     engine::RectTransform& keysPanel = ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});

@@ -7,6 +7,7 @@ class SceneObject;
 
 namespace halfway {
 
+class BackgroundAnimationController;
 class HintGiver;
 class LevelController;
 struct GameAudio;
@@ -17,6 +18,6 @@ struct GameAudio;
 // the key-bindings panel, and the on-screen menu, undo and restart buttons.
 // Every control is reachable by pointer, keys and pad.
 void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneObject& levelSelect,
-                    const GameAudio& audio, HintGiver& hint);
+                    const GameAudio& audio, HintGiver& hint, BackgroundAnimationController& backdrop);
 
 }  // namespace halfway

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/clock.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -14,7 +15,12 @@ float Between(float a, float b) { return a + (b - a) * static_cast<float>(Random
 
 }  // namespace
 
+void ParticleEmitter::Start() {
+    if (playOnAwake) Play();
+}
+
 void ParticleEmitter::Play() {
+    played_ = true;
     emitting_ = looping;
     owed_ = 0.0f;
     Emit(burst);
@@ -47,7 +53,10 @@ void ParticleEmitter::Update() {
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
-    if (!emitting_) return;
+    if (!emitting_) {
+        if (destroyWhenDone && played_ && particles_.empty()) GetScene().Destroy(Owner());
+        return;
+    }
     owed_ += rate * dt;
     const int now = static_cast<int>(owed_);
     owed_ -= static_cast<float>(now);

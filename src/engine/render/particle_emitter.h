@@ -46,6 +46,9 @@ public:
     int maxParticles = 400;
     int sortingOrder = 100;
     bool looping = true;  // false: Play emits the burst only
+    bool playOnAwake = false;
+    // A one-off effect removes its object once played and faded.
+    bool destroyWhenDone = false;
 
     void Play();
     void Stop();
@@ -54,6 +57,7 @@ public:
     const std::vector<Particle>& Particles() const { return particles_; }
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
@@ -61,6 +65,7 @@ private:
 
     std::vector<Particle> particles_;
     bool emitting_ = false;
+    bool played_ = false;
     float owed_ = 0.0f;
 };
 

@@ -206,16 +206,24 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     out.Clear();
     Collected collected;
     for (SceneObject* root : scene.AllRoots()) Collect(*root, collected);
-    if (const Camera* camera = MainCamera(scene)) {
-        out.SetScreenSize(camera->screenSize);
-        out.SetClearColor(camera->backgroundColor);
-        DrawWorld(collected, *camera, out);
-    }
     std::stable_sort(collected.canvases.begin(), collected.canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (const Canvas* canvas : collected.canvases) {
+    const Camera* camera = MainCamera(scene);
+    if (camera) {
+        out.SetScreenSize(camera->screenSize);
+        out.SetClearColor(camera->backgroundColor);
+    }
+    auto drawCanvas = [&](const Canvas* canvas) {
         if (out.ScreenSize().x <= 0.0f) out.SetScreenSize(canvas->screenSize);
         for (const auto& child : canvas->Owner().Children()) DrawUi(*child, canvas->screenSize.y, out);
+    };
+    // Canvases with a negative order are backdrops: drawn before the world.
+    for (const Canvas* canvas : collected.canvases) {
+        if (canvas->sortingOrder < 0) drawCanvas(canvas);
+    }
+    if (camera) DrawWorld(collected, *camera, out);
+    for (const Canvas* canvas : collected.canvases) {
+        if (canvas->sortingOrder >= 0) drawCanvas(canvas);
     }
 }
 

@@ -32,6 +32,13 @@ Tween& TweenAnchoredPosition(RectTransform& rect, Vec2 end, float duration) {
 
 Tween& TweenAlpha(Image& image, float endAlpha, float duration) { return TweenColorAlpha(image, endAlpha, duration); }
 
+Tween& TweenColor(Image& image, Color end, float duration) {
+    Image* i = &image;
+    return Targeted(image.GetScene().Tweens().To<Color>([i] { return i->color; }, [i](Color c) { i->color = c; }, end,
+                                                        duration),
+                    image);
+}
+
 Tween& TweenAlpha(TextLabel& label, float endAlpha, float duration) {
     return TweenColorAlpha(label, endAlpha, duration);
 }

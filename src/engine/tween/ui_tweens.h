@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/color.h"
 #include "engine/math/vec.h"
 #include "engine/tween/tween.h"
 
@@ -16,5 +17,7 @@ Tween& TweenAnchoredPosition(RectTransform& rect, Vec2 end, float duration);
 // a tint changed while a fade runs is kept.
 Tween& TweenAlpha(Image& image, float endAlpha, float duration);
 Tween& TweenAlpha(TextLabel& label, float endAlpha, float duration);
+// Every channel, alpha included.
+Tween& TweenColor(Image& image, Color end, float duration);
 
 }  // namespace engine

@@ -36,7 +36,7 @@ public:
     // When set, the renderer picks scaleFactor so that a layout made for this
     // size fits the screen in both directions (the smaller of the two ratios).
     Vec2 referenceResolution{};
-    int sortingOrder = 0;  // canvases with higher orders draw on top
+    int sortingOrder = 0;  // higher orders draw on top; below 0, behind the world
 
     Rect ScreenRect() const { return {0.0f, 0.0f, screenSize.x, screenSize.y}; }
 };

@@ -86,11 +86,13 @@ TEST_F(UiDraw, ReferenceResolutionScalesToTheTighterSide) {
     }
 }
 
-TEST_F(UiDraw, CanvasesDrawAfterTheWorldBySortingOrder) {
+TEST_F(UiDraw, CanvasesDrawAfterTheWorldBySortingOrderBackdropsBefore) {
     scene.CreateObject("Camera").AddComponent<Camera>();
     SceneObject& high = MakeCanvas("High", 5);
     AddImage(Box(high, "a", {0, 0}, {10, 10}), "high-first");
-    SceneObject& low = MakeCanvas("Low", -1);
+    SceneObject& backdrop = MakeCanvas("Backdrop", -3);
+    AddImage(Box(backdrop, "d", {0, 0}, {10, 10}), "backdrop");
+    SceneObject& low = MakeCanvas("Low", 1);
     AddImage(Box(low, "b", {0, 0}, {10, 10}), "low");
     SceneObject& alsoHigh = MakeCanvas("AlsoHigh", 5);
     AddImage(Box(alsoHigh, "c", {0, 0}, {10, 10}), "high-second");
@@ -98,10 +100,10 @@ TEST_F(UiDraw, CanvasesDrawAfterTheWorldBySortingOrder) {
     world.AddComponent<SpriteRenderer>().image = "world";
     world.GetComponent<SpriteRenderer>()->sortingOrder = 100;  // world orders never reach the UI
 
-    EXPECT_EQ(Names(Draw()), (std::vector<std::string>{"world", "low", "high-first", "high-second"}));
+    EXPECT_EQ(Names(Draw()), (std::vector<std::string>{"backdrop", "world", "low", "high-first", "high-second"}));
 
     high.SetActive(false);
-    EXPECT_EQ(Names(Draw()), (std::vector<std::string>{"world", "low", "high-second"}));
+    EXPECT_EQ(Names(Draw()), (std::vector<std::string>{"backdrop", "world", "low", "high-second"}));
 }
 
 TEST_F(UiDraw, ElementsDrawInHierarchyOrderWithTopLeftOrigin) {
