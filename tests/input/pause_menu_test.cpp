@@ -175,6 +175,21 @@ TEST_F(Menu, AHintNamesTheNextStepAndTheGameHearsNothingOfTheSearch) {
     EXPECT_FALSE(text->ActiveSelf());
 }
 
+TEST_F(Menu, SwitchesForParticlesAndBackgroundMotionAreStored) {
+    Run("key escape");
+    for (int i = 0; i < 7; ++i) Run("key downArrow");
+    ASSERT_EQ(State()["selected"], "Particles");
+    Run("key enter");
+    EXPECT_TRUE(Dump()["game"]["prefs"].contains("particlesDisabled"));
+    EXPECT_EQ(Button("Particles")["label"], "particles: off");
+    Run("key rightArrow\nkey enter");
+    EXPECT_EQ(Dump()["game"]["prefs"]["backgroundAnimDisabled"]["int"], 1);
+    EXPECT_EQ(Button("BackgroundMotion")["label"], "background: still");
+    Run("key enter\nkey leftArrow\nkey enter");
+    EXPECT_FALSE(Dump()["game"]["prefs"].contains("backgroundAnimDisabled"));
+    EXPECT_FALSE(Dump()["game"]["prefs"].contains("particlesDisabled"));
+}
+
 TEST_F(Menu, NoHintInSpeedrunMode) {
     session_.Backend().Prefs().SetInt("spdrn", 1);
     Run("key escape\nframes 1");

@@ -1,0 +1,209 @@
+// The look around the board: theme fades, the frozen background and its
+// stored choice, particle bursts on request, the on-creation helpers, and the
+// step counter.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "common/game_state.h"
+#include "common/quiet_log.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "presentation/background_animation_controller.h"
+#include "presentation/background_drift.h"
+#include "presentation/change_background_colors.h"
+#include "presentation/global_particle_spawner.h"
+#include "presentation/on_awake.h"
+#include "scene/level_file.h"
+#include "sim/sim_script.h"
+#include "sim/sim_session.h"
+
+namespace {
+
+using engine::Color;
+using halfway::ChangeBackgroundColors;
+
+void ExpectColor(Color got, Color want) {
+    EXPECT_NEAR(got.r, want.r, 1e-3);
+    EXPECT_NEAR(got.g, want.g, 1e-3);
+    EXPECT_NEAR(got.b, want.b, 1e-3);
+    EXPECT_NEAR(got.a, want.a, 1e-3);
+}
+
+struct Themes {
+    engine::HeadlessBackend app;
+    engine::Image* bg = nullptr;
+    engine::Image* overlay = nullptr;
+    ChangeBackgroundColors* themes = nullptr;
+
+    Themes() {
+        engine::Scene& scene = app.GetScene();
+        scene.Build([&] {
+            engine::SceneObject& o = scene.CreateObject("Backdrop");
+            bg = &scene.CreateObject("Bg", &o).AddComponent<engine::Image>();
+            overlay = &scene.CreateObject("Overlay", &o).AddComponent<engine::Image>();
+            themes = &o.AddComponent<ChangeBackgroundColors>();
+            themes->green = {0, 1, 0, 1};
+            themes->greenOpacity = {0, 1, 0, 0.2f};
+            themes->yellow = {1, 1, 0, 1};
+            themes->yellowOpacity = {1, 1, 0, 0.3f};
+            themes->purple = {0.5f, 0, 0.5f, 1};
+            themes->purpleOpacity = {0.5f, 0, 0.5f, 0.4f};
+            themes->bg = bg;
+            themes->overlay = overlay;
+        });
+    }
+};
+
+TEST(BackgroundThemes, EachThemeFadesBothImagesInHalfASecond) {
+    test::GameStateGuard state;
+    Themes t;
+    ChangeBackgroundColors::ToPurple.Raise();
+    t.app.AdvanceSeconds(0.25f);
+    EXPECT_GT(t.bg->color.r, 0.5f) << "halfway from white";
+    t.app.AdvanceSeconds(0.3f);
+    ExpectColor(t.bg->color, t.themes->purple);
+    ExpectColor(t.overlay->color, t.themes->purpleOpacity);
+}
+
+TEST(BackgroundThemes, YellowThenGreenALittleLaterEndsGreen) {
+    test::GameStateGuard state;
+    Themes t;
+    ChangeBackgroundColors::ToYellow.Raise();
+    t.app.AdvanceSeconds(0.2f);
+    ChangeBackgroundColors::ToGreen.Raise();
+    t.app.AdvanceSeconds(1.0f);
+    ExpectColor(t.bg->color, t.themes->green);
+    ExpectColor(t.overlay->color, t.themes->greenOpacity);
+}
+
+TEST(BackgroundThemes, ADestroyedThemerHearsNothing) {
+    test::GameStateGuard state;
+    Themes t;
+    t.app.GetScene().DestroyImmediate(t.themes->Owner());
+    EXPECT_FALSE(ChangeBackgroundColors::ToGreen.HasListeners());
+    ChangeBackgroundColors::ToGreen.Raise();  // nothing to reach, nothing breaks
+    t.app.Step(2);
+}
+
+struct Animated {
+    engine::HeadlessBackend app;
+    halfway::BackgroundDrift* drift = nullptr;
+    halfway::BackgroundAnimationController* controller = nullptr;
+
+    explicit Animated(bool frozenBefore) {
+        if (frozenBefore) app.Prefs().SetInt("backgroundAnimDisabled", 1);
+        engine::Scene& scene = app.GetScene();
+        scene.Build([&] {
+            engine::SceneObject& o = scene.CreateObject("Backdrop");
+            drift = &o.AddComponent<halfway::BackgroundDrift>();
+            controller = &o.AddComponent<halfway::BackgroundAnimationController>();
+            controller->animator = drift;
+        });
+    }
+};
+
+TEST(BackgroundAnimation, AStoredChoiceFreezesItFromTheFirstFrameAndOneToggleRestartsIt) {
+    Animated a(true);
+    a.app.Step(30);
+    EXPECT_EQ(a.drift->Elapsed(), 0.0f) << "frozen from the first frame";
+    EXPECT_TRUE(a.controller->backgroundAnimsDisabled);
+    a.controller->ToggleBackgroundAnimation();
+    EXPECT_FALSE(a.app.Prefs().HasKey("backgroundAnimDisabled"));
+    a.app.Step(30);
+    EXPECT_GT(a.drift->Elapsed(), 0.4f);
+}
+
+TEST(BackgroundAnimation, FreezingStoresTheChoice) {
+    Animated a(false);
+    a.app.Step(10);
+    const float before = a.drift->Elapsed();
+    EXPECT_GT(before, 0.0f);
+    a.controller->ToggleBackgroundAnimation();
+    EXPECT_EQ(a.app.Prefs().GetInt("backgroundAnimDisabled"), 1);
+    a.app.Step(10);
+    EXPECT_EQ(a.drift->Elapsed(), before) << "it holds its frame";
+}
+
+engine::Prefab Burst() {
+    return {"Burst", [](engine::Scene& scene, engine::SceneObject* parent) -> engine::SceneObject& {
+                engine::SceneObject& o = scene.CreateObject("Burst", parent);
+                auto& e = o.AddComponent<engine::ParticleEmitter>();
+                e.looping = false;
+                e.burst = 5;
+                e.lifeMin = e.lifeMax = 0.2f;
+                e.playOnAwake = true;
+                e.destroyWhenDone = true;
+                return o;
+            }};
+}
+
+TEST(ParticleBursts, ABurstIsSpawnedWhereAskedAndGoesWhenDone) {
+    test::GameStateGuard state;
+    engine::HeadlessBackend app;
+    halfway::GlobalParticleSpawner::SpawnAtPos.Raise({1, 2, 0});  // nobody listens: nothing happens
+    EXPECT_EQ(app.GetScene().Find("Burst"), nullptr);
+    auto& spawner = app.GetScene().CreateObject("Spawner").AddComponent<halfway::GlobalParticleSpawner>();
+    spawner.toSpawn = Burst();
+    app.Step();
+    halfway::GlobalParticleSpawner::SpawnAtPos.Raise({3.5f, 2.5f, 0});
+    const engine::SceneObject* burst = app.GetScene().Find("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->WorldPosition(), (engine::Vec3{3.5f, 2.5f, 0}));
+    EXPECT_EQ(burst->Parent(), nullptr);
+    app.Step(2);
+    EXPECT_EQ(app.GetScene().FindComponents<engine::ParticleEmitter>().front()->Particles().size(), 5u);
+    app.AdvanceSeconds(0.5f);
+    EXPECT_EQ(app.GetScene().Find("Burst"), nullptr) << "removes itself once played";
+    spawner.SetEnabled(false);
+    halfway::GlobalParticleSpawner::SpawnAtPos.Raise({0, 0, 0});
+    EXPECT_EQ(app.GetScene().Find("Burst"), nullptr) << "a disabled spawner hears nothing";
+}
+
+TEST(OnAwakeHelpers, MoveHideAndDisableWhenCreated) {
+    engine::HeadlessBackend app;
+    engine::Scene& scene = app.GetScene();
+    engine::SceneObject *moved = nullptr, *hidden = nullptr, *off = nullptr;
+    scene.Build([&] {
+        moved = &scene.CreateObject("Moved");
+        moved->AddComponent<halfway::MoveOnAwake>().moveTo = {4, 5, 0};
+        hidden = &scene.CreateObject("Hidden");
+        hidden->AddComponent<engine::SpriteRenderer>();
+        hidden->AddComponent<halfway::HideSpriteOnAwake>();
+        off = &scene.CreateObject("Off");
+        off->AddComponent<halfway::DisableOnAwake>();
+    });
+    EXPECT_EQ(moved->WorldPosition(), (engine::Vec3{4, 5, 0}));
+    EXPECT_FALSE(hidden->GetComponent<engine::SpriteRenderer>()->Enabled());
+    EXPECT_TRUE(hidden->ActiveSelf());
+    EXPECT_FALSE(off->ActiveSelf());
+}
+
+TEST(StepCounter, CountsTheStepsOfThisAttemptAgainstPar) {
+    test::GameStateGuard state;
+    test::QuietLog quiet;
+    const auto loaded = halfway::ParseLevel(
+        "name: A\npar: 3\nleft: right 4\nright: left 4\nmap:\n#########\n#L.....R#\n#########\n", "a.level");
+    ASSERT_TRUE(loaded) << loaded.error;
+    halfway::sim::Session game(std::vector<halfway::LevelData>{*loaded.level, *loaded.level});
+    auto run = [&](const char* script) {
+        for (const auto& c : halfway::sim::ParseScript(script, "t").commands) game.Run(c);
+    };
+    auto shown = [&] {
+        return game.Backend().GetScene().Find("StepCounter")->GetComponent<engine::TextLabel>()->text;
+    };
+    run("wait 1\naccept\nwait 1.2");
+    EXPECT_EQ(shown(), "0 / par 3");
+    run("left right\nleft right\nright left");
+    EXPECT_EQ(shown(), "3 / par 3");
+    run("undo");
+    EXPECT_EQ(shown(), "2 / par 3") << "an undo takes a step back";
+    run("restart\nwait 2.1");
+    EXPECT_EQ(shown(), "0 / par 3") << "a restart begins a new attempt";
+}
+
+}  // namespace
