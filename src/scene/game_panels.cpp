@@ -142,22 +142,23 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
 void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
     engine::RectTransform& box = ui::MakeRect(scene, canvas, "SpeedRunner", topLeft, {20.0f, -20.0f},
-                                              {kSideSpace - 40.0f, 260.0f});
+                                              {kSideSpace - 40.0f, 280.0f});
     SpeedRunner& runner = box.Owner().AddComponent<SpeedRunner>();
     float y = 0.0f;
-    auto line = [&](const char* name, float size, Color color) -> engine::TextLabel& {
-        engine::RectTransform& r = ui::MakeRect(scene, box.Owner(), name, topLeft, {0.0f, -y}, {kSideSpace - 40.0f, size * 1.3f});
-        y += size * 1.3f;
+    // Each label is as tall as its lines, so none runs into the next.
+    auto line = [&](const char* name, float size, Color color, int lines = 1) -> engine::TextLabel& {
+        const float height = size * 1.3f * static_cast<float>(lines);
+        engine::RectTransform& r =
+            ui::MakeRect(scene, box.Owner(), name, topLeft, {0.0f, -y}, {kSideSpace - 40.0f, height});
+        y += height;
         return ui::AddText(r, "", size, color, engine::TextAlignment::MiddleLeft);
     };
     runner.text = &line("RunTime", 34.0f, colors::kText);
-    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", 18.0f, colors::kTextDim);
+    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", 20.0f, colors::kTextDim);
     runner.thisLevelBestTime = &line("BestTime", 24.0f, colors::Hex(0xFFD166));
-    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", 18.0f, colors::kTextDim);
+    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", 20.0f, colors::kTextDim);
     runner.thisLevelThisRunTime = &line("LevelTime", 24.0f, colors::kText);
-    engine::TextLabel& info = line("SpeedrunInfo", 18.0f, colors::kTextDim);
-    runner.speedrunInfoText = &info;
-    y += 18.0f * 1.3f;  // the notice has two lines
+    runner.speedrunInfoText = &line("SpeedrunInfo", 20.0f, colors::kTextDim, 2);  // the notice has two lines
     engine::TextLabel& best = line("NewBestMessage", 20.0f, colors::Hex(0xFFD166));
     best.text = "New best run saved!";
     runner.sentToLeaderboardMessage = &best;
