@@ -13,7 +13,7 @@ constexpr engine::Color Hex(unsigned rgb, float a = 1.0f) {
 // is cream on a deep blue-grey.
 inline constexpr engine::Color kBackground = Hex(0x2B2D42);
 inline constexpr engine::Color kLeftHand = Hex(0xFF7B5C);
-inline constexpr engine::Color kRightHand = Hex(0x3FA7D6);
+inline constexpr engine::Color kRightHand = Hex(0x2D74BC);
 inline constexpr engine::Color kText = Hex(0xF3EBDD);
 inline constexpr engine::Color kTextDim = Hex(0xF3EBDD, 0.6f);
 inline constexpr engine::Color kLengthLabel = Hex(0x2B2D42);

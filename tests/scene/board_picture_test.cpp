@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -158,6 +159,21 @@ TEST(BoardPictureTest, TheTwoHandsAreDrawnInTheirOwnColours) {
     EXPECT_LT(Distance(picture.At(1, 2, 0.97f, 0.5f), halfway::colors::kRightHand), 0.15f);
     EXPECT_LT(Distance(picture.At(4, 5, 0.5f, 0.03f), halfway::colors::kLeftHand), 0.15f);
     EXPECT_GT(Distance(halfway::colors::kLeftHand, halfway::colors::kRightHand), 0.6f);
+}
+
+// Relative luminance (sRGB), so colour pairs can be held apart in greyscale.
+double Luminance(Color c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+TEST(BoardPictureTest, TheHandsStayApartInGreyscale) {
+    const double left = Luminance(halfway::colors::kLeftHand);
+    const double right = Luminance(halfway::colors::kRightHand);
+    // A contrast ratio of 1.5 between the two, and both well off the floor.
+    EXPECT_GT((std::max(left, right) + 0.05) / (std::min(left, right) + 0.05), 1.5);
+    const double floor = Luminance(engine::Color{0xF3 / 255.0f, 0xEB / 255.0f, 0xDD / 255.0f, 1.0f});
+    EXPECT_GT((floor + 0.05) / (std::max(left, right) + 0.05), 2.0);
 }
 
 TEST(BoardPictureTest, LevelNameInChineseIsDrawnWithTheSystemFont) {

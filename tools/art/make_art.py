@@ -44,7 +44,7 @@ SHADE_DEEP = "#D0D0D0"
 INK = "#7A7A7A"
 
 CORAL = "#FF7B5C"  # left hand
-SKY = "#3FA7D6"  # right hand
+SKY = "#2D74BC"  # right hand: darker than the coral, so the two part in greyscale too
 GOLD = "#FFD166"
 GOLD_DEEP = "#E9A93A"
 
