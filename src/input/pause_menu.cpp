@@ -5,7 +5,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/event_system.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/ui/selectable.h"
+#include "flow/level_overview.h"
+#include "presentation/idle_tween_animations.h"
 #include "flow/level_controller.h"
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
@@ -38,7 +41,17 @@ void PauseMenu::OnForceLoadLevel(int) { Close(); }
 void PauseMenu::OpenLevelSelect() {
     engine::SceneObject* grid = levelSelectPanel.Get();
     if (!grid) return;
+    // Reduced motion (background still and particles off): the entries keep still too.
+    const engine::PrefsStore& prefs = GetScene().Prefs();
+    if (prefs.HasKey("particlesDisabled") && prefs.HasKey("backgroundAnimDisabled")) {
+        for (IdleTweenAnimations* idle : grid->GetComponentsInChildren<IdleTweenAnimations>()) {
+            idle->pulseActive = idle->rotateActive = idle->delayedPunchScaleActive = false;
+        }
+    }
     grid->SetActive(true);
+    // The grid is built when its overview is first enabled; later openings
+    // must not build a second set.
+    for (LevelOverview* overview : grid->GetComponentsInChildren<LevelOverview>()) overview->SetEnabled(false);
     // The first entry takes the selection, so keys and pads can choose.
     for (engine::Selectable* s : grid->GetComponentsInChildren<engine::Selectable>()) {
         if (s->IsNavigable()) {

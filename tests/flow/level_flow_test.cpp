@@ -283,6 +283,11 @@ TEST(LevelFlow, TheLevelSelectGridNumbersEveryLevelAndMarksTheDoneOnes) {
         EXPECT_EQ(previews[i]->levelNumberText->text, std::to_string(i));
         EXPECT_EQ(previews[i]->doneMark->ActiveSelf(), i < 2) << i;
     }
+    // Opened again, the grid is the same grid.
+    menus.front()->Back();
+    menus.front()->OpenLevelSelect();
+    game.Run("frames 1");
+    EXPECT_EQ(scene.FindComponents<halfway::LevelPreview>().size(), 4u);
     previews[3]->LoadLevel();
     game.Run("frames 1");
     EXPECT_EQ(game.State()["texts"]["levelText"], "3 - L3");
