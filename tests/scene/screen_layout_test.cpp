@@ -14,7 +14,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/sdl/font_finder.h"
 #include "engine/sdl/offscreen_canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "input/pause_menu.h"
 #include "engine/ui/text_label.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
@@ -34,6 +36,8 @@ struct Screen {
     const char* script;
     const char* onlyUnder;  // when set, only texts below this object are on view
     bool speedrun = false;
+    bool oneLevel = false;       // a game of one level, to reach the end title quickly
+    bool levelSelect = false;    // the menu's level-select grid opened
 };
 
 const Screen kScreens[] = {
@@ -43,6 +47,8 @@ const Screen kScreens[] = {
     {"pause menu", "wait 1\naccept\nwait 1.2\nkey escape\nframes 2", "MenuPanel"},
     {"key bindings", "wait 1\naccept\nwait 1.2\nkey escape\nkey rightArrow\nkey enter\nframes 2", "KeyBindingsPanel"},
     {"speedrun level", "wait 1\naccept\nwait 1.2\nleft right\nwait 1", nullptr, true},
+    {"end title", "wait 1\naccept\nwait 1.2\nskip\nwait 9", nullptr, false, true},
+    {"level select", "wait 1\naccept\nwait 1.2\nkey escape\nframes 1", "LevelSelect", false, false, true},
 };
 
 struct Placed {
@@ -120,7 +126,9 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
             test::GameStateGuard state;
             halfway::sim::SessionOptions options;
             options.screenSize = size;
-            halfway::sim::Session game(levels, options);
+            const std::vector<halfway::LevelData> played =
+                screen.oneLevel ? std::vector<halfway::LevelData>{levels.back()} : levels;
+            halfway::sim::Session game(played, options);
             if (screen.speedrun) {
                 game.Backend().Prefs().SetInt("spdrn", 1);
                 for (const auto& c : halfway::sim::ParseScript("relaunch", "layout").commands) game.Run(c);
@@ -139,8 +147,26 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
                 for (const auto& c : halfway::sim::ParseScript(after, "layout").commands) game.Run(c);
             }
             engine::Scene& scene = game.Backend().GetScene();
+            if (screen.levelSelect) {
+                scene.FindComponents<halfway::PauseMenu>().front()->OpenLevelSelect();
+                game.Run(halfway::sim::ParseScript("frames 2", "layout").commands.front());
+            }
             engine::PrepareScreen(scene, size);
             const engine::SceneObject* root = screen.onlyUnder ? scene.Find(screen.onlyUnder) : nullptr;
+            // Every picture and control on view lies inside the window.
+            for (const engine::Image* image : scene.FindComponents<engine::Image>()) {
+                const engine::SceneObject& o = image->Owner();
+                if (!image->IsActiveAndEnabled() || !UnderCanvas(o) || (root && !Below(&o, root))) continue;
+                const engine::RectTransform* r = o.GetComponent<engine::RectTransform>();
+                if (!r || o.Name() == "Drift") continue;  // the backdrop's shapes roam past the edges
+                const Rect b = r->ScreenRect();
+                const bool offScreen = b.x + b.width <= 0 || b.x >= size.x || b.y + b.height <= 0 || b.y >= size.y;
+                if (offScreen) continue;
+                EXPECT_GE(b.x, -1.0f) << o.Name();
+                EXPECT_GE(b.y, -1.0f) << o.Name();
+                EXPECT_LE(b.x + b.width, size.x + 1.0f) << o.Name();
+                EXPECT_LE(b.y + b.height, size.y + 1.0f) << o.Name();
+            }
             const std::vector<Placed> texts = Texts(scene, root);
             ASSERT_FALSE(texts.empty());
             const Rect window{0, 0, size.x, size.y};
