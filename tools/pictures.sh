@@ -41,6 +41,9 @@ for size in 1200x800 1920x1080 844x390; do
     printf '%s\n' "${screens[$name]}" |
       "$bin" sim --game --png "$out/$name-$size.png" --size "$size" >/dev/null
   done
+  # An arm cut by a closing door, part way through its removal.
+  printf 'left right\nleft right\nleft right\nleft right\nright right\nframes 18\n' |
+    "$bin" sim levels/08-cut.level --png "$out/cut-$size.png" --size "$size" >/dev/null
   # Each level's first frame.
   for level in levels/*.level; do
     base=$(basename "$level" .level)
