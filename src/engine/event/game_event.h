@@ -21,6 +21,8 @@ namespace engine {
 // during a raise first hears the next raise.
 template <typename... Args>
 class GameEvent {
+    struct Handler;
+
 public:
     GameEvent() = default;
     GameEvent(const GameEvent&) = delete;
@@ -65,7 +67,7 @@ public:
     // Neither may be called during a raise of this event.
     class SetAsideHandlers {
         friend class GameEvent;
-        std::vector<typename GameEvent::Handler> handlers_;
+        std::vector<Handler> handlers_;
     };
     SetAsideHandlers SetAside() {
         assert(raising_ == 0 && "cannot set handlers aside during a raise");
