@@ -86,6 +86,11 @@ struct SdlBackend::Impl {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
+            // Going to the background may be the last we hear: write the store now.
+            const bool leaving = e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_TERMINATING ||
+                                 (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                                e.window.event == SDL_WINDOWEVENT_MINIMIZED));
+            if (leaving || e.type == SDL_QUIT) prefs.SaveIfDirty();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateGeometry();
             if (e.type == SDL_KEYDOWN && IsFullScreenKey(e.key)) {
                 ToggleFullScreen(*platform);
