@@ -101,7 +101,7 @@ std::optional<std::string> ReadWhole(const fs::path& path, std::string& out) {
 std::optional<std::string> CheckShape(const std::string& text, json& doc) {
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a parse error, or a number too big for any type
         std::string what = e.what();
         // Drop nlohmann's "[json.exception.parse_error.101] " tag; players do not need it.
         if (const auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) what.erase(0, end + 2);

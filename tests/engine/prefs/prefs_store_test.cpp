@@ -300,6 +300,8 @@ constexpr CorruptCase kCorrupt[] = {
     {"values is a list", R"({"format": 1, "values": [3]})"},
     {"no values", R"({"format": 1})"},
     {"bad UTF-8", "{\"format\": 1, \"values\": {\"n\": {\"string\": \"\xc3\x28\"}}}"},
+    // Found by fuzzing: a number no type can hold threw past the JSON check.
+    {"number too big", R"({"format": 8888E8888888, "values": {}})"},
 };
 
 TEST_F(PrefsStoreTest, CorruptFileIsMovedAsideWithOneLineAndDefaults) {
