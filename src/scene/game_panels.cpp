@@ -24,18 +24,16 @@
 #include "presentation/stage_curtain.h"
 #include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
+#include "scene/play_controls.h"
 #include "scene/ui_build.h"
 #include "speedrun/speed_runner.h"
 
 namespace halfway {
 namespace {
 
-constexpr float kStickSize = 220.0f;
-constexpr float kStickMargin = 24.0f;
-constexpr float kKnobSize = 92.0f;
-constexpr float kSideSpace = kStickSize + 2.0f * kStickMargin;
+using ui::kBottomBar;
+using ui::kSideSpace;
 constexpr float kTopBar = 96.0f;
-constexpr float kBottomBar = 64.0f;
 constexpr float kSlide = 0.5f;
 
 HideShowRectTransform& MakePanel(engine::Scene& scene, engine::SceneObject& parent, const char* name, ui::Anchor anchor,
@@ -51,33 +49,11 @@ HideShowRectTransform& MakePanel(engine::Scene& scene, engine::SceneObject& pare
 
 engine::RectTransform& Rect(HideShowRectTransform& panel) { return *panel.Owner().GetComponent<engine::RectTransform>(); }
 
-void MakeStick(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* path, bool left,
-               Ref<engine::SceneObject>& into) {
-    const ui::Anchor corner = left ? ui::kBottomLeft : ui::kBottomRight;
-    const Vec2 at{left ? kStickMargin : -kStickMargin, kStickMargin};
-    engine::RectTransform& pad = ui::MakeRect(scene, canvas, name, corner, at, {kStickSize, kStickSize});
-    ui::AddImage(pad, "ui/stick_base", colors::kStick).preserveAspect = true;
-    engine::RectTransform& knob = ui::MakeRect(scene, pad.Owner(), "Knob", ui::kCenter, {}, {kKnobSize, kKnobSize});
-    ui::AddImage(knob, "ui/stick_knob", left ? colors::kLeftHand : colors::kRightHand).preserveAspect = true;
-    ScreenMovement& stick = pad.Owner().AddComponent<ScreenMovement>();
-    stick.m_ControlPath = path;
-    stick.knob = &knob;
-    stick.knobTravel = (kStickSize - kKnobSize) * 0.5f;
-    into = &pad.Owner();
-}
-
 void MakeHints(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     HideShowRectTransform& wrapper =
         MakePanel(scene, canvas, "controlTextWrapper", ui::kBottomCenter, {0.0f, 8.0f},
                   {ui::kReferenceResolution.x - 2.0f * kSideSpace, kBottomBar - 16.0f}, HidePosition::Bottom);
-    ControlDisplay& display = wrapper.Owner().AddComponent<ControlDisplay>();
-    engine::RectTransform& keys = ui::MakeRect(scene, wrapper.Owner(), ui_names::kKeyboardHints, ui::kStretch, {}, {});
-    ui::AddText(keys, "WASD left hand   \u2190\u2191\u2193\u2192 right hand   E undo   R restart", 22.0f,
-                colors::kTextDim);
-    engine::RectTransform& pad = ui::MakeRect(scene, wrapper.Owner(), ui_names::kGamepadHints, ui::kStretch, {}, {});
-    ui::AddText(pad, "Left stick left hand   Right stick right hand   Start accept", 22.0f, colors::kTextDim);
-    display.Keyboard = &keys.Owner();
-    display.Gamepad = &pad.Owner();
+    ui::AddControlHints(scene, wrapper.Owner());
     flow.controlTextWrapper = &wrapper;
 }
 
@@ -219,8 +195,8 @@ void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& f
 
     fit.boardArea = &ui::MakeInset(scene, canvas, ui_names::kBoardArea, kSideSpace, kSideSpace, kTopBar, kBottomBar);
     MakeProgressRow(scene, canvas, flow, levelCount);
-    MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true, flow.LeftMove);
-    MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false, flow.RightMove);
+    flow.LeftMove = &ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
+    flow.RightMove = &ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
     MakeHints(scene, canvas, flow);
     MakeScreens(scene, canvas, flow);
     MakeSpeedrunLabels(scene, canvas);

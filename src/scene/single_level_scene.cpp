@@ -18,44 +18,22 @@
 #include "scene/level_prefab.h"
 #include "scene/palette.h"
 #include "scene/play_again_prompt.h"
+#include "scene/play_controls.h"
 #include "scene/ui_build.h"
 
 namespace halfway {
 namespace {
 
 // Canvas units at the 1200x800 reference size.
-constexpr float kStickSize = 220.0f;
-constexpr float kStickMargin = 24.0f;
-constexpr float kKnobSize = 92.0f;
 constexpr float kTopBar = 84.0f;
-constexpr float kBottomBar = 64.0f;
-constexpr float kSideSpace = kStickSize + 2.0f * kStickMargin;
-
-void MakeStick(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* path, bool left) {
-    const ui::Anchor corner = left ? ui::kBottomLeft : ui::kBottomRight;
-    const engine::Vec2 at{left ? kStickMargin : -kStickMargin, kStickMargin};
-    engine::RectTransform& pad = ui::MakeRect(scene, canvas, name, corner, at, {kStickSize, kStickSize});
-    ui::AddImage(pad, "ui/stick_base", colors::kStick).preserveAspect = true;
-    engine::RectTransform& knob = ui::MakeRect(scene, pad.Owner(), "Knob", ui::kCenter, {}, {kKnobSize, kKnobSize});
-    ui::AddImage(knob, "ui/stick_knob", left ? colors::kLeftHand : colors::kRightHand).preserveAspect = true;
-    ScreenMovement& stick = pad.Owner().AddComponent<ScreenMovement>();
-    stick.m_ControlPath = path;
-    stick.knob = &knob;
-    stick.knobTravel = (kStickSize - kKnobSize) * 0.5f;
-}
+using ui::kBottomBar;
+using ui::kSideSpace;
 
 void MakeHints(engine::Scene& scene, engine::SceneObject& canvas) {
     engine::RectTransform& hints =
         ui::MakeRect(scene, canvas, "ControlHints", ui::kBottomCenter, {0.0f, 8.0f},
-                     {ui::kReferenceResolution.x - 2.0f * kSideSpace, kBottomBar - 16.0f});
-    ControlDisplay& display = hints.Owner().AddComponent<ControlDisplay>();
-    engine::RectTransform& keys = ui::MakeRect(scene, hints.Owner(), ui_names::kKeyboardHints, ui::kStretch, {}, {});
-    ui::AddText(keys, "WASD left hand   \u2190\u2191\u2193\u2192 right hand   E undo   R restart", 22.0f,
-                colors::kTextDim);
-    engine::RectTransform& pad = ui::MakeRect(scene, hints.Owner(), ui_names::kGamepadHints, ui::kStretch, {}, {});
-    ui::AddText(pad, "Left stick left hand   Right stick right hand   Start accept", 22.0f, colors::kTextDim);
-    display.Keyboard = &keys.Owner();
-    display.Gamepad = &pad.Owner();
+                     {ui::kReferenceResolution.x - 2.0f * ui::kSideSpace, ui::kBottomBar - 16.0f});
+    ui::AddControlHints(scene, hints.Owner());
 }
 
 void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const SingleLevelOptions& options) {
@@ -93,8 +71,8 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
             ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},
                          {ui::kReferenceResolution.x - 2.0f * kSideSpace, kTopBar - 24.0f});
         ui::AddText(name, data.name, 40.0f, colors::kText);
-        MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
-        MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
+        ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
+        ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
         MakeHints(scene, canvas);
         MakeSolvedMessage(scene, canvas, options);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace halfway::ui {
+
+// Canvas units at the 1200x800 reference size.
+inline constexpr float kStickSize = 220.0f;
+inline constexpr float kStickMargin = 24.0f;
+inline constexpr float kKnobSize = 92.0f;
+inline constexpr float kSideSpace = kStickSize + 2.0f * kStickMargin;  // beside the board, each side
+inline constexpr float kBottomBar = 64.0f;
+
+// An on-screen stick in a bottom corner of the canvas, its knob showing the
+// way it is pushed; writes the hand's stick control. Returns its object.
+engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* path,
+                               bool left);
+
+// The keyboard and gamepad hints, on `parent`, with the ControlDisplay that
+// shows the right ones.
+void AddControlHints(engine::Scene& scene, engine::SceneObject& parent);
+
+}  // namespace halfway::ui
