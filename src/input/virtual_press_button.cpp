@@ -18,7 +18,9 @@ void VirtualPressButton::OnDisable() {
     down_ = false;
 }
 
-void VirtualPressButton::OnPointerClick(const engine::PointerEventData&) {
+void VirtualPressButton::OnPointerClick(const engine::PointerEventData&) { Press(); }
+
+void VirtualPressButton::Press() {
     if (!control_ || down_) return;
     control_->SendValue(1.0f);
     down_ = true;

@@ -23,6 +23,9 @@ public:
     std::string m_ControlPath;
 
     void OnPointerClick(const engine::PointerEventData& event) override;
+    // Down this frame, up the next: one whole press.
+    void Press();
+    bool IsDown() const { return down_; }
 
     VirtualPressButton();
     ~VirtualPressButton() override;
