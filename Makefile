@@ -23,19 +23,27 @@ bench: deps
 	@cmake --build --preset bench -j $(JOBS) --target halfway_bench
 	./build/bench/halfway_bench $(ARGS)
 
-# Runs every fuzz target for FUZZ_SECONDS (default 600) on its corpus in
-# fuzz/corpus/<target>; findings land in build/fuzz/findings/.
+# Runs every fuzz target at once for FUZZ_SECONDS (default 600) on its corpus
+# in fuzz/corpus/<target>; each writes build/fuzz/<target>.log, and findings
+# land in build/fuzz/findings/. Scratch files go to a RAM disk when there is one.
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = level_file_fuzz prefs_file_fuzz sim_script_fuzz play_fuzz
+FUZZ_TMP ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build/fuzz/findings
-	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p build/fuzz/corpus/$$t && \
-	  ./build/fuzz/$$t build/fuzz/corpus/$$t fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=1 \
-	    -max_len=4096 -artifact_prefix=build/fuzz/findings/$$t- -print_final_stats=1 || exit 1; \
-	done
+	@pids=; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t; \
+	  TMPDIR=$(FUZZ_TMP) ./build/fuzz/$$t build/fuzz/corpus/$$t fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -timeout=1 -max_len=4096 -artifact_prefix=build/fuzz/findings/$$t- -print_final_stats=1 \
+	    >build/fuzz/$$t.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	failed=0; for p in $$pids; do wait $$p || failed=1; done; \
+	for t in $(FUZZ_TARGETS); do \
+	  printf '%-16s %s\n' $$t "$$(grep -E '^stat::number_of_executed_units' build/fuzz/$$t.log | awk '{print $$2 " inputs"}')"; \
+	done; \
+	ls build/fuzz/findings; exit $$failed
 
 # Builds everything with clang as well, warnings as errors.
 clang: deps
