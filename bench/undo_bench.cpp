@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -171,22 +170,10 @@ void BM_UndoListMemory(benchmark::State& state, Board board) {
         const long after = StatusKilobytes("VmHWM:");
 
         double counted = 0;
-        double own = 0;
-        std::set<const void*> records;
-        double shared = 0;
-        for (const halfway::Snapshot& s : f->stack->snapshots) {
-            counted += static_cast<double>(s.Bytes());
-            double layers = 0;
-            for (const auto* r :
-                 {s.handTilemapSnapshot.get(), s.elementTilemapSnapshot.get(), s.buttonTilemapSnapshot.get()}) {
-                layers += static_cast<double>(r->Bytes());
-                if (records.insert(r).second) shared += static_cast<double>(r->Bytes());
-            }
-            own += static_cast<double>(s.Bytes()) - layers;
-        }
+        for (const halfway::Snapshot& s : f->stack->snapshots) counted += static_cast<double>(s.Bytes());
         const double n = static_cast<double>(f->stack->snapshots.size());
         state.counters["snapshot_bytes"] = counted / n;
-        state.counters["bytes_per_step"] = (own + shared) / n;
+        state.counters["bytes_per_step"] = static_cast<double>(f->stack->Bytes()) / n;
         state.counters["vmhwm_before_kB"] = static_cast<double>(before);
         state.counters["vmhwm_after_kB"] = static_cast<double>(after);
         state.counters["vmhwm_bytes_per_step"] = static_cast<double>(after - before) * 1024.0 / kRecordedSteps;

@@ -23,6 +23,13 @@ public:
     std::vector<Vec3> particles;
     bool complete = false;
 
+    // Drops what was heard, memory and all.
+    void Forget() {
+        sfx = {};
+        events = {};
+        particles = {};
+    }
+
     void OnPlaySFX(SFX value);
     void OnLevelComplete();
     void OnForceLoadLevel(int) { Note("LevelController.ForceLoadLevel"); }

@@ -56,6 +56,13 @@ public:
     Level& GetLevel() { return *LiveLevel(); }
     bool IsGame() const { return game_; }
     const EventRecorder& Recorder() const { return recorder_; }
+    // Drops the sounds, events and particles heard so far and the voices that
+    // have ended, so a long replay keeps only what is still to come;
+    // `complete` stays.
+    void ForgetRecorded() {
+        recorder_.Forget();
+        backend_->Audio().ForgetEnded();
+    }
 
     // Longest a settle waits for timers, routines and tweens to run out.
     static constexpr float kSettleLimitSeconds = 30.0f;

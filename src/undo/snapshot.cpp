@@ -53,13 +53,19 @@ std::vector<TileData> LayerRecord::ToTileData() const {
 }
 
 std::size_t LayerRecord::Bytes() const {
-    return sizeof(LayerRecord) + cells.capacity() * sizeof(Cell) + otherTransforms.capacity() * sizeof(TileTransform);
+    // Records are made with make_shared, which puts the two counts beside them.
+    constexpr std::size_t kSharedCounts = 2 * sizeof(long);
+    return sizeof(LayerRecord) + kSharedCounts + cells.capacity() * sizeof(Cell) + otherTransforms.capacity() * sizeof(TileTransform);
+}
+
+std::size_t Snapshot::BytesWithoutLayers() const {
+    return sizeof(Snapshot) + levelButtons.capacity() + PosDirBytes(leftHandData.handPosDirList) +
+           PosDirBytes(rightHandData.handPosDirList);
 }
 
 std::size_t Snapshot::Bytes() const {
-    return sizeof(Snapshot) + handTilemapSnapshot->Bytes() + elementTilemapSnapshot->Bytes() +
-           buttonTilemapSnapshot->Bytes() + levelButtons.capacity() + PosDirBytes(leftHandData.handPosDirList) +
-           PosDirBytes(rightHandData.handPosDirList);
+    return BytesWithoutLayers() + handTilemapSnapshot->Bytes() + elementTilemapSnapshot->Bytes() +
+           buttonTilemapSnapshot->Bytes();
 }
 
 }  // namespace halfway

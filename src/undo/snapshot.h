@@ -82,6 +82,8 @@ struct Snapshot {
 
     // Memory this snapshot holds on its own, counting shared layers fully.
     std::size_t Bytes() const;
+    // The same without the layer records, which snapshots share.
+    std::size_t BytesWithoutLayers() const;
 };
 
 }  // namespace halfway

@@ -13,6 +13,8 @@
 #include "input/generic_pause_menu_controller.h"
 #include "input/player_actions.h"
 
+#include <unordered_set>
+
 namespace halfway {
 namespace {
 
@@ -126,11 +128,25 @@ bool StepStack::CutHandExists() const {
     return found;
 }
 
+std::size_t StepStack::Bytes() const {
+    std::size_t bytes = sizeof(StepStack) + (snapshots.capacity() - snapshots.size()) * sizeof(Snapshot);
+    std::unordered_set<const LayerRecord*> counted;
+    for (const Snapshot& s : snapshots) {
+        bytes += s.BytesWithoutLayers();
+        for (const LayerRecord* r : {s.handTilemapSnapshot.get(), s.elementTilemapSnapshot.get(),
+                                     s.buttonTilemapSnapshot.get()}) {
+            if (counted.insert(r).second) bytes += r->Bytes();
+        }
+    }
+    return bytes;
+}
+
 void StepStack::GoBackToFirstSnapshot() {
     if (snapshots.size() < 3) return;
     if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
     resetting = true;
     snapshots.erase(snapshots.begin() + 3, snapshots.end());
+    snapshots.shrink_to_fit();  // a long attempt's list is not needed again
     GoBackOne();
     resetting = false;
     LevelController::controlsEnabled = true;

@@ -51,6 +51,9 @@ public:
     void RestartLevel(const engine::InputCallbackContext& ctx);
     void ClearSnapshots() { snapshots.clear(); }
     bool CutHandExists() const;
+    // Memory the undo list holds: the list itself, each snapshot's own data,
+    // and every layer record once however many snapshots share it.
+    std::size_t Bytes() const;
 
     static std::vector<TileData> GetTileDataFromTilemap(const GridLayer& layer);
     static void PutTileDataIntoTilemap(const std::vector<TileData>& tiles, GridLayer& layer);

@@ -11,11 +11,9 @@
 
 #include "common/game_state.h"
 #include "common/quiet_log.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "common/shipped_game.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
-#include "sim/solver.h"
 
 namespace {
 
@@ -23,19 +21,10 @@ using Json = nlohmann::json;
 
 TEST(PlayThrough, EveryShippedLevelFromTheTitleToANewRun) {
     test::QuietLog quiet;
-    const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
-    ASSERT_TRUE(list) << list.error;
-    std::vector<halfway::LevelData> levels;
-    std::vector<std::string> solutions;
-    for (const auto& entry : list.levels) {
-        const auto loaded = halfway::LoadLevelFile(entry.path.string());
-        ASSERT_TRUE(loaded) << loaded.error;
-        test::GameStateGuard clean;
-        const auto solved = halfway::sim::Solve(*loaded.level);
-        ASSERT_TRUE(solved.solvable) << entry.name;
-        levels.push_back(*loaded.level);
-        solutions.push_back(solved.Script());
-    }
+    const test::ShippedGame shipped = test::LoadShippedGame();
+    ASSERT_FALSE(shipped.levels.empty());
+    const auto& levels = shipped.levels;
+    const auto& solutions = shipped.solutions;
 
     test::GameStateGuard state;
     halfway::sim::Session game(levels);

@@ -15,9 +15,9 @@ std::optional<double> RecordingAudioOutput::Voice::EndBy(double now) const {
 RecordingAudioOutput::RecordingAudioOutput(std::function<double()> now) : now_(std::move(now)) {}
 
 const RecordingAudioOutput::Voice* RecordingAudioOutput::Find(int voice) const {
-    // Ids are the positions in the log.
-    if (voice < 0 || voice >= static_cast<int>(voices_.size())) return nullptr;
-    return &voices_[static_cast<std::size_t>(voice)];
+    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                                     [](const Voice& v, int id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
 }
 
 RecordingAudioOutput::Voice* RecordingAudioOutput::Live(int voice) {
@@ -47,7 +47,7 @@ int RecordingAudioOutput::StartCount(std::string_view clip) const {
 int RecordingAudioOutput::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) {
     if (!clip) return -1;
     Voice v;
-    v.id = static_cast<int>(voices_.size());
+    v.id = nextId_++;
     v.clip = clip->Name();
     v.startGain = gain;
     v.gain = gain;
@@ -56,6 +56,11 @@ int RecordingAudioOutput::StartVoice(const std::shared_ptr<const AudioClip>& cli
     v.length = clip->Length();
     voices_.push_back(std::move(v));
     return voices_.back().id;
+}
+
+void RecordingAudioOutput::ForgetEnded() {
+    const double now = Now();
+    std::erase_if(voices_, [now](const Voice& v) { return v.EndBy(now).has_value(); });
 }
 
 void RecordingAudioOutput::StopVoice(int voice) {

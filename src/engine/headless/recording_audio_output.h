@@ -35,7 +35,7 @@ public:
     explicit RecordingAudioOutput(std::function<double()> now = {});
     void SetClock(std::function<double()> now) { now_ = std::move(now); }
 
-    // Every voice ever started, oldest first.
+    // Every voice started and not forgotten, oldest first.
     const std::vector<Voice>& Voices() const { return voices_; }
     const Voice* Find(int voice) const;
     // Voices still to be heard now.
@@ -45,6 +45,9 @@ public:
     // How many voices of a clip have started.
     int StartCount(std::string_view clip) const;
     void Clear() { voices_.clear(); }
+    // Drops the voices that have fallen silent, so a long run keeps only the
+    // ones still heard; ids stay as they were.
+    void ForgetEnded();
 
     int StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) override;
     void StopVoice(int voice) override;
@@ -56,7 +59,8 @@ private:
     Voice* Live(int voice);
 
     std::function<double()> now_;
-    std::vector<Voice> voices_;
+    std::vector<Voice> voices_;  // in order of id
+    int nextId_ = 0;
 };
 
 }  // namespace engine

@@ -285,8 +285,10 @@ TEST_F(PrefsStoreTest, UnknownFieldsAreIgnoredAndBadEntriesSkippedOneLineEach) {
 
 struct CorruptCase {
     const char* name;
-    const char* text;
+    std::string_view text;
 };
+
+using namespace std::string_view_literals;
 
 constexpr CorruptCase kCorrupt[] = {
     {"not JSON", "volume=0.7\n"},
@@ -302,6 +304,10 @@ constexpr CorruptCase kCorrupt[] = {
     {"bad UTF-8", "{\"format\": 1, \"values\": {\"n\": {\"string\": \"\xc3\x28\"}}}"},
     // Found by fuzzing: a number no type can hold threw past the JSON check.
     {"number too big", R"({"format": 8888E8888888, "values": {}})"},
+    // What a crash of the file system or a bad disk leaves behind.
+    {"all zero bytes", "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"sv},
+    {"garbage", "\x89PNG\r\n\x1a\n\xff\xfe{\x01\x9c\0\x7f"sv},
+    {"cut inside a string", R"({"format": 1, "values": {"name": {"string": "ab)"},
 };
 
 TEST_F(PrefsStoreTest, CorruptFileIsMovedAsideWithOneLineAndDefaults) {
