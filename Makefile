@@ -18,10 +18,15 @@ test: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# Every benchmark, five times each, medians and spread printed and written to
+# build/bench/results.json. BENCH picks some (a regex), e.g. BENCH=Solver.
+BENCH ?= .
 bench: deps
 	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench -j $(JOBS) --target halfway_bench
-	./build/bench/halfway_bench $(ARGS)
+	@cmake --build --preset bench -j $(JOBS) --target halfway_bench halfway
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build/bench/halfway_bench --benchmark_filter='$(BENCH)' \
+	  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	  --benchmark_out=build/bench/results.json --benchmark_out_format=json $(ARGS)
 
 # Runs every fuzz target at once for FUZZ_SECONDS (default 600) on its corpus
 # in fuzz/corpus/<target>; each writes build/fuzz/<target>.log, and findings
