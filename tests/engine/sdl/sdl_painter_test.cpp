@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "canvas_helpers.h"
 #include "common/quiet_log.h"
@@ -168,6 +169,62 @@ TEST(SdlPainter, DropsTexturesUnusedForAFewHundredFrames) {
     DrawList kept = ListOf();
     kept.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}});
     for (std::uint64_t i = 0; i < SdlPainter::kEvictAfterFrames + 100; ++i) canvas.Paint(kept);
+    EXPECT_EQ(canvas.Painter().CachedTextureCount(), 1u);
+}
+
+TEST(SdlPainter, HeldDrawsPaintTheSamePixelsAsTheirFirstFrame) {
+    // The first frame stretches and tints a bucket raster; later frames use
+    // one made at the drawn size with the tint in it, and a solid texture
+    // for a large see-through rect. The picture must not change.
+    const struct {
+        const char* what;
+        DrawList list;
+    } cases[] = {
+        {"tinted image",
+         [] {
+             DrawList l = ListOf(Color{0.2f, 0.3f, 0.4f, 1});
+             l.Add(DrawImage{"shapes/square", {50, 50}, {37, 23}, 0, Color{1, 0.5f, 0.25f, 0.6f}});
+             return l;
+         }()},
+        {"faint rect",
+         [] {
+             DrawList l = ListOf(Color{0.2f, 0.3f, 0.4f, 1});
+             l.Add(DrawRect{{50, 50}, {100, 100}, 0, Color{0.5f, 0, 0, 1}});
+             l.Add(DrawRect{{50, 50}, {100, 100}, 0, Color{1, 0.8f, 0.4f, 0.1f}});
+             return l;
+         }()},
+    };
+    for (const auto& c : cases) {
+        OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+        canvas.Paint(c.list);
+        std::vector<Color> first;
+        for (int y = 0; y < 100; y += 3) {
+            for (int x = 0; x < 100; x += 3) first.push_back(canvas.Pixel(x, y));
+        }
+        canvas.Paint(c.list);
+        canvas.Paint(c.list);
+        const std::size_t held = canvas.Painter().CachedTextureCount();
+        canvas.Paint(c.list);
+        EXPECT_EQ(canvas.Painter().CachedTextureCount(), held) << c.what << ": a steady frame makes nothing new";
+        std::size_t i = 0;
+        for (int y = 0; y < 100; y += 3) {
+            for (int x = 0; x < 100; x += 3) {
+                EXPECT_TRUE(Near(canvas.Pixel(x, y), first[i++], 0.02f)) << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(SdlPainter, LoadsNothingForDrawsThatCannotBeSeen) {
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf();
+    list.Add(DrawImage{"shapes/square", {50, -40}, {40, 40}});                   // above the top
+    list.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}, 0, Color::Clear()});  // fully transparent
+    list.Add(DrawImage{"shapes/arrow", {50, 160}, {40, 40}, 45});                // below, turned
+    canvas.Paint(list);
+    EXPECT_EQ(canvas.Painter().CachedTextureCount(), 0u);
+    list.Add(DrawImage{"shapes/square", {50, -15}, {40, 40}, 45});  // a turned corner reaches in
+    canvas.Paint(list);
     EXPECT_EQ(canvas.Painter().CachedTextureCount(), 1u);
 }
 
