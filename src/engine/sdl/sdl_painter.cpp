@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/sdl/svg_raster.h"
 
 namespace engine {
 
@@ -39,27 +40,6 @@ std::uint32_t Packed(SDL_Color c) {
     return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
-// The surface with every pixel multiplied by the tint, as SDL's colour and
-// alpha mods would do at each copy.
-SDL_Surface* Tinted(SDL_Surface* surface, SDL_Color tint) {
-    SDL_Surface* out = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (out == nullptr || SDL_LockSurface(out) != 0) return out;
-    const auto mod = [](Uint32 value, int shift, Uint8 by) {
-        return ((((value >> shift) & 0xFFu) * by + 127u) / 255u) << shift;
-    };
-    for (int y = 0; y < out->h; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
-        for (int x = 0; x < out->w; ++x) {
-            const Uint32 p = row[x];
-            row[x] = mod(p, 24, tint.a) | mod(p, 16, tint.r) | mod(p, 8, tint.g) | mod(p, 0, tint.b);
-        }
-    }
-    SDL_UnlockSurface(out);
-    return out;
-}
-
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -80,6 +60,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::filesystem::path assets, std
 }
 
 SdlPainter::~SdlPainter() {
+    for (SvgRasterJob& job : prepared_) SDL_FreeSurface(job.out);
     for (auto& [key, cached] : textures_) {
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
     }
@@ -106,6 +87,7 @@ void SdlPainter::Paint(const DrawList& list) {
     const SDL_Color clear = ToSdl(list.ClearColor());
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+    PrepareRasters(list);
     for (const DrawCommand& command : list.Commands()) {
         switch (command.kind) {
             case DrawCommand::Kind::Image:
@@ -119,7 +101,45 @@ void SdlPainter::Paint(const DrawList& list) {
                 break;
         }
     }
+    for (SvgRasterJob& job : prepared_) SDL_FreeSurface(job.out);  // a draw that never came
+    prepared_.clear();
     if (frame_ % kSweepEveryFrames == 0) EvictUnused();
+}
+
+void SdlPainter::PrepareRasters(const DrawList& list) {
+    prepared_.clear();
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.kind != DrawCommand::Kind::Image) continue;
+        const DrawImage& image = list.Image(command);
+        const SDL_Color tint = ToSdl(image.tint);
+        if (!(image.size.x > 0.0f && image.size.y > 0.0f) || tint.a == 0 || OffScreen(image.center, image.size)) {
+            continue;
+        }
+        Source& source = SourceOf(image.image);
+        if (source.kind != SourceKind::Svg) continue;
+        // The raster ImageTexture is about to make, if any: the exact tinted
+        // one once held still, else the bucket.
+        const KeyView exact{KeyKind::Exact, std::max(1, static_cast<int>(std::lround(image.size.x))),
+                            std::max(1, static_cast<int>(std::lround(image.size.y))), Packed(tint), image.image};
+        if (textures_.contains(exact)) continue;
+        SvgRasterJob job{source.svg, exact.w, exact.h, true, tint.r, tint.g, tint.b, tint.a};
+        if (const auto asked = asked_.find(exact); asked == asked_.end() || asked->second + 1 != frame_) {
+            const KeyView bucket{KeyKind::Bucket, SizeBucket(image.size.x), SizeBucket(image.size.y), 0, image.image};
+            if (textures_.contains(bucket)) continue;
+            job = SvgRasterJob{source.svg, bucket.w, bucket.h};
+        }
+        const bool known = std::any_of(prepared_.begin(), prepared_.end(), [&](const SvgRasterJob& j) {
+            return j.svg.data() == job.svg.data() && j.w == job.w && j.h == job.h && j.tinted == job.tinted &&
+                   j.r == job.r && j.g == job.g && j.b == job.b && j.a == job.a;
+        });
+        if (!known) prepared_.push_back(job);
+    }
+    // One raster is made where it is needed, as before.
+    if (prepared_.size() < 2) {
+        prepared_.clear();
+        return;
+    }
+    RasteriseInParallel(prepared_);
 }
 
 bool SdlPainter::OffScreen(Vec2 center, Vec2 size) const {
@@ -312,16 +332,18 @@ SDL_Texture* SdlPainter::Rasterise(Source& source, int w, int h, const SDL_Color
     if (source.kind == SourceKind::Broken) return nullptr;
     SDL_Surface* surface = nullptr;
     if (source.kind == SourceKind::Svg) {
-        SDL_RWops* bytes = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
-        if (bytes != nullptr) {
-            surface = IMG_LoadSizedSVG_RW(bytes, w, h);
-            SDL_RWclose(bytes);
-        }
+        const auto ready = std::find_if(prepared_.begin(), prepared_.end(), [&](const SvgRasterJob& job) {
+            return job.svg.data() == source.svg.data() && job.w == w && job.h == h && job.tinted == (tint != nullptr) &&
+                   (!tint || (job.r == tint->r && job.g == tint->g && job.b == tint->b && job.a == tint->a));
+        });
+        if (ready != prepared_.end())
+            std::swap(surface, ready->out);
+        else
+            surface = RasteriseSvg(source.svg, w, h, tint);
     } else {
         surface = IMG_Load(source.path.c_str());
     }
     const bool loaded = surface != nullptr;
-    if (loaded && tint != nullptr) surface = Tinted(surface, *tint);
     SDL_Texture* texture = ToTexture(renderer_, surface);
     if (texture == nullptr) {
         // Never retried: one line in the log, and nothing drawn from now on.

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/sdl/sdl_fonts.h"
+#include "engine/sdl/svg_raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -107,6 +109,8 @@ private:
     SDL_Texture* SolidTexture(int w, int h, const SDL_Color& color);
     SDL_Texture* Keep(const KeyView& key, SDL_Texture* texture);
     bool OffScreen(Vec2 center, Vec2 size) const;
+    // Makes this frame's new SVG rasters side by side before drawing starts.
+    void PrepareRasters(const DrawList& list);
     void EvictUnused();
 
     SDL_Renderer* renderer_;
@@ -120,6 +124,7 @@ private:
     std::unordered_map<Key, CachedTexture, KeyHash, KeyEqual> textures_;
     // Exact sizes asked for, with the frame last asked, until they hold still.
     std::unordered_map<Key, std::uint64_t, KeyHash, KeyEqual> asked_;
+    std::vector<SvgRasterJob> prepared_;  // surfaces made ahead for this frame's draws
 };
 
 }  // namespace engine

@@ -228,5 +228,34 @@ TEST(SdlPainter, LoadsNothingForDrawsThatCannotBeSeen) {
     EXPECT_EQ(canvas.Painter().CachedTextureCount(), 1u);
 }
 
+TEST(SdlPainter, ManyNewImagesInOneFramePaintAsTheyWouldOneByOne) {
+    // The first frame of a scene rasterises its new images side by side; each
+    // must still land on the draw that asked for it.
+    const DrawImage images[] = {
+        {"shapes/square", {15, 15}, {20, 20}, 0, Color{1, 0.5f, 0, 1}},
+        {"shapes/arrow", {50, 15}, {30, 30}, 0, Color{1, 1, 1, 0.7f}},
+        {"shapes/square", {85, 15}, {14, 26}, 0, Color{0, 0.5f, 1, 1}},
+        {"shapes/arrow", {25, 60}, {44, 44}, 90, Color{1, 1, 1, 1}},
+        {"shapes/square", {75, 70}, {40, 40}, 0, Color{0.5f, 1, 0.5f, 0.5f}},
+    };
+    OffscreenCanvas together(100, 100, kAssets, nullptr);
+    OffscreenCanvas apart(100, 100, kAssets, nullptr);
+    DrawList all = ListOf();
+    for (const DrawImage& image : images) all.Add(image);
+    together.Paint(all);  // new bucket rasters, side by side
+    together.Paint(all);  // new exact tinted rasters, side by side
+    DrawList growing = ListOf();
+    for (const DrawImage& image : images) {
+        growing.Add(image);
+        apart.Paint(growing);
+    }
+    apart.Paint(all);
+    for (int y = 0; y < 100; y += 2) {
+        for (int x = 0; x < 100; x += 2) {
+            ASSERT_TRUE(Near(together.Pixel(x, y), apart.Pixel(x, y), 0.03f)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
