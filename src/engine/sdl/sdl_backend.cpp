@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <future>
+#include <optional>
 
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
@@ -127,13 +129,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->created = SDL_GetPerformanceCounter();
     impl->maxFrames = options.maxFrames;
 
-    const FontSearch font = FindFont(options.fontPath);
-    if (!font.font) {
-        error = font.error;
-        return nullptr;
-    }
+    // Asking fontconfig takes a while; it is done while SDL opens the window.
+    std::future<FontSearch> fontSearch = std::async(std::launch::async, FindFont, std::string(options.fontPath));
+    const auto fontFound = [&fontSearch, &error]() -> std::optional<FontSearch> {
+        FontSearch found = fontSearch.get();
+        if (found.font) return found;
+        error = found.error;
+        return std::nullopt;
+    };
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!fontFound()) return nullptr;
         error = std::string("Cannot open a window: ") + SDL_GetError() +
                 ". A desktop session (X11 or Wayland) is needed to play.";
         return nullptr;
@@ -160,6 +166,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const std::optional<FontSearch> font = fontFound();
+    if (!font) return nullptr;
 
     if (options.prefsFolder) impl->prefs = PrefsStore::Open(*options.prefsFolder);
     impl->platform = std::make_unique<SdlPlatform>(impl->window);
@@ -168,7 +176,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->scene->SetPrefs(&impl->prefs);
     impl->scene->MakeActive();
 
-    impl->fonts = std::make_shared<SdlFonts>(*font.font);
+    impl->fonts = std::make_shared<SdlFonts>(*font->font);
     impl->layouter = std::make_shared<SdlTextLayouter>(impl->fonts);
     TextLayouter::SetDefault(impl->layouter);
     impl->painter = std::make_unique<SdlPainter>(impl->renderer, options.assets, impl->fonts);
