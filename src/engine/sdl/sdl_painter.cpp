@@ -40,13 +40,32 @@ std::uint32_t Packed(SDL_Color c) {
     return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
+// Marks textures with no see-through pixel, which may be copied unblended.
+char kOpaqueTag;
+
+// Every pixel fully opaque; answers false at the first one that is not.
+bool Opaque(SDL_Surface* surface) {
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0 || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
+    const bool opaque = Opaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (opaque) SDL_SetTextureUserData(texture, &kOpaqueTag);
     return texture;
 }
 
@@ -161,6 +180,10 @@ void SdlPainter::Draw(const DrawImage& image) {
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
     }
+    // An opaque copy skips the per-pixel blend: the software renderer then
+    // copies rows instead of mixing every pixel.
+    const bool opaque = SDL_GetTextureUserData(texture) == &kOpaqueTag && tint.a == 255;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect target{image.center.x - image.size.x * 0.5f, image.center.y - image.size.y * 0.5f, image.size.x,
                      image.size.y};
     if (image.angle == 0.0f) {
@@ -301,10 +324,13 @@ SDL_Texture* SdlPainter::SolidTexture(int w, int h, const SDL_Color& color) {
     const KeyView key{KeyKind::Solid, w, h, Packed(color), {}};
     if (const CachedTexture* kept = Find(key)) return kept->texture;
     if (!HeldStill(key)) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface != nullptr)
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
-    return Keep(key, ToTexture(renderer_, surface));
+    // No alpha channel, and the fill's alpha as the texture's: SDL blends a
+    // texture of one alpha much faster than one with an alpha per pixel.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface != nullptr) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, color.r, color.g, color.b));
+    SDL_Texture* texture = ToTexture(renderer_, surface);
+    if (texture != nullptr) SDL_SetTextureAlphaMod(texture, color.a);
+    return Keep(key, texture);
 }
 
 SdlPainter::ImageRaster SdlPainter::ImageTexture(const DrawImage& image) {

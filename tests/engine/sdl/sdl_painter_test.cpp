@@ -257,5 +257,20 @@ TEST(SdlPainter, ManyNewImagesInOneFramePaintAsTheyWouldOneByOne) {
     }
 }
 
+TEST(SdlPainter, OpaqueImagesCoverAndSeeThroughOnesShowWhatIsBelow) {
+    // Opaque rasters are copied without blending; the arrow's empty corners
+    // must still let the green show, in the first frame and once held.
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf(Color{0, 1, 0, 1});
+    list.Add(DrawImage{"shapes/square", {25, 50}, {40, 40}, 0, kRed});
+    list.Add(DrawImage{"shapes/arrow", {75, 50}, {40, 40}});
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.Paint(list);
+        EXPECT_TRUE(Near(canvas.Pixel(10, 40), kRed)) << frame;
+        EXPECT_TRUE(Near(canvas.Pixel(58, 34), Color{0, 1, 0, 1})) << frame << ": the arrow's top-left corner";
+        EXPECT_TRUE(Near(canvas.Pixel(75, 62), kBlue)) << frame;
+    }
+}
+
 }  // namespace
 }  // namespace engine
