@@ -43,23 +43,9 @@ std::uint32_t Packed(SDL_Color c) {
 // Marks textures with no see-through pixel, which may be copied unblended.
 char kOpaqueTag;
 
-// Every pixel fully opaque; answers false at the first one that is not.
-bool Opaque(SDL_Surface* surface) {
-    const Uint32 alpha = surface->format->Amask;
-    if (alpha == 0 || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < surface->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
-    }
-    SDL_UnlockSurface(surface);
-    return opaque;
-}
-
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
-    const bool opaque = Opaque(surface);
+    const bool opaque = FullyOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;

@@ -26,6 +26,19 @@ SDL_Surface* Tinted(SDL_Surface* surface, SDL_Color tint) {
     return out;
 }
 
+bool FullyOpaque(SDL_Surface* surface) {
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0 || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 SDL_Surface* RasteriseSvg(std::string_view svg, int w, int h, const SDL_Color* tint) {
     SDL_RWops* bytes = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (bytes == nullptr) return nullptr;

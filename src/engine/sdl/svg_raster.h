@@ -16,6 +16,9 @@ SDL_Surface* RasteriseSvg(std::string_view svg, int w, int h, const SDL_Color* t
 // alpha mods would do at each copy; takes the surface it is given.
 SDL_Surface* Tinted(SDL_Surface* surface, SDL_Color tint);
 
+// Every pixel fully opaque; answers false at the first one that is not.
+bool FullyOpaque(SDL_Surface* surface);
+
 struct SvgRasterJob {
     std::string_view svg;
     int w = 0;
