@@ -8,9 +8,9 @@
 #include "engine/log/log.h"
 #include "engine/platform/version.h"
 #include "engine/sdl/sdl_backend.h"
+#include "scene/game_scene.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
-#include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
 
 namespace halfway::app {
@@ -49,8 +49,10 @@ struct Run {
     bool single = false;
 
     void Build(engine::Scene& scene) {
-        if (single) BuildSingleLevelScene(scene, levels.front());
-        else BuildGameScene(scene, levels);
+        if (single)
+            BuildSingleLevelScene(scene, levels.front());
+        else
+            BuildGameScene(scene, levels);
     }
 };
 
@@ -63,8 +65,8 @@ void ApplySpeedrunSwitch(const PlayOptions& options, engine::PrefsStore& prefs) 
 
 int RunHeadless(const CommonOptions& common, const PlayOptions& options, Run& run) {
     const auto folder = ResolvePrefsFolder(common);
-    auto backend = folder ? std::make_unique<engine::HeadlessBackend>(*folder)
-                          : std::make_unique<engine::HeadlessBackend>();
+    auto backend =
+        folder ? std::make_unique<engine::HeadlessBackend>(*folder) : std::make_unique<engine::HeadlessBackend>();
     ApplySpeedrunSwitch(options, backend->Prefs());
     engine::Scene& scene = backend->GetScene();
     scene.SetBuilder([&run](engine::Scene& s) { run.Build(s); });
@@ -107,7 +109,11 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     const int frames = backend->Run();
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot, error))
         std::fprintf(stderr, "%s\n", error.c_str());
-    if (options.frames > 0) std::printf("Ran %d frames; first frame on screen after %.3f s.\n", frames, backend->StartupSeconds());
+    if (options.frames > 0) {
+        std::printf("Ran %d frames; first frame on screen after %.3f s.\n", frames, backend->StartupSeconds());
+        // Now, not after the shutdown: tools time the start from this line.
+        std::fflush(stdout);
+    }
     return 0;
 }
 

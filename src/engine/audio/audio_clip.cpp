@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cassert>
+#include <chrono>
 
 namespace engine {
 namespace {
@@ -33,12 +34,26 @@ AudioClip::AudioClip(std::string name, int channels, std::size_t frames, Render 
 }
 
 const std::vector<std::int16_t>& AudioClip::Samples() const {
-    if (render_) {
+    if (pending_.valid()) {
+        samples_ = pending_.get();
+        samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+    } else if (render_) {
         samples_ = render_();
         samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
         render_ = nullptr;
     }
     return samples_;
+}
+
+void AudioClip::RenderInBackground() const {
+    if (!render_ || pending_.valid()) return;
+    pending_ = std::async(std::launch::async, std::move(render_));
+    render_ = nullptr;
+}
+
+bool AudioClip::SamplesReady() const {
+    if (pending_.valid()) return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return !render_;
 }
 
 }  // namespace engine

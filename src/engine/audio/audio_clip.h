@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,16 @@ public:
 
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
-    // Renders the clip first if it has not been yet.
+    // Renders the clip first if it has not been yet, or waits for the
+    // background render to finish.
     const std::vector<std::int16_t>& Samples() const;
-    bool Rendered() const { return !render_; }
+    bool Rendered() const { return !render_ && !pending_.valid(); }
+    // Starts rendering on a worker thread, so a long clip need not hold up a
+    // frame; the samples are the same as rendering here would give. Does
+    // nothing once rendered or started.
+    void RenderInBackground() const;
+    // True when Samples() would return at once.
+    bool SamplesReady() const;
     std::size_t Frames() const { return frames_; }
     // Seconds.
     double Length() const { return static_cast<double>(frames_) / kSampleRate; }
@@ -42,6 +50,7 @@ private:
     std::size_t frames_;
     mutable std::vector<std::int16_t> samples_;
     mutable Render render_;
+    mutable std::future<std::vector<std::int16_t>> pending_;
     std::uint64_t id_;
 };
 

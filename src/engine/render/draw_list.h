@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -59,6 +60,10 @@ public:
     void Add(DrawImage image);
     void Add(DrawRect rect);
     void Add(DrawText text);
+    // The same, copying the name or text into storage kept from earlier
+    // frames, so a list rebuilt every frame stops allocating.
+    void AddImage(std::string_view image, Vec2 center, Vec2 size, float angle, Color tint);
+    void AddText(std::string_view utf8, Vec2 topLeft, float pixelSize, Color color);
 
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     const DrawImage& Image(const DrawCommand& c) const { return images_[c.index]; }
@@ -69,10 +74,16 @@ public:
 private:
     Color clearColor_ = Color::Black();
     Vec2 screenSize_{};
+    DrawImage& NextImage();
+    DrawText& NextText();
+
     std::vector<DrawCommand> commands_;
+    // Slots past the counts are kept, strings and all, for the next frame.
     std::vector<DrawImage> images_;
     std::vector<DrawRect> rects_;
     std::vector<DrawText> texts_;
+    std::size_t imageCount_ = 0;
+    std::size_t textCount_ = 0;
 };
 
 // What a backend provides to paint a list.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -20,29 +23,93 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
+// What a component is to the renderer. Worked out once per dynamic type:
+// a failed dynamic_cast compares type names, and a frame asks thousands.
+enum class Role : std::uint8_t { None, Sprite, Grid, Text, Particles, Image, Rect, Canvas, Camera };
+
+Role RoleOf(const Component& c) {
+    thread_local std::unordered_map<const std::type_info*, Role> known;
+    const std::type_info* type = &typeid(c);
+    if (const auto it = known.find(type); it != known.end()) return it->second;
+    Role role = Role::None;
+    if (dynamic_cast<const SpriteRenderer*>(&c))
+        role = Role::Sprite;
+    else if (dynamic_cast<const GridRenderer*>(&c))
+        role = Role::Grid;
+    else if (dynamic_cast<const TextLabel*>(&c))
+        role = Role::Text;
+    else if (dynamic_cast<const ParticleEmitter*>(&c))
+        role = Role::Particles;
+    else if (dynamic_cast<const Image*>(&c))
+        role = Role::Image;
+    else if (dynamic_cast<const RectTransform*>(&c))
+        role = Role::Rect;
+    else if (dynamic_cast<const Canvas*>(&c))
+        role = Role::Canvas;
+    else if (dynamic_cast<const Camera*>(&c))
+        role = Role::Camera;
+    known.emplace(type, role);
+    return role;
+}
+
+template <typename T>
+const T* FirstWithRole(const SceneObject& object, Role role) {
+    for (const auto& c : object.Components()) {
+        if (!c->IsDestroyed() && RoleOf(*c) == role) return static_cast<const T*>(c.get());
+    }
+    return nullptr;
+}
+
 struct WorldItem {
     int order;
+    std::uint32_t seq;  // scene order, so a plain sort keeps ties as they came
+    Role role;
     const Component* component;
 };
 
+struct CanvasItem {
+    int order;
+    std::uint32_t seq;
+    const Canvas* canvas;
+};
+
+// Kept from frame to frame so collecting allocates nothing once warm.
 struct Collected {
     std::vector<WorldItem> world;
-    std::vector<const Canvas*> canvases;
+    std::vector<CanvasItem> canvases;
 };
 
 void Collect(const SceneObject& object, Collected& out) {
-    if (!object.ActiveInHierarchy()) return;
-    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+    if (!object.ActiveSelf()) return;
+    if (const Canvas* canvas = FirstWithRole<Canvas>(object, Role::Canvas)) {
         // The UI below is drawn with its canvas, or not at all when it is off.
-        if (canvas->Enabled()) out.canvases.push_back(canvas);
+        if (canvas->Enabled()) {
+            out.canvases.push_back({canvas->sortingOrder, static_cast<std::uint32_t>(out.canvases.size()), canvas});
+        }
         return;
     }
-    for (const Component* c : object.GetComponents<Component>()) {
+    for (const auto& owned : object.Components()) {
+        const Component* c = owned.get();
+        const Role role = RoleOf(*c);
+        int order = 0;
+        switch (role) {
+            case Role::Sprite:
+                order = static_cast<const SpriteRenderer*>(c)->sortingOrder;
+                break;
+            case Role::Grid:
+                order = static_cast<const GridRenderer*>(c)->sortingOrder;
+                break;
+            case Role::Text:
+                order = static_cast<const TextLabel*>(c)->sortingOrder;
+                break;
+            case Role::Particles:
+                order = static_cast<const ParticleEmitter*>(c)->sortingOrder;
+                break;
+            default:
+                continue;
+        }
         if (!c->IsActiveAndEnabled()) continue;
-        if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) out.world.push_back({s->sortingOrder, s});
-        else if (const auto* g = dynamic_cast<const GridRenderer*>(c)) out.world.push_back({g->sortingOrder, g});
-        else if (const auto* t = dynamic_cast<const TextLabel*>(c)) out.world.push_back({t->sortingOrder, t});
-        else if (const auto* e = dynamic_cast<const ParticleEmitter*>(c)) out.world.push_back({e->sortingOrder, e});
+        out.world.push_back({order, static_cast<std::uint32_t>(out.world.size()), role, c});
     }
     for (const auto& child : object.Children()) Collect(*child, out);
 }
@@ -64,14 +131,12 @@ void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out)
     const Vec2 origin = renderer.Owner().WorldPosition().xy();
     layer->ForEachTile([&](CellPos p, TileRef tile, const TileTransform& t) {
         if (tile->sprite.empty()) return;
-        DrawImage image;
-        image.image = tile->sprite;
+        Vec2 center, size;
         const Vec2 corner = origin + Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
-        SnappedBox(camera, corner, corner + Vec2{1.0f, 1.0f}, image.center, image.size);
-        image.angle = std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg;
-        image.tint = tile->tint * renderer.color;
-        if (renderer.cellTint) image.tint = image.tint * renderer.cellTint(p, tile);
-        out.Add(std::move(image));
+        SnappedBox(camera, corner, corner + Vec2{1.0f, 1.0f}, center, size);
+        Color tint = tile->tint * renderer.color;
+        if (renderer.cellTint) tint = tint * renderer.cellTint(p, tile);
+        out.AddImage(tile->sprite, center, size, std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg, tint);
     });
 }
 
@@ -80,13 +145,9 @@ void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, DrawList& ou
     const SceneObject& object = sprite.Owner();
     const Vec3 scale = object.WorldScale();
     const float ppu = camera.PixelsPerUnit();
-    DrawImage image;
-    image.image = sprite.image;
-    image.center = camera.WorldToScreen(object.WorldPosition().xy());
-    image.size = {sprite.size.x * scale.x * ppu, sprite.size.y * scale.y * ppu};
-    image.angle = object.WorldRotation().ToEuler().z;
-    image.tint = sprite.color;
-    out.Add(std::move(image));
+    out.AddImage(sprite.image, camera.WorldToScreen(object.WorldPosition().xy()),
+                 {sprite.size.x * scale.x * ppu, sprite.size.y * scale.y * ppu}, object.WorldRotation().ToEuler().z,
+                 sprite.color);
 }
 
 // A label with no canvas above it lives in the world: its box is centred on
@@ -113,11 +174,16 @@ void DrawWorldText(const TextLabel& label, const Camera& camera, DrawList& out) 
     switch (label.alignment) {
         case TextAlignment::TopCenter:
         case TextAlignment::MiddleCenter:
-        case TextAlignment::BottomCenter: x += width * 0.5f; break;
+        case TextAlignment::BottomCenter:
+            x += width * 0.5f;
+            break;
         case TextAlignment::TopRight:
         case TextAlignment::MiddleRight:
-        case TextAlignment::BottomRight: x += width; break;
-        default: break;
+        case TextAlignment::BottomRight:
+            x += width;
+            break;
+        default:
+            break;
     }
     const Rect box{x, bottomLeft.y, 0.0f, size.y * ppu};
     const float pixels = std::max(label.fontSize * ppu, label.minPixelSize) * scale.x;
@@ -130,19 +196,34 @@ void DrawParticles(const ParticleEmitter& emitter, const Camera& camera, DrawLis
         const float left = 1.0f - p.age / p.life;  // shrinks and fades as it ages
         const float pixels = p.size * ppu * (0.4f + 0.6f * left);
         const Color tint = WithAlpha(p.color, p.color.a * std::min(1.0f, left * 2.0f));
-        if (emitter.image.empty()) out.Add(DrawRect{camera.WorldToScreen(p.position), {pixels, pixels}, p.angle, tint});
-        else out.Add(DrawImage{emitter.image, camera.WorldToScreen(p.position), {pixels, pixels}, p.angle, tint});
+        if (emitter.image.empty())
+            out.Add(DrawRect{camera.WorldToScreen(p.position), {pixels, pixels}, p.angle, tint});
+        else
+            out.AddImage(emitter.image, camera.WorldToScreen(p.position), {pixels, pixels}, p.angle, tint);
     }
 }
 
-void DrawWorld(const Collected& collected, const Camera& camera, DrawList& out) {
-    std::vector<WorldItem> items = collected.world;
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-    for (const WorldItem& item : items) {
-        if (const auto* g = dynamic_cast<const GridRenderer*>(item.component)) DrawGrid(*g, camera, out);
-        else if (const auto* s = dynamic_cast<const SpriteRenderer*>(item.component)) DrawSprite(*s, camera, out);
-        else if (const auto* t = dynamic_cast<const TextLabel*>(item.component)) DrawWorldText(*t, camera, out);
-        else if (const auto* e = dynamic_cast<const ParticleEmitter*>(item.component)) DrawParticles(*e, camera, out);
+void DrawWorld(Collected& collected, const Camera& camera, DrawList& out) {
+    std::sort(collected.world.begin(), collected.world.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    for (const WorldItem& item : collected.world) {
+        switch (item.role) {
+            case Role::Grid:
+                DrawGrid(*static_cast<const GridRenderer*>(item.component), camera, out);
+                break;
+            case Role::Sprite:
+                DrawSprite(*static_cast<const SpriteRenderer*>(item.component), camera, out);
+                break;
+            case Role::Text:
+                DrawWorldText(*static_cast<const TextLabel*>(item.component), camera, out);
+                break;
+            case Role::Particles:
+                DrawParticles(*static_cast<const ParticleEmitter*>(item.component), camera, out);
+                break;
+            default:
+                break;
+        }
     }
 }
 
@@ -154,76 +235,113 @@ void DrawUiImage(const Image& image, const Rect& rect, float screenHeight, DrawL
         return;
     }
     if (image.preserveAspect) size.x = size.y = std::min(size.x, size.y);
-    out.Add(DrawImage{image.image, center, size, 0.0f, image.color});
+    out.AddImage(image.image, center, size, 0.0f, image.color);
 }
 
 // The object's scale grows its drawing about the rectangle's pivot (a punch
 // or pulse on a button); layout itself never looks at scale.
-Rect Scaled(const RectTransform& rect, Vec2 scale) {
-    const Rect r = rect.ScreenRect();
+Rect Scaled(const Rect& r, const RectTransform& rect, Vec2 scale) {
     if (scale.x == 1.0f && scale.y == 1.0f) return r;
     const Vec2 at{r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
     return {at.x - (at.x - r.x) * scale.x, at.y - (at.y - r.y) * scale.y, r.width * scale.x, r.height * scale.y};
 }
 
-void DrawUi(const SceneObject& object, float screenHeight, DrawList& out) {
-    if (!object.ActiveInHierarchy()) return;
-    const RectTransform* rect = object.GetComponent<RectTransform>();
-    const Vec3 objectScale = object.WorldScale();
-    const Vec2 scale{objectScale.x, objectScale.y};
-    for (const Component* c : object.GetComponents<Component>()) {
-        if (!c->IsActiveAndEnabled() || !rect) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c)) {
-            DrawUiImage(*image, Scaled(*rect, scale), screenHeight, out);
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
-            const float canvasScale = rect->ScaleFactor();
-            AddText(*label, Scaled(*rect, scale), label->fontSize * canvasScale * scale.y, canvasScale * scale.y,
-                    screenHeight, out);
+// Walks down the UI carrying the parent's rectangle and the nearest canvas,
+// so each element is placed once instead of walking up to its canvas.
+void DrawUi(const SceneObject& object, const Rect& parentRect, const Canvas& nearest, float screenHeight,
+            DrawList& out) {
+    if (!object.ActiveSelf()) return;
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed()) continue;
+        const Role role = RoleOf(*c);
+        if (role == Role::Rect && !rect)
+            rect = static_cast<const RectTransform*>(c.get());
+        else if (role == Role::Canvas && !canvas)
+            canvas = static_cast<const Canvas*>(c.get());
+    }
+    const Canvas& scaleFrom = canvas ? *canvas : nearest;
+    Rect placed = parentRect;
+    if (canvas)
+        placed = canvas->ScreenRect();
+    else if (rect)
+        placed = rect->PlacedIn(parentRect, scaleFrom.scaleFactor);
+    if (rect) {
+        const Vec3 objectScale = object.WorldScale();
+        const Vec2 scale{objectScale.x, objectScale.y};
+        const Rect drawn = Scaled(placed, *rect, scale);
+        for (const auto& owned : object.Components()) {
+            const Component* c = owned.get();
+            const Role role = RoleOf(*c);
+            if ((role != Role::Image && role != Role::Text) || !c->IsActiveAndEnabled()) continue;
+            if (role == Role::Image) {
+                DrawUiImage(*static_cast<const Image*>(c), drawn, screenHeight, out);
+            } else {
+                const auto& label = *static_cast<const TextLabel*>(c);
+                const float canvasScale = scaleFrom.scaleFactor;
+                AddText(label, drawn, label.fontSize * canvasScale * scale.y, canvasScale * scale.y, screenHeight, out);
+            }
         }
     }
-    for (const auto& child : object.Children()) DrawUi(*child, screenHeight, out);
+    for (const auto& child : object.Children()) DrawUi(*child, placed, scaleFrom, screenHeight, out);
 }
 
 }  // namespace
 
 void PrepareScreen(Scene& scene, Vec2 screenSize) {
-    for (Camera* camera : scene.FindComponents<Camera>()) camera->screenSize = screenSize;
-    for (Canvas* canvas : scene.FindComponents<Canvas>()) {
-        canvas->screenSize = screenSize;
-        const Vec2 ref = canvas->referenceResolution;
-        if (ref.x > 0.0f && ref.y > 0.0f) canvas->scaleFactor = std::min(screenSize.x / ref.x, screenSize.y / ref.y);
+    for (Component* c : scene.AllComponents()) {
+        if (c->IsDestroyed()) continue;
+        const Role role = RoleOf(*c);
+        if (role == Role::Camera) {
+            static_cast<Camera*>(c)->screenSize = screenSize;
+        } else if (role == Role::Canvas) {
+            auto* canvas = static_cast<Canvas*>(c);
+            canvas->screenSize = screenSize;
+            const Vec2 ref = canvas->referenceResolution;
+            if (ref.x > 0.0f && ref.y > 0.0f) {
+                canvas->scaleFactor = std::min(screenSize.x / ref.x, screenSize.y / ref.y);
+            }
+        }
     }
 }
 
 Camera* MainCamera(const Scene& scene) {
-    for (Camera* camera : scene.FindComponents<Camera>()) {
-        if (camera->IsActiveAndEnabled()) return camera;
+    for (Component* c : scene.AllComponents()) {
+        if (!c->IsDestroyed() && RoleOf(*c) == Role::Camera && c->IsActiveAndEnabled()) return static_cast<Camera*>(c);
     }
     return nullptr;
 }
 
 void BuildDrawList(const Scene& scene, DrawList& out) {
     out.Clear();
-    Collected collected;
-    for (SceneObject* root : scene.AllRoots()) Collect(*root, collected);
-    std::stable_sort(collected.canvases.begin(), collected.canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    thread_local Collected collected;
+    collected.world.clear();
+    collected.canvases.clear();
+    for (const auto& root : scene.RootSlots()) {
+        if (!root->IsDestroyed()) Collect(*root, collected);
+    }
+    std::sort(collected.canvases.begin(), collected.canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
     const Camera* camera = MainCamera(scene);
     if (camera) {
         out.SetScreenSize(camera->screenSize);
         out.SetClearColor(camera->backgroundColor);
     }
-    auto drawCanvas = [&](const Canvas* canvas) {
-        if (out.ScreenSize().x <= 0.0f) out.SetScreenSize(canvas->screenSize);
-        for (const auto& child : canvas->Owner().Children()) DrawUi(*child, canvas->screenSize.y, out);
+    auto drawCanvas = [&](const Canvas& canvas) {
+        if (out.ScreenSize().x <= 0.0f) out.SetScreenSize(canvas.screenSize);
+        for (const auto& child : canvas.Owner().Children()) {
+            DrawUi(*child, canvas.ScreenRect(), canvas, canvas.screenSize.y, out);
+        }
     };
     // Canvases with a negative order are backdrops: drawn before the world.
-    for (const Canvas* canvas : collected.canvases) {
-        if (canvas->sortingOrder < 0) drawCanvas(canvas);
+    for (const CanvasItem& item : collected.canvases) {
+        if (item.order < 0) drawCanvas(*item.canvas);
     }
     if (camera) DrawWorld(collected, *camera, out);
-    for (const Canvas* canvas : collected.canvases) {
-        if (canvas->sortingOrder >= 0) drawCanvas(canvas);
+    for (const CanvasItem& item : collected.canvases) {
+        if (item.order >= 0) drawCanvas(*item.canvas);
     }
 }
 

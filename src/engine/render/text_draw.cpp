@@ -43,20 +43,11 @@ void AddText(const TextLabel& label, Rect box, float pixelSize, float sizeScale,
         const std::string_view text = plain.substr(first.byte, byteEnd(j - 1) - first.byte);
         if (!Blank(text) && color.a > 0.0f && label.shadowColor.a > 0.0f) {
             const float offset = std::max(1.0f, first.size / 16.0f);
-            DrawText shadow;
-            shadow.utf8 = std::string(text);
-            shadow.topLeft = {first.box.x + offset, screenHeight - (first.box.y + first.box.height) + offset};
-            shadow.pixelSize = first.size;
-            shadow.color = WithAlpha(label.shadowColor, label.shadowColor.a * color.a);
-            out.Add(std::move(shadow));
+            out.AddText(text, {first.box.x + offset, screenHeight - (first.box.y + first.box.height) + offset},
+                        first.size, WithAlpha(label.shadowColor, label.shadowColor.a * color.a));
         }
         if (!Blank(text) && color.a > 0.0f) {
-            DrawText draw;
-            draw.utf8 = std::string(text);
-            draw.topLeft = {first.box.x, screenHeight - (first.box.y + first.box.height)};
-            draw.pixelSize = first.size;
-            draw.color = color;
-            out.Add(std::move(draw));
+            out.AddText(text, {first.box.x, screenHeight - (first.box.y + first.box.height)}, first.size, color);
         }
         i = j;
     }

@@ -79,6 +79,10 @@ public:
     std::vector<SceneObject*> Roots() const;
     // Every live top-level object, persistent ones included, in creation order.
     std::vector<SceneObject*> AllRoots() const;
+    // The same without a copy: destroyed ones are still in it until the frame ends.
+    const std::vector<std::unique_ptr<SceneObject>>& RootSlots() const { return roots_; }
+    // Every component in creation order, destroyed ones too until the frame ends.
+    const std::vector<Component*>& AllComponents() const { return components_; }
     // First object with this name, depth-first over the whole scene.
     SceneObject* Find(std::string_view name) const;
     template <typename T>

@@ -14,7 +14,8 @@ namespace engine {
 
 OffscreenCanvas::OffscreenCanvas(int width, int height, std::filesystem::path assets, const FontFile* font)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888: SDL's software fills and blends have fast paths for it.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr)
         Log::Error("Offscreen canvas {0}x{1} could not be made: {2}", width_, height_, SDL_GetError());

@@ -125,20 +125,62 @@ int SdlAudio::ChannelOf(int voice) const {
     return -1;
 }
 
+bool SdlAudio::Begin(int voice, const AudioClip& clip, float gain, bool loop) {
+    const int channel = Play(Upload(clip), gain, loop);
+    if (channel < 0) return false;
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return true;
+}
+
+SdlAudio::WaitingVoice* SdlAudio::Waiting(int voice) {
+    for (WaitingVoice& w : waiting_) {
+        if (w.voice == voice) return &w;
+    }
+    return nullptr;
+}
+
 int SdlAudio::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) {
     if (!available_ || !clip) return -1;
-    const int index = Upload(*clip);
-    const int channel = Play(index, gain, loop);
-    if (channel < 0) return -1;
-    const int voice = nextVoice_++;
-    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    const bool uploaded = uploaded_.contains(clip->Id());
+    if (!uploaded && !clip->SamplesReady() && clip->Frames() >= kBackgroundRenderFrames) {
+        clip->RenderInBackground();
+        const int voice = nextVoice_++;
+        waiting_.push_back({voice, clip, gain, loop});
+        return voice;
+    }
+    const int voice = nextVoice_;
+    if (!Begin(voice, *clip, gain, loop)) return -1;
+    ++nextVoice_;
     return voice;
 }
 
-void SdlAudio::StopVoice(int voice) { Stop(ChannelOf(voice)); }
+void SdlAudio::Pump() {
+    for (std::size_t i = 0; i < waiting_.size();) {
+        const WaitingVoice& w = waiting_[i];
+        if (!w.clip->SamplesReady()) {
+            ++i;
+            continue;
+        }
+        Begin(w.voice, *w.clip, w.gain, w.loop);
+        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
 
-void SdlAudio::SetVoiceGain(int voice, float gain) { SetChannelVolume(ChannelOf(voice), gain); }
+void SdlAudio::StopVoice(int voice) {
+    std::erase_if(waiting_, [voice](const WaitingVoice& w) { return w.voice == voice; });
+    Stop(ChannelOf(voice));
+}
 
-bool SdlAudio::IsVoicePlaying(int voice) const { return IsPlaying(ChannelOf(voice)); }
+void SdlAudio::SetVoiceGain(int voice, float gain) {
+    if (WaitingVoice* w = Waiting(voice)) w->gain = gain;
+    SetChannelVolume(ChannelOf(voice), gain);
+}
+
+bool SdlAudio::IsVoicePlaying(int voice) const {
+    for (const WaitingVoice& w : waiting_) {
+        if (w.voice == voice) return true;
+    }
+    return IsPlaying(ChannelOf(voice));
+}
 
 }  // namespace engine

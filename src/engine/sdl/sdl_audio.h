@@ -21,7 +21,9 @@ namespace engine {
 //
 // As the scene's AudioOutput each voice is one channel, its gain the
 // channel's volume; a clip is uploaded the first time it plays and kept
-// until the output closes.
+// until the output closes. A long clip not rendered yet (the music) is
+// rendered on a worker thread: its voice counts as playing at once and is
+// heard from the first Pump after the samples are done.
 class SdlAudio final : public AudioOutput {
 public:
     static constexpr int kChannels = 32;
@@ -50,9 +52,22 @@ public:
     bool IsVoicePlaying(int voice) const override;
     // How many clips have been uploaded for voices.
     int UploadedClipCount() const { return static_cast<int>(uploaded_.size()); }
+    // Starts the voices whose clips have finished rendering; once a frame.
+    void Pump();
+    // Clips this long or longer are rendered off the calling thread.
+    static constexpr std::size_t kBackgroundRenderFrames = 48000;
 
 private:
+    struct WaitingVoice {
+        int voice;
+        std::shared_ptr<const AudioClip> clip;
+        float gain;
+        bool loop;
+    };
     int Keep(Mix_Chunk* chunk);
+    // Plays an uploaded clip as `voice`; false when no channel is free.
+    bool Begin(int voice, const AudioClip& clip, float gain, bool loop);
+    WaitingVoice* Waiting(int voice);
     int Upload(const AudioClip& clip);
     // The channel the voice still owns, or -1.
     int ChannelOf(int voice) const;
@@ -64,6 +79,7 @@ private:
     std::map<std::uint64_t, int> uploaded_;  // clip id -> clip index, -1 when it would not decode
     std::array<int, kChannels> channelVoice_{};
     int nextVoice_ = 0;
+    std::vector<WaitingVoice> waiting_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <future>
+#include <optional>
 
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
@@ -24,8 +26,10 @@ constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when vsync is not to be
 
 void ToggleFullScreen(Platform& platform) {
     const Resolution display = platform.DisplayResolution();
-    if (platform.IsFullScreen()) platform.SetWindowed({1200, 800});
-    else platform.SetFullScreen(display);
+    if (platform.IsFullScreen())
+        platform.SetWindowed({1200, 800});
+    else
+        platform.SetFullScreen(display);
 }
 
 bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
@@ -107,7 +111,12 @@ struct SdlBackend::Impl {
         BuildDrawList(*scene, list);
         painter->Paint(list);
         SDL_RenderPresent(renderer);
-        if (firstPresent == 0) firstPresent = SDL_GetPerformanceCounter();
+        audio->Pump();
+        if (firstPresent == 0) {
+            firstPresent = SDL_GetPerformanceCounter();
+            // Looking for pads takes a while; the first picture should not wait for it.
+            input->OpenConnectedPads();
+        }
         return !quit && !platform->QuitRequested();
     }
 };
@@ -120,13 +129,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->created = SDL_GetPerformanceCounter();
     impl->maxFrames = options.maxFrames;
 
-    const FontSearch font = FindFont(options.fontPath);
-    if (!font.font) {
-        error = font.error;
-        return nullptr;
-    }
+    // Asking fontconfig takes a while; it is done while SDL opens the window.
+    std::future<FontSearch> fontSearch = std::async(std::launch::async, FindFont, std::string(options.fontPath));
+    const auto fontFound = [&fontSearch, &error]() -> std::optional<FontSearch> {
+        FontSearch found = fontSearch.get();
+        if (found.font) return found;
+        error = found.error;
+        return std::nullopt;
+    };
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!fontFound()) return nullptr;
         error = std::string("Cannot open a window: ") + SDL_GetError() +
                 ". A desktop session (X11 or Wayland) is needed to play.";
         return nullptr;
@@ -153,6 +166,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const std::optional<FontSearch> font = fontFound();
+    if (!font) return nullptr;
 
     if (options.prefsFolder) impl->prefs = PrefsStore::Open(*options.prefsFolder);
     impl->platform = std::make_unique<SdlPlatform>(impl->window);
@@ -161,12 +176,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->scene->SetPrefs(&impl->prefs);
     impl->scene->MakeActive();
 
-    impl->fonts = std::make_shared<SdlFonts>(*font.font);
+    impl->fonts = std::make_shared<SdlFonts>(*font->font);
     impl->layouter = std::make_shared<SdlTextLayouter>(impl->fonts);
     TextLayouter::SetDefault(impl->layouter);
     impl->painter = std::make_unique<SdlPainter>(impl->renderer, options.assets, impl->fonts);
     impl->input = std::make_unique<SdlInput>(impl->scene->Input(), impl->scene->Events());
-    impl->input->OpenConnectedPads();
     impl->UpdateGeometry();
     impl->audio = std::make_unique<SdlAudio>();
     impl->scene->SetAudio(impl->audio.get());
@@ -187,6 +201,7 @@ int SdlBackend::Run() {
     while (impl_->maxFrames == 0 || frames < impl_->maxFrames) {
         ++frames;
         if (!impl_->Frame(dt)) break;
+        if (frames == impl_->maxFrames) break;  // no pacing after the last frame
         Uint64 now = SDL_GetPerformanceCounter();
         // Without vsync nothing paces the loop: wait out the rest of a 60 Hz frame.
         if (!impl_->vsync) {
@@ -207,17 +222,20 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string& 
     const Vec2 size = impl_->DrawableSize();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
                                                        SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                           shot->pitch) == 0 &&
+    bool ok = shot &&
+              SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, file.c_str()) == 0;
     if (!ok) error = "Cannot save the screenshot " + file.string() + ": " + SDL_GetError();
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }
 
+const DrawList& SdlBackend::LastDrawList() const { return impl_->list; }
+
 double SdlBackend::StartupSeconds() const {
     if (impl_->firstPresent == 0) return 0.0;
-    return static_cast<double>(impl_->firstPresent - impl_->created) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(impl_->firstPresent - impl_->created) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace engine

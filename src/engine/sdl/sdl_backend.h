@@ -20,9 +20,9 @@ struct SdlOptions {
     bool fullScreen = false;
     bool vsync = true;
     std::filesystem::path assets;
-    std::string fontPath;  // empty: found through fontconfig
+    std::string fontPath;                              // empty: found through fontconfig
     std::optional<std::filesystem::path> prefsFolder;  // none: kept in memory
-    int maxFrames = 0;  // 0: until the player quits
+    int maxFrames = 0;                                 // 0: until the player quits
 };
 
 // The game in a window: SDL2 video, input, audio and the frame loop. The
@@ -51,6 +51,8 @@ public:
 
     // Seconds from Create to the first frame on screen.
     double StartupSeconds() const;
+    // What the last frame painted and presented.
+    const DrawList& LastDrawList() const;
 
 private:
     struct Impl;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/sdl/svg_raster.h"
 
 namespace engine {
 
@@ -24,6 +24,7 @@ namespace {
 constexpr std::uint64_t kSweepEveryFrames = 60;
 constexpr int kSmallestBucket = 8;
 constexpr int kLargestBucket = 4096;
+constexpr int kSolidTextureArea = 128 * 128;
 
 Uint8 ToByte(float channel) { return static_cast<Uint8>(std::clamp(std::lround(channel * 255.0f), 0l, 255l)); }
 
@@ -35,13 +36,22 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::uint32_t Packed(SDL_Color c) {
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+
+// Marks textures with no see-through pixel, which may be copied unblended.
+char kOpaqueTag;
+
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
+    const bool opaque = FullyOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (opaque) SDL_SetTextureUserData(texture, &kOpaqueTag);
     return texture;
 }
 
@@ -55,6 +65,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::filesystem::path assets, std
 }
 
 SdlPainter::~SdlPainter() {
+    for (SvgRasterJob& job : prepared_) SDL_FreeSurface(job.out);
     for (auto& [key, cached] : textures_) {
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
     }
@@ -66,11 +77,22 @@ int SdlPainter::SizeBucket(float pixels) {
     return std::clamp(static_cast<int>(std::ceil(std::exp2(steps / 4.0f))), kSmallestBucket, kLargestBucket);
 }
 
+std::size_t SdlPainter::KeyHash::operator()(const KeyView& k) const {
+    std::size_t h = std::hash<std::string_view>{}(k.name);
+    for (const std::size_t part : {static_cast<std::size_t>(k.kind), static_cast<std::size_t>(k.w),
+                                   static_cast<std::size_t>(k.h), static_cast<std::size_t>(k.color)}) {
+        h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
 void SdlPainter::Paint(const DrawList& list) {
     ++frame_;
+    if (SDL_GetRendererOutputSize(renderer_, &screenW_, &screenH_) != 0) screenW_ = screenH_ = 0;
     const SDL_Color clear = ToSdl(list.ClearColor());
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+    PrepareRasters(list);
     for (const DrawCommand& command : list.Commands()) {
         switch (command.kind) {
             case DrawCommand::Kind::Image:
@@ -84,23 +106,116 @@ void SdlPainter::Paint(const DrawList& list) {
                 break;
         }
     }
+    for (SvgRasterJob& job : prepared_) SDL_FreeSurface(job.out);  // a draw that never came
+    prepared_.clear();
     if (frame_ % kSweepEveryFrames == 0) EvictUnused();
+}
+
+void SdlPainter::PrepareRasters(const DrawList& list) {
+    prepared_.clear();
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.kind != DrawCommand::Kind::Image) continue;
+        const DrawImage& image = list.Image(command);
+        const SDL_Color tint = ToSdl(image.tint);
+        if (!(image.size.x > 0.0f && image.size.y > 0.0f) || tint.a == 0 || OffScreen(image.center, image.size)) {
+            continue;
+        }
+        Source& source = SourceOf(image.image);
+        if (source.kind != SourceKind::Svg) continue;
+        // The raster ImageTexture is about to make, if any: the exact tinted
+        // one once held still, else the bucket.
+        const KeyView exact{KeyKind::Exact, std::max(1, static_cast<int>(std::lround(image.size.x))),
+                            std::max(1, static_cast<int>(std::lround(image.size.y))), Packed(tint), image.image};
+        if (textures_.contains(exact)) continue;
+        SvgRasterJob job{source.svg, exact.w, exact.h, true, tint.r, tint.g, tint.b, tint.a};
+        if (const auto asked = asked_.find(exact); asked == asked_.end() || asked->second + 1 != frame_) {
+            const KeyView bucket{KeyKind::Bucket, SizeBucket(image.size.x), SizeBucket(image.size.y), 0, image.image};
+            if (textures_.contains(bucket)) continue;
+            job = SvgRasterJob{source.svg, bucket.w, bucket.h};
+        }
+        const bool known = std::any_of(prepared_.begin(), prepared_.end(), [&](const SvgRasterJob& j) {
+            return j.svg.data() == job.svg.data() && j.w == job.w && j.h == job.h && j.tinted == job.tinted &&
+                   j.r == job.r && j.g == job.g && j.b == job.b && j.a == job.a;
+        });
+        if (!known) prepared_.push_back(job);
+    }
+    // One raster is made where it is needed, as before.
+    if (prepared_.size() < 2) {
+        prepared_.clear();
+        return;
+    }
+    RasteriseInParallel(prepared_);
+}
+
+bool SdlPainter::OffScreen(Vec2 center, Vec2 size) const {
+    if (screenW_ <= 0 || screenH_ <= 0) return false;
+    // Half the diagonal covers the image at any angle.
+    const float reach = 0.5f * std::hypot(size.x, size.y) + 1.0f;
+    return center.x + reach < 0.0f || center.y + reach < 0.0f || center.x - reach > static_cast<float>(screenW_) ||
+           center.y - reach > static_cast<float>(screenH_);
 }
 
 void SdlPainter::Draw(const DrawImage& image) {
     if (!(image.size.x > 0.0f && image.size.y > 0.0f)) return;
-    SDL_Texture* texture = ImageTexture(image.image, image.size.x, image.size.y);
-    if (texture == nullptr) return;
     const SDL_Color tint = ToSdl(image.tint);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_FRect target{image.center.x - image.size.x * 0.5f, image.center.y - image.size.y * 0.5f, image.size.x,
-                           image.size.y};
+    if (tint.a == 0 || OffScreen(image.center, image.size)) return;
+    const ImageRaster raster = ImageTexture(image);
+    SDL_Texture* texture = raster.texture;
+    if (texture == nullptr) return;
+    if (!raster.tinted) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+    }
+    // An opaque copy skips the per-pixel blend: the software renderer then
+    // copies rows instead of mixing every pixel.
+    const bool opaque = SDL_GetTextureUserData(texture) == &kOpaqueTag && tint.a == 255;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect target{image.center.x - image.size.x * 0.5f, image.center.y - image.size.y * 0.5f, image.size.x,
+                     image.size.y};
+    if (image.angle == 0.0f) {
+        // A raster of the drawn size is placed on whole pixels so it copies
+        // without a stretch.
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        if (std::abs(static_cast<float>(w) - target.w) < 1.0f && std::abs(static_cast<float>(h) - target.h) < 1.0f) {
+            target = {std::round(image.center.x - static_cast<float>(w) * 0.5f),
+                      std::round(image.center.y - static_cast<float>(h) * 0.5f), static_cast<float>(w),
+                      static_cast<float>(h)};
+        }
+        // Unturned copies skip the software renderer's rotate path, which
+        // copies the whole image for every draw.
+        SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+        return;
+    }
     // SDL turns clockwise on screen; the list's angles turn the other way.
     SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -static_cast<double>(image.angle), nullptr, SDL_FLIP_NONE);
 }
 
 void SdlPainter::Draw(const DrawRect& rect) {
+    const SDL_Color fill = ToSdl(rect.color);
+    if (fill.a == 0 || OffScreen(rect.center, rect.size)) return;
+    if (rect.angle == 0.0f) {
+        // A fill is far cheaper than two triangles in the software renderer.
+        const SDL_FRect box{rect.center.x - rect.size.x * 0.5f, rect.center.y - rect.size.y * 0.5f, rect.size.x,
+                            rect.size.y};
+        // A large see-through fill blends faster as a copy of a solid
+        // texture: SDL's alpha blit beats its per-pixel blended fill.
+        const int w = static_cast<int>(std::lround(box.w));
+        const int h = static_cast<int>(std::lround(box.h));
+        if (fill.a < 255 && w * h >= kSolidTextureArea) {
+            if (SDL_Texture* solid = SolidTexture(w, h, fill)) {
+                const SDL_FRect target{std::round(box.x), std::round(box.y), static_cast<float>(w),
+                                       static_cast<float>(h)};
+                SDL_RenderCopyF(renderer_, solid, nullptr, &target);
+                return;
+            }
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+    }
     const float radians = rect.angle * std::numbers::pi_v<float> / 180.0f;
     const float cos = std::cos(radians);
     const float sin = std::sin(radians);
@@ -124,12 +239,16 @@ void SdlPainter::Draw(const DrawRect& rect) {
 
 void SdlPainter::Draw(const DrawText& text) {
     if (text.utf8.empty()) return;
+    const Uint8 alpha = ToByte(text.color.a);
+    if (alpha == 0) return;
     SDL_Texture* texture = TextTexture(text);
     if (texture == nullptr) return;
-    SDL_SetTextureAlphaMod(texture, ToByte(text.color.a));
     int w = 0;
     int h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    if (OffScreen(text.topLeft + size * 0.5f, size)) return;
+    SDL_SetTextureAlphaMod(texture, alpha);
     // Whole pixels: text is drawn at its own size, and a fractional offset
     // would only blur it.
     const SDL_FRect target{std::round(text.topLeft.x), std::round(text.topLeft.y), static_cast<float>(w),
@@ -166,24 +285,73 @@ SdlPainter::Source& SdlPainter::SourceOf(const std::string& image) {
     return sources_.emplace(image, std::move(source)).first->second;
 }
 
-SDL_Texture* SdlPainter::ImageTexture(const std::string& image, float width, float height) {
-    Source& source = SourceOf(image);
-    if (source.kind == SourceKind::Broken) return nullptr;
-    // A PNG has one size; an SVG is drawn afresh for each bucket.
-    const int w = source.kind == SourceKind::Svg ? SizeBucket(width) : 0;
-    const int h = source.kind == SourceKind::Svg ? SizeBucket(height) : 0;
-    std::string key = fmt::format("image {0}x{1} {2}", w, h, image);
-    if (const auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
+const SdlPainter::CachedTexture* SdlPainter::Find(const KeyView& key) {
+    const auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+bool SdlPainter::HeldStill(const KeyView& key) {
+    const auto it = asked_.find(key);
+    if (it == asked_.end()) {
+        asked_.emplace(Key{key.kind, key.w, key.h, key.color, std::string(key.name)}, frame_);
+        return false;
     }
+    if (it->second + 1 == frame_) {
+        asked_.erase(it);
+        return true;
+    }
+    it->second = frame_;
+    return false;
+}
+
+SDL_Texture* SdlPainter::SolidTexture(int w, int h, const SDL_Color& color) {
+    const KeyView key{KeyKind::Solid, w, h, Packed(color), {}};
+    if (const CachedTexture* kept = Find(key)) return kept->texture;
+    if (!HeldStill(key)) return nullptr;
+    // No alpha channel, and the fill's alpha as the texture's: SDL blends a
+    // texture of one alpha much faster than one with an alpha per pixel.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface != nullptr) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, color.r, color.g, color.b));
+    SDL_Texture* texture = ToTexture(renderer_, surface);
+    if (texture != nullptr) SDL_SetTextureAlphaMod(texture, color.a);
+    return Keep(key, texture);
+}
+
+SdlPainter::ImageRaster SdlPainter::ImageTexture(const DrawImage& image) {
+    Source& source = SourceOf(image.image);
+    if (source.kind == SourceKind::Broken) return {};
+    // A PNG has one size.
+    if (source.kind == SourceKind::Png) {
+        const KeyView key{KeyKind::Exact, 0, 0, 0, image.image};
+        if (const CachedTexture* kept = Find(key)) return {kept->texture};
+        return {Keep(key, Rasterise(source, 0, 0))};
+    }
+    const SDL_Color tint = ToSdl(image.tint);
+    const KeyView exact{KeyKind::Exact, std::max(1, static_cast<int>(std::lround(image.size.x))),
+                        std::max(1, static_cast<int>(std::lround(image.size.y))), Packed(tint), image.image};
+    if (const CachedTexture* kept = Find(exact)) return {kept->texture, true};
+    // A size and tint held for two frames running are worth their own
+    // raster; ones that change every frame (a tween) keep to the buckets.
+    if (HeldStill(exact)) return {Keep(exact, Rasterise(source, exact.w, exact.h, &tint)), true};
+    const KeyView bucket{KeyKind::Bucket, SizeBucket(image.size.x), SizeBucket(image.size.y), 0, image.image};
+    if (const CachedTexture* kept = Find(bucket)) return {kept->texture};
+    return {Keep(bucket, Rasterise(source, bucket.w, bucket.h))};
+}
+
+SDL_Texture* SdlPainter::Rasterise(Source& source, int w, int h, const SDL_Color* tint) {
+    if (source.kind == SourceKind::Broken) return nullptr;
     SDL_Surface* surface = nullptr;
     if (source.kind == SourceKind::Svg) {
-        SDL_RWops* bytes = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
-        if (bytes != nullptr) {
-            surface = IMG_LoadSizedSVG_RW(bytes, w, h);
-            SDL_RWclose(bytes);
-        }
+        const auto ready = std::find_if(prepared_.begin(), prepared_.end(), [&](const SvgRasterJob& job) {
+            return job.svg.data() == source.svg.data() && job.w == w && job.h == h && job.tinted == (tint != nullptr) &&
+                   (!tint || (job.r == tint->r && job.g == tint->g && job.b == tint->b && job.a == tint->a));
+        });
+        if (ready != prepared_.end())
+            std::swap(surface, ready->out);
+        else
+            surface = RasteriseSvg(source.svg, w, h, tint);
     } else {
         surface = IMG_Load(source.path.c_str());
     }
@@ -196,20 +364,16 @@ SDL_Texture* SdlPainter::ImageTexture(const std::string& image, float width, flo
                    source.kind == SourceKind::Svg ? "SVG" : "PNG");
         source.kind = SourceKind::Broken;
         source.svg.clear();
-        return nullptr;
     }
-    return Keep(std::move(key), texture);
+    return texture;
 }
 
 SDL_Texture* SdlPainter::TextTexture(const DrawText& text) {
     const int size = SdlFonts::PixelSize(text.pixelSize);
     const SDL_Color color = ToSdl(text.color);
     // Alpha is applied when drawing, so a fading label keeps one texture.
-    std::string key = fmt::format("text {0} {1:02X}{2:02X}{3:02X} {4}", size, color.r, color.g, color.b, text.utf8);
-    if (const auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
+    const KeyView key{KeyKind::Text, size, 0, Packed(SDL_Color{color.r, color.g, color.b, 255}), text.utf8};
+    if (const CachedTexture* kept = Find(key)) return kept->texture;
     TTF_Font* font = fonts_ ? fonts_->At(size) : nullptr;
     if (font == nullptr) {
         if (!textSkipLogged_) Log::Error("No font to draw text with; text is left out. Pass --font FILE.");
@@ -219,15 +383,16 @@ SDL_Texture* SdlPainter::TextTexture(const DrawText& text) {
     SDL_Texture* texture = ToTexture(
         renderer_, TTF_RenderUTF8_Blended(font, text.utf8.c_str(), SDL_Color{color.r, color.g, color.b, 255}));
     // A failed run is kept as null too, so it is not shaped again each frame.
-    return Keep(std::move(key), texture);
+    return Keep(key, texture);
 }
 
-SDL_Texture* SdlPainter::Keep(std::string key, SDL_Texture* texture) {
-    textures_.emplace(std::move(key), CachedTexture{texture, frame_});
+SDL_Texture* SdlPainter::Keep(const KeyView& key, SDL_Texture* texture) {
+    textures_.emplace(Key{key.kind, key.w, key.h, key.color, std::string(key.name)}, CachedTexture{texture, frame_});
     return texture;
 }
 
 void SdlPainter::EvictUnused() {
+    std::erase_if(asked_, [this](const auto& entry) { return entry.second + 1 < frame_; });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
             if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);

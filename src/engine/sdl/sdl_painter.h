@@ -4,13 +4,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/sdl/sdl_fonts.h"
+#include "engine/sdl/svg_raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 
@@ -20,6 +24,10 @@ namespace engine {
 //
 // What it loads is cached per frame painted and dropped once unused for
 // kEvictAfterFrames, so a scene change does not keep old textures forever.
+// An SVG first drawn at a size and tint is shown from its size bucket,
+// stretched and tinted as it is copied; once it is drawn the same way two
+// frames running it gets a raster of exactly that size with the tint baked
+// in, which the software renderer copies several times faster.
 class SdlPainter : public DrawListPainter {
 public:
     static constexpr std::uint64_t kEvictAfterFrames = 300;
@@ -49,15 +57,60 @@ private:
         SDL_Texture* texture = nullptr;  // null: tried and failed
         std::uint64_t lastUsed = 0;
     };
+    enum class KeyKind : std::uint8_t { Bucket, Exact, Text, Solid };
+    // What a texture was made from; looked up by view, so a hit allocates nothing.
+    struct KeyView {
+        KeyKind kind;
+        int w;
+        int h;
+        std::uint32_t color;  // exact: the baked tint, text: the colour, as 0xRRGGBBAA
+        std::string_view name;
+    };
+    struct Key {
+        KeyKind kind;
+        int w;
+        int h;
+        std::uint32_t color;
+        std::string name;
+        operator KeyView() const { return {kind, w, h, color, name}; }
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& k) const;
+        std::size_t operator()(const Key& k) const { return (*this)(KeyView(k)); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const KeyView& a, const KeyView& b) const {
+            return a.kind == b.kind && a.w == b.w && a.h == b.h && a.color == b.color && a.name == b.name;
+        }
+    };
+    struct SourceHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
 
     void Draw(const DrawImage& image);
     void Draw(const DrawRect& rect);
     void Draw(const DrawText& text);
 
     Source& SourceOf(const std::string& image);
-    SDL_Texture* ImageTexture(const std::string& image, float width, float height);
+    struct ImageRaster {
+        SDL_Texture* texture = nullptr;
+        bool tinted = false;  // the tint is in its pixels already
+    };
+    ImageRaster ImageTexture(const DrawImage& image);
+    // Null tint: left as drawn.
+    SDL_Texture* Rasterise(Source& source, int w, int h, const SDL_Color* tint = nullptr);
     SDL_Texture* TextTexture(const DrawText& text);
-    SDL_Texture* Keep(std::string key, SDL_Texture* texture);
+    const CachedTexture* Find(const KeyView& key);
+    // True once a key is asked for in two frames running.
+    bool HeldStill(const KeyView& key);
+    SDL_Texture* SolidTexture(int w, int h, const SDL_Color& color);
+    SDL_Texture* Keep(const KeyView& key, SDL_Texture* texture);
+    bool OffScreen(Vec2 center, Vec2 size) const;
+    // Makes this frame's new SVG rasters side by side before drawing starts.
+    void PrepareRasters(const DrawList& list);
     void EvictUnused();
 
     SDL_Renderer* renderer_;
@@ -65,8 +118,13 @@ private:
     std::shared_ptr<const SdlFonts> fonts_;
     std::uint64_t frame_ = 0;
     bool textSkipLogged_ = false;
-    std::unordered_map<std::string, Source> sources_;
-    std::unordered_map<std::string, CachedTexture> textures_;
+    int screenW_ = 0;
+    int screenH_ = 0;
+    std::unordered_map<std::string, Source, SourceHash, std::equal_to<>> sources_;
+    std::unordered_map<Key, CachedTexture, KeyHash, KeyEqual> textures_;
+    // Exact sizes asked for, with the frame last asked, until they hold still.
+    std::unordered_map<Key, std::uint64_t, KeyHash, KeyEqual> asked_;
+    std::vector<SvgRasterJob> prepared_;  // surfaces made ahead for this frame's draws
 };
 
 }  // namespace engine

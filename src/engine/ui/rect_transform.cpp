@@ -33,8 +33,10 @@ Rect RectTransform::ScreenRect() const {
     if (HasOwner()) {
         if (const Canvas* canvas = Owner().GetComponent<Canvas>()) return canvas->ScreenRect();
     }
-    const Rect parent = ParentRect();
-    const float scale = ScaleFactor();
+    return PlacedIn(ParentRect(), ScaleFactor());
+}
+
+Rect RectTransform::PlacedIn(const Rect& parent, float scale) const {
     const Span x = Place(parent.x, parent.width, anchorMin.x, anchorMax.x, pivot.x, anchoredPosition.x * scale,
                          sizeDelta.x * scale);
     const Span y = Place(parent.y, parent.height, anchorMin.y, anchorMax.y, pivot.y, anchoredPosition.y * scale,

@@ -66,6 +66,9 @@ public:
     Rect ScreenRect() const;
     // Pixels per canvas unit here (1 without a canvas).
     float ScaleFactor() const;
+    // ScreenRect for a caller that already knows the parent's rectangle and
+    // the scale, as a walk down the hierarchy does.
+    Rect PlacedIn(const Rect& parent, float scale) const;
 
     void SetAnchors(Vec2 min, Vec2 max) {
         anchorMin = min;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/audio/wav_encoding.h"
@@ -38,6 +39,31 @@ TEST(AudioClip, ARecipeRendersOnceOnFirstUseToExactlyItsLength) {
 
     const AudioClip longer("long", 1, 10, [] { return std::vector<std::int16_t>(50, 1); });
     EXPECT_EQ(longer.Samples().size(), 10u) << "cut to the length it promised";
+}
+
+TEST(AudioClip, ABackgroundRenderGivesTheSameSamplesOnce) {
+    const auto recipe = [](std::atomic<int>& renders) {
+        return [&renders] {
+            ++renders;
+            std::vector<std::int16_t> samples(300);
+            for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 7 % 1000);
+            return samples;
+        };
+    };
+    std::atomic<int> inlineRenders = 0;
+    std::atomic<int> backgroundRenders = 0;
+    const AudioClip here("here", 2, 200, recipe(inlineRenders));
+    const AudioClip there("there", 2, 200, recipe(backgroundRenders));
+    there.RenderInBackground();
+    there.RenderInBackground();
+    EXPECT_FALSE(there.Rendered());
+    EXPECT_EQ(there.Samples(), here.Samples()) << "cut and padded the same way";
+    EXPECT_TRUE(there.Rendered());
+    EXPECT_TRUE(there.SamplesReady());
+    EXPECT_EQ(backgroundRenders, 1);
+
+    there.RenderInBackground();  // rendered already: nothing to start
+    EXPECT_EQ(backgroundRenders, 1);
 }
 
 TEST(AudioClip, EncodesAsAWholeWavFile) {

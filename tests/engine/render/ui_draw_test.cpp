@@ -164,5 +164,30 @@ TEST_F(UiDraw, DisabledCanvasDrawsNothing) {
     EXPECT_EQ(Names(Draw()), std::vector<std::string>{});
 }
 
+// Games reuse one list every frame: what was drawn last frame must not
+// linger, and components of classes derived from the drawn ones still draw.
+TEST_F(UiDraw, ARebuiltListHoldsOnlyThisFrame) {
+    struct Badge : Image {};
+    SceneObject& ui = MakeCanvas("UI");
+    Image& panel = AddImage(Box(ui, "Panel", {0, 0}, {100, 100}), "panels/a-name-longer-than-a-small-string");
+    RectTransform& label = Box(ui, "Label", {0, 0}, {1200, 100});
+    TextLabel& text = label.Owner().AddComponent<TextLabel>();
+    text.text = "a label long enough to need storage of its own";
+    DrawList list;
+    PrepareScreen(scene, {1200.0f, 800.0f});
+    BuildDrawList(scene, list);
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"panels/a-name-longer-than-a-small-string",
+                                                     "text:a label long enough to need storage of its own"}));
+
+    panel.SetEnabled(false);
+    text.text = "short";
+    RectTransform& badge = Box(ui, "Badge", {10, 20}, {30, 30});
+    badge.Owner().AddComponent<Badge>().image = "b";
+    BuildDrawList(scene, list);
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"text:short", "b"}));
+    EXPECT_EQ(list.Image(list.Commands()[1]).center, (Vec2{25.0f, 765.0f}));
+    EXPECT_EQ(list.Image(list.Commands()[1]).size, (Vec2{30.0f, 30.0f}));
+}
+
 }  // namespace
 }  // namespace engine

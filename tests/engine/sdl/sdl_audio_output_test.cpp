@@ -75,6 +75,38 @@ TEST(SdlAudioOutput, VoicesPlayOnChannelsWithTheirGainAsVolumeAndUploadOnce) {
     EXPECT_TRUE(quiet.Texts().empty()) << quiet.Texts().front();
 }
 
+// The music takes a while to make: its voice is playing as far as the scene
+// can tell at once, and is heard from the first Pump after it is made.
+TEST(SdlAudioOutput, ALongClipStillRenderingStartsOnThePumpAfterItIsDone) {
+    AudioDriver driver("dummy");
+    SdlAudio audio;
+    ASSERT_TRUE(audio.Available()) << SDL_GetError();
+    const auto recipe = [] { return std::vector<std::int16_t>(2 * SdlAudio::kBackgroundRenderFrames, 1000); };
+    const auto music = std::make_shared<const engine::AudioClip>("music", 2, SdlAudio::kBackgroundRenderFrames, recipe);
+    const auto stopped =
+        std::make_shared<const engine::AudioClip>("gone", 2, SdlAudio::kBackgroundRenderFrames, recipe);
+
+    const int voice = audio.StartVoice(music, 1.0f, true);
+    const int early = audio.StartVoice(stopped, 1.0f, true);
+    ASSERT_GE(voice, 0);
+    ASSERT_GE(early, 0);
+    EXPECT_NE(voice, early);
+    EXPECT_TRUE(audio.IsVoicePlaying(voice));
+    audio.SetVoiceGain(voice, 0.5f);
+    audio.StopVoice(early);
+    EXPECT_FALSE(audio.IsVoicePlaying(early));
+
+    music->Samples();  // waits for the render
+    stopped->Samples();
+    audio.Pump();
+    const int channel = OnlyPlayingChannel();
+    ASSERT_GE(channel, 0) << "the music plays, the stopped voice does not";
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2) << "the gain set while it waited";
+    EXPECT_TRUE(audio.IsVoicePlaying(voice));
+    audio.StopVoice(voice);
+    EXPECT_EQ(OnlyPlayingChannel(), -1);
+}
+
 TEST(SdlAudioOutput, AStaleVoiceNeverTouchesTheSoundNowOnItsChannel) {
     AudioDriver driver("dummy");
     SdlAudio audio;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "canvas_helpers.h"
 #include "common/quiet_log.h"
@@ -169,6 +170,106 @@ TEST(SdlPainter, DropsTexturesUnusedForAFewHundredFrames) {
     kept.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}});
     for (std::uint64_t i = 0; i < SdlPainter::kEvictAfterFrames + 100; ++i) canvas.Paint(kept);
     EXPECT_EQ(canvas.Painter().CachedTextureCount(), 1u);
+}
+
+TEST(SdlPainter, HeldDrawsPaintTheSamePixelsAsTheirFirstFrame) {
+    // The first frame stretches and tints a bucket raster; later frames use
+    // one made at the drawn size with the tint in it, and a solid texture
+    // for a large see-through rect. The picture must not change.
+    const struct {
+        const char* what;
+        DrawList list;
+    } cases[] = {
+        {"tinted image",
+         [] {
+             DrawList l = ListOf(Color{0.2f, 0.3f, 0.4f, 1});
+             l.Add(DrawImage{"shapes/square", {50, 50}, {37, 23}, 0, Color{1, 0.5f, 0.25f, 0.6f}});
+             return l;
+         }()},
+        {"faint rect",
+         [] {
+             DrawList l = ListOf(Color{0.2f, 0.3f, 0.4f, 1});
+             l.Add(DrawRect{{50, 50}, {100, 100}, 0, Color{0.5f, 0, 0, 1}});
+             l.Add(DrawRect{{50, 50}, {100, 100}, 0, Color{1, 0.8f, 0.4f, 0.1f}});
+             return l;
+         }()},
+    };
+    for (const auto& c : cases) {
+        OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+        canvas.Paint(c.list);
+        std::vector<Color> first;
+        for (int y = 0; y < 100; y += 3) {
+            for (int x = 0; x < 100; x += 3) first.push_back(canvas.Pixel(x, y));
+        }
+        canvas.Paint(c.list);
+        canvas.Paint(c.list);
+        const std::size_t held = canvas.Painter().CachedTextureCount();
+        canvas.Paint(c.list);
+        EXPECT_EQ(canvas.Painter().CachedTextureCount(), held) << c.what << ": a steady frame makes nothing new";
+        std::size_t i = 0;
+        for (int y = 0; y < 100; y += 3) {
+            for (int x = 0; x < 100; x += 3) {
+                EXPECT_TRUE(Near(canvas.Pixel(x, y), first[i++], 0.02f)) << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(SdlPainter, LoadsNothingForDrawsThatCannotBeSeen) {
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf();
+    list.Add(DrawImage{"shapes/square", {50, -40}, {40, 40}});                   // above the top
+    list.Add(DrawImage{"shapes/arrow", {50, 50}, {40, 40}, 0, Color::Clear()});  // fully transparent
+    list.Add(DrawImage{"shapes/arrow", {50, 160}, {40, 40}, 45});                // below, turned
+    canvas.Paint(list);
+    EXPECT_EQ(canvas.Painter().CachedTextureCount(), 0u);
+    list.Add(DrawImage{"shapes/square", {50, -15}, {40, 40}, 45});  // a turned corner reaches in
+    canvas.Paint(list);
+    EXPECT_EQ(canvas.Painter().CachedTextureCount(), 1u);
+}
+
+TEST(SdlPainter, ManyNewImagesInOneFramePaintAsTheyWouldOneByOne) {
+    // The first frame of a scene rasterises its new images side by side; each
+    // must still land on the draw that asked for it.
+    const DrawImage images[] = {
+        {"shapes/square", {15, 15}, {20, 20}, 0, Color{1, 0.5f, 0, 1}},
+        {"shapes/arrow", {50, 15}, {30, 30}, 0, Color{1, 1, 1, 0.7f}},
+        {"shapes/square", {85, 15}, {14, 26}, 0, Color{0, 0.5f, 1, 1}},
+        {"shapes/arrow", {25, 60}, {44, 44}, 90, Color{1, 1, 1, 1}},
+        {"shapes/square", {75, 70}, {40, 40}, 0, Color{0.5f, 1, 0.5f, 0.5f}},
+    };
+    OffscreenCanvas together(100, 100, kAssets, nullptr);
+    OffscreenCanvas apart(100, 100, kAssets, nullptr);
+    DrawList all = ListOf();
+    for (const DrawImage& image : images) all.Add(image);
+    together.Paint(all);  // new bucket rasters, side by side
+    together.Paint(all);  // new exact tinted rasters, side by side
+    DrawList growing = ListOf();
+    for (const DrawImage& image : images) {
+        growing.Add(image);
+        apart.Paint(growing);
+    }
+    apart.Paint(all);
+    for (int y = 0; y < 100; y += 2) {
+        for (int x = 0; x < 100; x += 2) {
+            ASSERT_TRUE(Near(together.Pixel(x, y), apart.Pixel(x, y), 0.03f)) << x << "," << y;
+        }
+    }
+}
+
+TEST(SdlPainter, OpaqueImagesCoverAndSeeThroughOnesShowWhatIsBelow) {
+    // Opaque rasters are copied without blending; the arrow's empty corners
+    // must still let the green show, in the first frame and once held.
+    OffscreenCanvas canvas(100, 100, kAssets, nullptr);
+    DrawList list = ListOf(Color{0, 1, 0, 1});
+    list.Add(DrawImage{"shapes/square", {25, 50}, {40, 40}, 0, kRed});
+    list.Add(DrawImage{"shapes/arrow", {75, 50}, {40, 40}});
+    for (int frame = 0; frame < 3; ++frame) {
+        canvas.Paint(list);
+        EXPECT_TRUE(Near(canvas.Pixel(10, 40), kRed)) << frame;
+        EXPECT_TRUE(Near(canvas.Pixel(58, 34), Color{0, 1, 0, 1})) << frame << ": the arrow's top-left corner";
+        EXPECT_TRUE(Near(canvas.Pixel(75, 62), kBlue)) << frame;
+    }
 }
 
 }  // namespace

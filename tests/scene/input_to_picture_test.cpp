@@ -1,0 +1,152 @@
+// A stick push shows on screen in the very frame that reads it: the hand
+// moves a cell during that frame's update, and the draw list built right
+// after it (the one the window presents next) already has it there.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "common/sim_level.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/sdl/sdl_backend.h"
+#include "presentation/game_colors.h"
+#include "scene/level_file.h"
+#include "scene/single_level_scene.h"
+#include "sim/sim_script.h"
+
+namespace {
+
+using engine::CellPos;
+using engine::Vec2;
+
+std::string Room() {
+    return test::LevelText("left: right 1\nright: up 1\n",
+                           "#########\n"
+                           "#.......#\n"
+                           "#.......#\n"
+                           "#.......#\n"
+                           "#...L...#\n"
+                           "#.......#\n"
+                           "#.......#\n"
+                           "#R......#\n"
+                           "#########\n");
+}
+
+// How many "tiles/hand" images the list draws over the centre of a cell.
+int HandsDrawnAt(const engine::DrawList& list, const engine::Camera& camera, CellPos cell) {
+    const Vec2 centre = camera.WorldToScreen({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
+    int found = 0;
+    for (const engine::DrawCommand& c : list.Commands()) {
+        if (c.kind != engine::DrawCommand::Kind::Image) continue;
+        const engine::DrawImage& image = list.Image(c);
+        found += image.image == "tiles/hand" && std::abs(image.center.x - centre.x) <= 1.0f &&
+                 std::abs(image.center.y - centre.y) <= 1.0f;
+    }
+    return found;
+}
+
+TEST(InputToPicture, AStickPushMovesTheHandInTheFrameThatReadsItAndItsPicture) {
+    const struct {
+        const char* name;
+        Vec2 stick;
+        CellPos step;
+    } cases[] = {{"on", {1, 0}, {1, 0, 0}}, {"up", {0, 1}, {0, 1, 0}}, {"down", {0, -1}, {0, -1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        halfway::sim::SessionOptions options;
+        options.screenSize = Vec2{1200.0f, 800.0f};
+        test::SimLevel level(Room(), {}, "test.level", options);
+        ASSERT_TRUE(level);
+        engine::Scene& scene = level.App().GetScene();
+        const engine::Camera* camera = engine::MainCamera(scene);
+        ASSERT_NE(camera, nullptr);
+        const CellPos before = level.Left().currentHandPos;
+        engine::DrawList list;
+        engine::BuildDrawList(scene, list);
+        ASSERT_EQ(HandsDrawnAt(list, *camera, before), 1);
+
+        halfway::sim::Command push;
+        push.kind = halfway::sim::Command::Kind::Stick;  // queued, read by the next frame
+        push.left = true;
+        push.value = c.stick;
+        level.Session().Run(push);
+        level.App().Step();
+
+        const CellPos after = level.Left().currentHandPos;
+        EXPECT_EQ(after, before + c.step) << "moved in the frame that read the stick";
+        EXPECT_EQ(level.HandTile(after.x, after.y), "hand");
+        engine::BuildDrawList(scene, list);
+        EXPECT_EQ(HandsDrawnAt(list, *camera, after), 1) << "that frame's picture shows it at its new cell";
+        EXPECT_EQ(HandsDrawnAt(list, *camera, before), 0);
+    }
+}
+
+// The window's own loop with a pad: the stick motion read by a frame's event
+// poll moves the hand in the picture that same frame presents.
+TEST(InputToPicture, APadStickReadByTheWindowLoopShowsInTheFrameItPresents) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    // The dummy window never has focus, and SDL drops pad input without it.
+    SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
+    test::GameStateGuard state;
+    const halfway::LevelLoadResult loaded = halfway::ParseLevel(Room(), "test.level");
+    ASSERT_TRUE(loaded) << loaded.error;
+    engine::SdlOptions options;
+    options.vsync = false;
+    options.assets = HALFWAY_SOURCE_DIR "/assets";
+    std::string error;
+    auto backend = engine::SdlBackend::Create(options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    engine::Scene& scene = backend->GetScene();
+    const halfway::LevelData level = *loaded.level;
+    scene.SetBuilder([&level](engine::Scene& s) { halfway::BuildSingleLevelScene(s, level); });
+    scene.Load();
+    constexpr float kDt = 1.0f / 60.0f;
+    backend->Frame(kDt);  // the first frame also starts looking for pads
+
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test Pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    backend->Frame(kDt);  // the pad is plugged in
+
+    const engine::Camera* camera = engine::MainCamera(scene);
+    ASSERT_NE(camera, nullptr);
+    const auto leftHandAt = [&]() -> std::optional<Vec2> {
+        const engine::DrawList& list = backend->LastDrawList();
+        for (const engine::DrawCommand& c : list.Commands()) {
+            if (c.kind != engine::DrawCommand::Kind::Image) continue;
+            const engine::DrawImage& image = list.Image(c);
+            if (image.image == "tiles/hand" && image.tint == halfway::colors::kLeftHand) return image.center;
+        }
+        return std::nullopt;
+    };
+    const std::optional<Vec2> before = leftHandAt();
+    ASSERT_TRUE(before);
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    backend->Frame(kDt);
+    const std::optional<Vec2> after = leftHandAt();
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->x - before->x, camera->PixelsPerUnit(), 1.0f) << "a cell to the right, in this frame";
+    EXPECT_NEAR(after->y, before->y, 1.0f);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    backend.reset();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+}  // namespace
