@@ -29,6 +29,7 @@ KeyboardSticks::KeyboardSticks() = default;
 KeyboardSticks::~KeyboardSticks() = default;
 
 void KeyboardSticks::OnEnable() {
+    translator_ = GetScene().Input().AddTranslator([this] { Translate(); });
     for (std::size_t s = 0; s < live_.size(); ++s) {
         live_[s].control =
             std::make_unique<engine::VirtualControl>(GetScene().Input(), std::string(Sticks()[s].controlPath));
@@ -38,6 +39,8 @@ void KeyboardSticks::OnEnable() {
 }
 
 void KeyboardSticks::OnDisable() {
+    GetScene().Input().RemoveTranslator(translator_);
+    translator_ = 0;
     for (Live& l : live_) {
         if (l.control && !(l.sent == Vec2{})) l.control->Release();
         l.control.reset();
@@ -46,7 +49,7 @@ void KeyboardSticks::OnDisable() {
     }
 }
 
-void KeyboardSticks::Update() {
+void KeyboardSticks::Translate() {
     const engine::InputSystem& input = GetScene().Input();
     const GameControls* controls = GameControls::Instance();
     for (std::size_t s = 0; s < live_.size(); ++s) {

@@ -18,7 +18,8 @@ namespace halfway {
 // GameControls), through the same virtual stick controls the on-screen sticks
 // write, so the hands cannot tell keys from a stick. The key pressed last
 // wins while several are held. Values are sent only when they change, so a
-// finger on a touch stick is never overwritten by idle keys.
+// finger on a touch stick is never overwritten by idle keys. The stick moves
+// in the frame that reads the key.
 class KeyboardSticks : public Component {
 public:
     static constexpr std::string_view kTypeName = "KeyboardSticks";
@@ -40,7 +41,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     struct Live {
@@ -48,7 +48,10 @@ private:
         std::vector<int> held;  // key indices, oldest first
         Vec2 sent{};
     };
+    void Translate();
+
     std::array<Live, 2> live_;
+    int translator_ = 0;
 };
 
 }  // namespace halfway

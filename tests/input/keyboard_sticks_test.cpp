@@ -27,10 +27,10 @@ protected:
     Vec2 Left() const { return Control("<Gamepad>/leftStick"); }
     Vec2 Right() const { return Control("<Gamepad>/rightStick"); }
 
-    // A key lands in the next frame, the stick value it sends in the one after.
+    // A key lands in the next frame, and so does the stick value it sends.
     void Key(const char* key, bool down) {
         scene.Input().SetButton(keyboard, key, down);
-        backend.Step(2);
+        backend.Step();
     }
 
     engine::HeadlessBackend backend;

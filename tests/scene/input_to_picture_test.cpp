@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/sim_level.h"
+#include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/scene_renderer.h"
@@ -82,6 +83,31 @@ TEST(InputToPicture, AStickPushMovesTheHandInTheFrameThatReadsItAndItsPicture) {
         engine::BuildDrawList(scene, list);
         EXPECT_EQ(HandsDrawnAt(list, *camera, after), 1) << "that frame's picture shows it at its new cell";
         EXPECT_EQ(HandsDrawnAt(list, *camera, before), 0);
+    }
+}
+
+// Keys drive the same virtual sticks; the stick they push moves the hand in
+// the frame that reads the key, not the one after.
+TEST(InputToPicture, AKeyMovesTheHandInTheFrameThatReadsIt) {
+    const struct {
+        const char* key;
+        CellPos step;
+    } cases[] = {{"d", {1, 0, 0}}, {"w", {0, 1, 0}}, {"s", {0, -1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        halfway::sim::SessionOptions options;
+        options.screenSize = Vec2{1200.0f, 800.0f};
+        test::SimLevel level(Room(), {}, "test.level", options);
+        ASSERT_TRUE(level);
+        engine::Scene& scene = level.App().GetScene();
+        engine::InputDevice& keyboard = scene.Input().AddDevice(engine::DeviceLayout::Keyboard, "Test Keyboard");
+        const CellPos before = level.Left().currentHandPos;
+
+        scene.Input().SetButton(keyboard, c.key, true);  // queued, read by the next frame
+        level.App().Step();
+        EXPECT_EQ(level.Left().currentHandPos, before + c.step);
+        scene.Input().SetButton(keyboard, c.key, false);
+        level.App().Step();
     }
 }
 

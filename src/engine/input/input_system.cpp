@@ -166,12 +166,8 @@ void InputSystem::Update(double now) {
 
     // Actions enabled since the last frame take their first look here.
     EvaluateSets();
-    for (const Queued& e : events) {
-        InputDevice* d = FindDevice(e.deviceId);
-        if (!d || std::find(pendingRemovals_.begin(), pendingRemovals_.end(), d) != pendingRemovals_.end()) continue;
-        if (e.controlIndex >= d->Controls().size()) continue;
-        Apply(*d->Controls()[e.controlIndex], e.value, true);
-    }
+    ApplyQueued(events);
+    RunTranslators();
     FlushRemovals();
 
     ++iterating_;
@@ -180,6 +176,43 @@ void InputSystem::Update(double now) {
     }
     --iterating_;
     --updating_;
+    Compact();
+}
+
+void InputSystem::ApplyQueued(const std::vector<Queued>& events) {
+    for (const Queued& e : events) {
+        InputDevice* d = FindDevice(e.deviceId);
+        if (!d || std::find(pendingRemovals_.begin(), pendingRemovals_.end(), d) != pendingRemovals_.end()) continue;
+        if (e.controlIndex >= d->Controls().size()) continue;
+        Apply(*d->Controls()[e.controlIndex], e.value, true);
+    }
+}
+
+void InputSystem::RunTranslators() {
+    if (translators_.empty()) return;
+    // What handlers queued while the frame's changes went in waits for the
+    // next frame; what the translators queue now is applied at once.
+    const std::size_t waiting = queue_.size();
+    ++iterating_;
+    for (std::size_t i = 0; i < translators_.size(); ++i) {
+        if (translators_[i].second) translators_[i].second();
+    }
+    --iterating_;
+    std::vector<Queued> translated(queue_.begin() + static_cast<std::ptrdiff_t>(waiting), queue_.end());
+    queue_.resize(waiting);
+    ApplyQueued(translated);
+    Compact();
+}
+
+int InputSystem::AddTranslator(Translator translator) {
+    translators_.emplace_back(nextTranslatorId_, std::move(translator));
+    return nextTranslatorId_++;
+}
+
+void InputSystem::RemoveTranslator(int id) {
+    for (auto& [tid, fn] : translators_) {
+        if (tid == id) fn = nullptr;
+    }
     Compact();
 }
 
@@ -271,6 +304,7 @@ void InputSystem::Compact() {
     if (iterating_ > 0) return;
     std::erase(sets_, nullptr);
     std::erase(rebinds_, nullptr);
+    std::erase_if(translators_, [](const auto& t) { return !t.second; });
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/event/game_event.h"
@@ -50,6 +52,13 @@ public:
     void Update(double now);
     double Now() const { return now_; }
 
+    // Code that turns some controls into others (keys into a stick) runs in
+    // Update once the frame's device changes are in; what it queues is applied
+    // in that same Update, so the control it drives is never a frame behind.
+    using Translator = std::function<void()>;
+    int AddTranslator(Translator translator);
+    void RemoveTranslator(int id);
+
     // Every control on every device that `path` names.
     std::vector<InputControl*> ResolvePath(std::string_view path) const;
     bool IsPressed(std::string_view path) const;
@@ -88,6 +97,8 @@ private:
     InputDevice& VirtualDevice(DeviceLayout layout);
     void Queue(const InputControl& control, Vec2 value);
     void Apply(InputControl& control, Vec2 value, bool fromQueue);
+    void ApplyQueued(const std::vector<Queued>& events);
+    void RunTranslators();
     void EvaluateSets();
     void FlushRemovals();
     void RemoveNow(InputDevice& device);
@@ -98,6 +109,8 @@ private:
     std::vector<InputActionSet*> sets_;         // null slots left by sets detached mid-update
     std::vector<RebindingOperation*> rebinds_;  // likewise
     std::vector<InputDevice*> pendingRemovals_;
+    std::vector<std::pair<int, Translator>> translators_;  // empty functions are removed ones
+    int nextTranslatorId_ = 1;
     std::array<VirtualSlot, 4> virtual_{};
     double now_ = 0.0;
     std::uint64_t seq_ = 0;
