@@ -126,13 +126,18 @@ TEST(StepStack, UndoAndRestartSaveTheCurrentLevel) {
     EXPECT_EQ(halfway::SaveLoadData::currentLevel, 0);
 }
 
-TEST(StepStack, SnapshotsShareLayersThatDidNotChange) {
+TEST(StepStack, AStepKeepsOnlyTheCellsItChanged) {
     test::SimLevel level(kRoom);
     ASSERT_TRUE(level);
     level.Run("left up\nleft up");
-    const auto& s = level.Stack().snapshots;
-    ASSERT_EQ(s.size(), 4u);
-    EXPECT_EQ(s[2].elementTilemapSnapshot, s[3].elementTilemapSnapshot) << "walls copied once, not per step";
-    EXPECT_NE(s[2].handTilemapSnapshot, s[3].handTilemapSnapshot);
-    EXPECT_EQ(s[3].handTilemapSnapshot->cells.size(), static_cast<std::size_t>(level.Board().handTilemap->OccupiedCount()));
+    const halfway::StepStack& stack = level.Stack();
+    ASSERT_EQ(stack.snapshots.size(), 4u);
+    // The old hand cell becomes arm and the new cell hand: no walls, no other arm cells.
+    EXPECT_EQ(stack.ChangedCells(3), 2u);
+    EXPECT_EQ(stack.snapshots[3].leftArm.after, 1u) << "one arm step added";
+    EXPECT_EQ(stack.snapshots[3].rightArm.after, 0u) << "the other arm is not copied";
+    const halfway::BoardRecord latest = stack.LatestBoard();
+    EXPECT_EQ(latest.handTilemapSnapshot->cells.size(),
+              static_cast<std::size_t>(level.Board().handTilemap->OccupiedCount()));
+    EXPECT_EQ(latest.leftHandData.handPosDirList, level.Board().handLeft->posDirSteps);
 }

@@ -1,0 +1,420 @@
+// Recording a step as what it changed, and putting boards back from it.
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "board/level.h"
+#include "buttons/button_listener.h"
+#include "engine/scene/scene_object.h"
+#include "hands/hand_movement.h"
+#include "undo/step_stack.h"
+
+namespace halfway {
+namespace {
+
+constexpr engine::Vec3 QuarterTurnAngle(std::uint32_t turn) { return {0.0f, 0.0f, 90.0f * static_cast<float>(turn)}; }
+
+// Exactly the given content, an empty cell's transform included.
+template <class Layer>
+void PutCell(Layer& layer, CellPos p, TileRef tile, std::uint8_t turn, const TileTransform* other) {
+    if (tile == nullptr) {
+        layer.Clear(p);
+    } else {
+        layer.SetTile(p, tile);
+    }
+    if (turn == CellChange::kOtherTurn) {
+        layer.SetTransform(p, *other);
+    } else if (tile != nullptr || turn != 0) {
+        layer.SetOrientation(p, QuarterTurnAngle(turn));
+    }
+}
+
+// Copies cell `p` of `from` into `to`, exactly.
+template <class Layer>
+void CopyCell(Layer& to, CellPos p, const engine::GridCells& from) {
+    const int turns = from.QuarterTurns(p);
+    const TileTransform other = turns < 0 ? from.GetTransform(p) : TileTransform{};
+    PutCell(to, p, from.GetTile(p), turns < 0 ? CellChange::kOtherTurn : static_cast<std::uint8_t>(turns), &other);
+}
+
+bool Before(CellPos a, CellPos b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
+// The log packs records back to back, so they are copied out, never read in place.
+CellChange ReadCell(const std::byte* at) {
+    CellChange c;
+    std::memcpy(&c, at, sizeof c);
+    return c;
+}
+
+PositionDirection ReadStep(const std::byte* at) {
+    PositionDirection s({}, {});
+    std::memcpy(&s, at, sizeof s);
+    return s;
+}
+
+}  // namespace
+
+std::array<GridLayer*, StepStack::kLayers> StepStack::Layers() const {
+    return {level->handTilemap.Get(), level->elementTilemap.Get(), level->buttonTilemap.Get()};
+}
+
+HandState StepStack::StateOf(const HandMovement& hand) const {
+    return {hand.currentHandPos, hand.Owner().WorldPosition(), hand.lengthRemaining};
+}
+
+void StepStack::Append(const void* data, std::size_t bytes) {
+    const auto* from = static_cast<const std::byte*>(data);
+    log_.insert(log_.end(), from, from + bytes);
+}
+
+// ------------------------------------------------------------- recording
+
+BoardRecord StepStack::RecordLive() const {
+    const Level& board = *level;
+    const auto layers = Layers();
+    std::shared_ptr<const LayerRecord> records[kLayers];
+    for (std::size_t l = 0; l < kLayers; ++l) {
+        // Entry 1 shares entry 0's record of a layer neither step changed.
+        if (!keyframes_.empty()) {
+            const BoardRecord& previous = keyframes_.back();
+            const std::shared_ptr<const LayerRecord>* kept[] = {
+                &previous.handTilemapSnapshot, &previous.elementTilemapSnapshot, &previous.buttonTilemapSnapshot};
+            if ((*kept[l])->revision == layers[l]->Revision()) records[l] = *kept[l];
+        }
+        if (!records[l]) records[l] = LayerRecord::Record(layers[l]->Cells());
+    }
+    std::vector<std::uint8_t> pressed;
+    if (board.buttonListener) {
+        pressed.reserve(board.buttonListener->levelButtons.size());
+        for (const LevelButton& b : board.buttonListener->levelButtons) pressed.push_back(b.isPressed ? 1 : 0);
+    }
+    const auto hand = [&](const HandMovement& h) {
+        const HandState s = StateOf(h);
+        return HandData(s.transform, s.basePosition, s.lengthRemaining, CopyPosDirList(h.posDirSteps));
+    };
+    return BoardRecord{
+        records[0], records[1], records[2], std::move(pressed), hand(*board.handLeft), hand(*board.handRight)};
+}
+
+void StepStack::NewestFromLive() {
+    const auto layers = Layers();
+    for (std::size_t l = 0; l < kLayers; ++l) {
+        newest_[l] = layers[l]->Cells();
+        newestRevision_[l] = layers[l]->Revision();
+        layers[l]->ForgetTouched();
+    }
+    newestArms_[0] = level->handLeft->posDirSteps;
+    newestArms_[1] = level->handRight->posDirSteps;
+}
+
+void StepStack::RecordLayerChanges(std::uint8_t index, GridLayer& layer) {
+    engine::GridCells& newest = newest_[index];
+    if (layer.Revision() == newestRevision_[index]) return;
+    cells_.clear();
+    const bool all = layer.TouchedAll();
+    if (all) {
+        engine::GridCells::Differences(layer.Cells(), newest, cells_);
+    } else {
+        cells_.assign(layer.Touched().begin(), layer.Touched().end());
+        std::sort(cells_.begin(), cells_.end(), Before);
+        cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+    }
+    const engine::GridCells& live = layer.Cells();
+    for (CellPos p : cells_) {
+        if (live.SameCell(p, newest)) continue;
+        const int was = newest.QuarterTurns(p);
+        const int is = live.QuarterTurns(p);
+        const CellChange change{newest.GetTile(p),
+                                live.GetTile(p),
+                                p.x,
+                                p.y,
+                                index,
+                                was < 0 ? CellChange::kOtherTurn : static_cast<std::uint8_t>(was),
+                                is < 0 ? CellChange::kOtherTurn : static_cast<std::uint8_t>(is)};
+        Append(&change, sizeof change);
+        if (was < 0) others_.push_back(newest.GetTransform(p));
+        if (is < 0) others_.push_back(live.GetTransform(p));
+        ++snapshots.back().changedCells;
+        if (!all) CopyCell(newest, p, live);
+    }
+    // A whole-layer diff copies the layer, so both keep one layout and the next diff is a plain walk.
+    if (all) newest = live;
+    layer.ForgetTouched();
+    newestRevision_[index] = layer.Revision();
+}
+
+void StepStack::RecordArm(const PosDirList& live, PosDirList& newest, ArmChange& change) {
+    std::size_t keep = 0;
+    while (keep < live.size() && keep < newest.size() && live[keep] == newest[keep]) ++keep;
+    change = {static_cast<std::uint32_t>(keep), static_cast<std::uint32_t>(newest.size() - keep),
+              static_cast<std::uint32_t>(live.size() - keep)};
+    Append(newest.data() + keep, (newest.size() - keep) * sizeof(PositionDirection));
+    Append(live.data() + keep, (live.size() - keep) * sizeof(PositionDirection));
+    newest.assign(live.begin(), live.end());
+}
+
+void StepStack::TakeSnapshot() {
+    Level& board = *level;
+    Snapshot entry;
+    entry.leftHandData = StateOf(*board.handLeft);
+    entry.rightHandData = StateOf(*board.handRight);
+    if (snapshots.size() < 2) {
+        keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(snapshots.size()), keyframes_.end());
+        keyframes_.push_back(RecordLive());
+        log_.clear();
+        NewestFromLive();
+        snapshots.push_back(entry);
+        return;
+    }
+    entry.logBegin = static_cast<std::uint32_t>(log_.size());
+    snapshots.push_back(entry);
+    others_.clear();
+    const auto layers = Layers();
+    for (std::uint8_t l = 0; l < kLayers; ++l) RecordLayerChanges(l, *layers[l]);
+    Snapshot& added = snapshots.back();
+    added.otherTransforms = static_cast<std::uint32_t>(others_.size());
+    Append(others_.data(), others_.size() * sizeof(TileTransform));
+    RecordArm(board.handLeft->posDirSteps, newestArms_[0], added.leftArm);
+    RecordArm(board.handRight->posDirSteps, newestArms_[1], added.rightArm);
+    if (board.buttonListener) {
+        for (const LevelButton& b : board.buttonListener->levelButtons) {
+            const std::byte pressed{static_cast<unsigned char>(b.isPressed ? 1 : 0)};
+            log_.push_back(pressed);
+        }
+        added.pressedCount = static_cast<std::uint32_t>(board.buttonListener->levelButtons.size());
+    }
+}
+
+// --------------------------------------------------------------- reading
+
+void StepStack::ReadChanges(const Snapshot& entry, std::vector<ReadChange>& out) {
+    out.clear();
+    const std::byte* at = log_.data() + entry.logBegin;
+    others_.resize(entry.otherTransforms);
+    if (entry.otherTransforms > 0) {
+        std::memcpy(others_.data(), at + entry.changedCells * sizeof(CellChange),
+                    entry.otherTransforms * sizeof(TileTransform));
+    }
+    std::size_t nextOther = 0;
+    const auto take = [&](std::uint8_t turn) -> const TileTransform* {
+        if (turn != CellChange::kOtherTurn) return nullptr;
+        return &others_[nextOther++];
+    };
+    for (std::uint32_t i = 0; i < entry.changedCells; ++i) {
+        const CellChange change = ReadCell(at + i * sizeof(CellChange));
+        const TileTransform* before = take(change.turnBefore);
+        const TileTransform* after = take(change.turnAfter);
+        out.push_back({change, before, after});
+    }
+}
+
+const std::byte* StepStack::ArmsOf(const Snapshot& entry) const {
+    return log_.data() + entry.logBegin + entry.changedCells * sizeof(CellChange) +
+           entry.otherTransforms * sizeof(TileTransform);
+}
+
+const std::byte* StepStack::PressedOf(const Snapshot& entry) const {
+    return log_.data() + entry.logBegin + entry.LogBytes() - entry.pressedCount;
+}
+
+// ---------------------------------------------------- putting boards back
+
+void StepStack::NewestFromWholeBoard(std::size_t index) {
+    const BoardRecord& whole = keyframes_[index];
+    const LayerRecord* records[] = {whole.handTilemapSnapshot.get(), whole.elementTilemapSnapshot.get(),
+                                    whole.buttonTilemapSnapshot.get()};
+    const auto layers = Layers();
+    for (std::size_t l = 0; l < kLayers; ++l) {
+        records[l]->PutInto(newest_[l]);
+        layers[l]->TouchAll();
+        newestRevision_[l] = ~std::uint64_t{0};
+    }
+    newestArms_[0] = whole.leftHandData.handPosDirList;
+    newestArms_[1] = whole.rightHandData.handPosDirList;
+}
+
+void StepStack::UnrecordNewest() {
+    const Snapshot popped = snapshots.back();
+    snapshots.pop_back();
+    if (snapshots.size() == 2) {
+        // Entry 2 may have been moved there by TrimToStart: its "before" is not entry 1's.
+        log_.resize(popped.logBegin);
+        NewestFromWholeBoard(1);
+        return;
+    }
+    ReadChanges(popped, read_);
+    const auto layers = Layers();
+    for (const ReadChange& r : read_) {
+        const CellPos p{r.cell.x, r.cell.y, 0};
+        PutCell(newest_[r.cell.layer], p, r.cell.before, r.cell.turnBefore, r.otherBefore);
+        layers[r.cell.layer]->Touch(p);
+        newestRevision_[r.cell.layer] = ~std::uint64_t{0};
+    }
+    const std::byte* arms = ArmsOf(popped);
+    for (std::size_t h = 0; h < 2; ++h) {
+        const ArmChange& c = h == 0 ? popped.leftArm : popped.rightArm;
+        PosDirList& list = newestArms_[h];
+        list.erase(list.begin() + c.keep, list.end());
+        for (std::uint32_t i = 0; i < c.before; ++i) list.push_back(ReadStep(arms + i * sizeof(PositionDirection)));
+        arms += (c.before + c.after) * sizeof(PositionDirection);
+    }
+    log_.resize(popped.logBegin);
+}
+
+void StepStack::RestoreHand(HandMovement& hand, const HandState& state, const PosDirList& steps) const {
+    hand.CancelArmRemoval();
+    hand.Owner().SetWorldPosition(state.basePosition);
+    hand.lengthRemaining = state.lengthRemaining;
+    hand.currentHandPos = state.transform;
+    hand.posDirSteps.assign(steps.begin(), steps.end());
+    hand.UpdateLengthText();
+}
+
+void StepStack::PutBoard(const BoardRecord& board) {
+    Level& live = *level;
+    if (ButtonListener* listener = live.buttonListener.Get()) {
+        auto& buttons = listener->levelButtons;
+        for (std::size_t i = 0; i < buttons.size() && i < board.levelButtons.size(); ++i) {
+            buttons[i].isPressed = board.levelButtons[i] != 0;
+        }
+    }
+    board.handTilemapSnapshot->PutInto(*live.handTilemap);
+    board.elementTilemapSnapshot->PutInto(*live.elementTilemap);
+    board.buttonTilemapSnapshot->PutInto(*live.buttonTilemap);
+    const HandData* hands[] = {&board.leftHandData, &board.rightHandData};
+    HandMovement* handsLive[] = {live.handLeft.Get(), live.handRight.Get()};
+    for (std::size_t h = 0; h < 2; ++h) {
+        RestoreHand(*handsLive[h], {hands[h]->transform, hands[h]->basePosition, hands[h]->lengthRemaining},
+                    hands[h]->handPosDirList);
+    }
+}
+
+void StepStack::BackTo(std::size_t target) {
+    Level& board = *level;
+    if (target < 2) {
+        snapshots.resize(target + 1);
+        log_.clear();
+        keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(target + 1), keyframes_.end());
+        PutBoard(keyframes_[target]);
+        NewestFromLive();
+    } else {
+        // The live board may have moved on since the newest entry (a cut
+        // arm going): back to that entry first, then one step back.
+        const auto layers = Layers();
+        for (std::size_t l = 0; l < kLayers; ++l) {
+            GridLayer& layer = *layers[l];
+            if (layer.Revision() == newestRevision_[l]) continue;
+            cells_.clear();
+            if (layer.TouchedAll()) {
+                engine::GridCells::Differences(layer.Cells(), newest_[l], cells_);
+            } else {
+                cells_.assign(layer.Touched().begin(), layer.Touched().end());
+            }
+            for (CellPos p : cells_) {
+                if (!layer.Cells().SameCell(p, newest_[l])) CopyCell(layer, p, newest_[l]);
+            }
+        }
+        const Snapshot popped = snapshots.back();
+        ReadChanges(popped, read_);
+        for (const ReadChange& r : read_) {
+            const CellPos p{r.cell.x, r.cell.y, 0};
+            PutCell(*layers[r.cell.layer], p, r.cell.before, r.cell.turnBefore, r.otherBefore);
+        }
+        UnrecordNewest();
+        for (std::size_t l = 0; l < kLayers; ++l) {
+            layers[l]->ForgetTouched();
+            // The layer and the newest board are the same cells, though perhaps not the same layout.
+            newestRevision_[l] = layers[l]->Revision();
+        }
+        const Snapshot& now = snapshots.back();
+        if (ButtonListener* listener = board.buttonListener.Get()) {
+            const std::byte* pressed = PressedOf(now);
+            auto& buttons = listener->levelButtons;
+            for (std::size_t i = 0; i < buttons.size() && i < now.pressedCount; ++i) {
+                buttons[i].isPressed = pressed[i] != std::byte{0};
+            }
+        }
+        RestoreHand(*board.handLeft, now.leftHandData, newestArms_[0]);
+        RestoreHand(*board.handRight, now.rightHandData, newestArms_[1]);
+    }
+    armRemovalsRunning = 0;
+    if (ButtonListener* listener = board.buttonListener.Get()) listener->UpdateButtonStates();
+}
+
+BoardRecord StepStack::LatestBoard() const {
+    if (snapshots.empty()) return RecordLive();
+    if (snapshots.size() <= 2) return keyframes_[snapshots.size() - 1];
+    const Snapshot& now = snapshots.back();
+    std::vector<std::uint8_t> pressed(now.pressedCount);
+    const std::byte* flags = PressedOf(now);
+    for (std::size_t i = 0; i < pressed.size(); ++i) pressed[i] = static_cast<std::uint8_t>(flags[i]);
+    const auto hand = [&](const HandState& s, const PosDirList& steps) {
+        return HandData(s.transform, s.basePosition, s.lengthRemaining, steps);
+    };
+    return BoardRecord{LayerRecord::Record(newest_[0]),        LayerRecord::Record(newest_[1]),
+                       LayerRecord::Record(newest_[2]),        std::move(pressed),
+                       hand(now.leftHandData, newestArms_[0]), hand(now.rightHandData, newestArms_[1])};
+}
+
+void StepStack::Restore(const BoardRecord& board) {
+    PutBoard(board);
+    armRemovalsRunning = 0;
+    if (ButtonListener* listener = level->buttonListener.Get()) listener->UpdateButtonStates();
+}
+
+void StepStack::TrimToStart(bool keepNewest) {
+    if (snapshots.size() < 2) return;
+    if (!keepNewest || snapshots.size() == 2) {
+        if (snapshots.size() > 2) {
+            snapshots.resize(2);
+            log_.clear();
+            NewestFromWholeBoard(1);
+        }
+        if (!keepNewest) return;
+        // A copy of entry 1 as the third entry: no cells, the same arms.
+        const BoardRecord& start = keyframes_[1];
+        Snapshot copy = snapshots[1];
+        copy.logBegin = static_cast<std::uint32_t>(log_.size());
+        copy.leftArm.keep = static_cast<std::uint32_t>(start.leftHandData.handPosDirList.size());
+        copy.rightArm.keep = static_cast<std::uint32_t>(start.rightHandData.handPosDirList.size());
+        copy.pressedCount = static_cast<std::uint32_t>(start.levelButtons.size());
+        Append(start.levelButtons.data(), start.levelButtons.size());
+        snapshots.push_back(copy);
+        return;
+    }
+    if (snapshots.size() == 3) return;
+    // The newest's log moves down to where entry 2's began; its "before"
+    // halves no longer describe entry 1, but an undo from entry 2 never reads them.
+    Snapshot newest = snapshots.back();
+    const std::uint32_t to = snapshots[2].logBegin;
+    std::memmove(log_.data() + to, log_.data() + newest.logBegin, newest.LogBytes());
+    newest.logBegin = to;
+    log_.resize(to + newest.LogBytes());
+    snapshots.resize(2);
+    snapshots.push_back(newest);
+}
+
+void StepStack::ForgetNewerThan(std::size_t count) {
+    count = std::max<std::size_t>(count, 2);
+    while (snapshots.size() > count) UnrecordNewest();
+}
+
+std::size_t StepStack::Bytes() const {
+    std::size_t bytes = sizeof(StepStack) + snapshots.capacity() * sizeof(Snapshot) + log_.capacity() +
+                        keyframes_.capacity() * sizeof(BoardRecord);
+    std::unordered_set<const LayerRecord*> counted;
+    for (const BoardRecord& k : keyframes_) {
+        bytes += k.BytesWithoutLayers() - sizeof(BoardRecord);
+        for (const LayerRecord* r :
+             {k.handTilemapSnapshot.get(), k.elementTilemapSnapshot.get(), k.buttonTilemapSnapshot.get()}) {
+            if (counted.insert(r).second) bytes += r->Bytes();
+        }
+    }
+    for (const engine::GridCells& n : newest_) bytes += n.Bytes();
+    for (const PosDirList& arm : newestArms_) bytes += arm.capacity() * sizeof(PositionDirection);
+    bytes += cells_.capacity() * sizeof(CellPos) + read_.capacity() * sizeof(ReadChange) +
+             others_.capacity() * sizeof(TileTransform);
+    return bytes;
+}
+
+}  // namespace halfway
