@@ -110,7 +110,9 @@ struct CellChange {
 struct Snapshot {
     HandState leftHandData;
     HandState rightHandData;
-    std::uint32_t logBegin = 0;  // in bytes
+    // Where this entry's record starts in the list's log.
+    std::uint32_t logBlock = 0;
+    std::uint32_t logOffset = 0;
     std::uint32_t changedCells = 0;
     std::uint32_t otherTransforms = 0;
     std::uint32_t pressedCount = 0;

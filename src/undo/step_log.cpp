@@ -64,7 +64,21 @@ HandState StepStack::StateOf(const HandMovement& hand) const {
 
 void StepStack::Append(const void* data, std::size_t bytes) {
     const auto* from = static_cast<const std::byte*>(data);
-    log_.insert(log_.end(), from, from + bytes);
+    record_.insert(record_.end(), from, from + bytes);
+}
+
+void StepStack::ReleaseScratch() {
+    record_ = {};
+    cells_ = {};
+    read_ = {};
+    others_ = {};
+}
+
+void StepStack::WriteRecord(Snapshot& entry) {
+    const ByteLog::Mark at = log_.Append(record_.data(), record_.size());
+    entry.logBlock = at.block;
+    entry.logOffset = at.offset;
+    record_.clear();
 }
 
 // ------------------------------------------------------------- recording
@@ -161,12 +175,12 @@ void StepStack::TakeSnapshot() {
     if (snapshots.size() < 2) {
         keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(snapshots.size()), keyframes_.end());
         keyframes_.push_back(RecordLive());
-        log_.clear();
+        log_.Clear();
         NewestFromLive();
         snapshots.push_back(entry);
         return;
     }
-    entry.logBegin = static_cast<std::uint32_t>(log_.size());
+    record_.clear();
     snapshots.push_back(entry);
     others_.clear();
     const auto layers = Layers();
@@ -179,17 +193,18 @@ void StepStack::TakeSnapshot() {
     if (board.buttonListener) {
         for (const LevelButton& b : board.buttonListener->levelButtons) {
             const std::byte pressed{static_cast<unsigned char>(b.isPressed ? 1 : 0)};
-            log_.push_back(pressed);
+            record_.push_back(pressed);
         }
         added.pressedCount = static_cast<std::uint32_t>(board.buttonListener->levelButtons.size());
     }
+    WriteRecord(added);
 }
 
 // --------------------------------------------------------------- reading
 
 void StepStack::ReadChanges(const Snapshot& entry, std::vector<ReadChange>& out) {
     out.clear();
-    const std::byte* at = log_.data() + entry.logBegin;
+    const std::byte* at = LogOf(entry);
     others_.resize(entry.otherTransforms);
     if (entry.otherTransforms > 0) {
         std::memcpy(others_.data(), at + entry.changedCells * sizeof(CellChange),
@@ -209,12 +224,11 @@ void StepStack::ReadChanges(const Snapshot& entry, std::vector<ReadChange>& out)
 }
 
 const std::byte* StepStack::ArmsOf(const Snapshot& entry) const {
-    return log_.data() + entry.logBegin + entry.changedCells * sizeof(CellChange) +
-           entry.otherTransforms * sizeof(TileTransform);
+    return LogOf(entry) + entry.changedCells * sizeof(CellChange) + entry.otherTransforms * sizeof(TileTransform);
 }
 
 const std::byte* StepStack::PressedOf(const Snapshot& entry) const {
-    return log_.data() + entry.logBegin + entry.LogBytes() - entry.pressedCount;
+    return LogOf(entry) + entry.LogBytes() - entry.pressedCount;
 }
 
 // ---------------------------------------------------- putting boards back
@@ -238,7 +252,7 @@ void StepStack::UnrecordNewest() {
     snapshots.pop_back();
     if (snapshots.size() == 2) {
         // Entry 2 may have been moved there by TrimToStart: its "before" is not entry 1's.
-        log_.resize(popped.logBegin);
+        log_.CutTo({popped.logBlock, popped.logOffset});
         NewestFromWholeBoard(1);
         return;
     }
@@ -258,7 +272,7 @@ void StepStack::UnrecordNewest() {
         for (std::uint32_t i = 0; i < c.before; ++i) list.push_back(ReadStep(arms + i * sizeof(PositionDirection)));
         arms += (c.before + c.after) * sizeof(PositionDirection);
     }
-    log_.resize(popped.logBegin);
+    log_.CutTo({popped.logBlock, popped.logOffset});
 }
 
 void StepStack::RestoreHand(HandMovement& hand, const HandState& state, const PosDirList& steps) const {
@@ -293,7 +307,7 @@ void StepStack::BackTo(std::size_t target) {
     Level& board = *level;
     if (target < 2) {
         snapshots.resize(target + 1);
-        log_.clear();
+        log_.Clear();
         keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(target + 1), keyframes_.end());
         PutBoard(keyframes_[target]);
         NewestFromLive();
@@ -367,18 +381,19 @@ void StepStack::TrimToStart(bool keepNewest) {
     if (!keepNewest || snapshots.size() == 2) {
         if (snapshots.size() > 2) {
             snapshots.resize(2);
-            log_.clear();
+            log_.Clear();
             NewestFromWholeBoard(1);
         }
         if (!keepNewest) return;
         // A copy of entry 1 as the third entry: no cells, the same arms.
         const BoardRecord& start = keyframes_[1];
         Snapshot copy = snapshots[1];
-        copy.logBegin = static_cast<std::uint32_t>(log_.size());
         copy.leftArm.keep = static_cast<std::uint32_t>(start.leftHandData.handPosDirList.size());
         copy.rightArm.keep = static_cast<std::uint32_t>(start.rightHandData.handPosDirList.size());
         copy.pressedCount = static_cast<std::uint32_t>(start.levelButtons.size());
+        record_.clear();
         Append(start.levelButtons.data(), start.levelButtons.size());
+        WriteRecord(copy);
         snapshots.push_back(copy);
         return;
     }
@@ -386,10 +401,9 @@ void StepStack::TrimToStart(bool keepNewest) {
     // The newest's log moves down to where entry 2's began; its "before"
     // halves no longer describe entry 1, but an undo from entry 2 never reads them.
     Snapshot newest = snapshots.back();
-    const std::uint32_t to = snapshots[2].logBegin;
-    std::memmove(log_.data() + to, log_.data() + newest.logBegin, newest.LogBytes());
-    newest.logBegin = to;
-    log_.resize(to + newest.LogBytes());
+    record_.assign(LogOf(newest), LogOf(newest) + newest.LogBytes());
+    log_.CutTo({snapshots[2].logBlock, snapshots[2].logOffset});
+    WriteRecord(newest);
     snapshots.resize(2);
     snapshots.push_back(newest);
 }
@@ -400,7 +414,7 @@ void StepStack::ForgetNewerThan(std::size_t count) {
 }
 
 std::size_t StepStack::Bytes() const {
-    std::size_t bytes = sizeof(StepStack) + snapshots.capacity() * sizeof(Snapshot) + log_.capacity() +
+    std::size_t bytes = sizeof(StepStack) + snapshots.Bytes() + log_.Bytes() + record_.capacity() +
                         keyframes_.capacity() * sizeof(BoardRecord);
     std::unordered_set<const LayerRecord*> counted;
     for (const BoardRecord& k : keyframes_) {

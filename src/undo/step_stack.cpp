@@ -52,7 +52,7 @@ void StepStack::RemoveLastSnapshot() {
 
 void StepStack::ClearSnapshots() {
     snapshots.clear();
-    log_.clear();
+    log_.Clear();
     keyframes_.clear();
 }
 
@@ -89,7 +89,8 @@ void StepStack::GoBackToFirstSnapshot() {
     GoBack(1);
     // A long attempt's list is not needed again.
     snapshots.shrink_to_fit();
-    log_.shrink_to_fit();
+    log_.ShrinkToFit();
+    ReleaseScratch();
     resetting = false;
     LevelController::controlsEnabled = true;
     LevelController::hasRestartedThisGame = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "undo/block_storage.h"
 #include "undo/snapshot.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
 
     Ref<Level> level;  // looked up on the same object each time it is enabled
     std::unique_ptr<PlayerActions> inputActions;
-    std::vector<Snapshot> snapshots;
+    BlockList<Snapshot> snapshots;
     bool canRestart = true;  // false while a cut arm is being removed
     bool resetting = false;  // true while a restart restores; silences the undo sound
     // Arm removals under way in this level; controls return with the last.
@@ -114,9 +115,14 @@ private:
     void NewestFromLive();
     // Drops the newest entry (index 2 or more) from the newest board only.
     void UnrecordNewest();
+    // Adds to the record being written, which goes into the log in one piece.
     void Append(const void* data, std::size_t bytes);
+    void WriteRecord(Snapshot& entry);
+    void ReleaseScratch();
+    const std::byte* LogOf(const Snapshot& entry) const { return log_.At({entry.logBlock, entry.logOffset}); }
 
-    std::vector<std::byte> log_;
+    ByteLog log_;
+    std::vector<std::byte> record_;
     std::vector<BoardRecord> keyframes_;  // entries 0 and 1, whole
     std::array<engine::GridCells, kLayers> newest_;
     std::array<std::uint64_t, kLayers> newestRevision_{};
