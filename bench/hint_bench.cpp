@@ -70,7 +70,9 @@ std::vector<Position> ReachedPositions(const std::vector<halfway::LevelData>& le
             }
             session->Run(settle);
             if (session->Recorder().complete) {
-                session = std::make_unique<halfway::sim::Session>(levels[l]);  // met: start the level again
+                // Met: start the level again. The old one goes first, taking its palette with it.
+                session.reset();
+                session = std::make_unique<halfway::sim::Session>(levels[l]);
                 continue;
             }
             out.push_back({l, stack.LatestBoard()});

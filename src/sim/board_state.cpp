@@ -445,7 +445,8 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
         } else {
             at = GridLayer::CellCenter(steps[0].position);
         }
-        hand->Owner().SetLocalPosition(at);
+        // Moving the object dirties its world transform; most boards leave it where it is.
+        if (hand->Owner().LocalPosition() != at) hand->Owner().SetLocalPosition(at);
     }
 
     const auto apply = [&](GridLayer& layer, std::span<const std::uint8_t> entries) {

@@ -84,6 +84,8 @@ public:
         });
         backend_->Step();  // both hands spawn and take the level's first snapshots
         stack_ = level_->Owner().GetComponent<StepStack>();
+        // Boards are put back from the store; the list only has to restart.
+        if (stack_ != nullptr) stack_->keepsSteps = false;
     }
     ~LiveLevel() {
         backend_.reset();

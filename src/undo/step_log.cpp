@@ -182,6 +182,7 @@ void StepStack::TakeSnapshot() {
     }
     record_.clear();
     snapshots.push_back(entry);
+    if (!keepsSteps) return;
     others_.clear();
     const auto layers = Layers();
     for (std::uint8_t l = 0; l < kLayers; ++l) RecordLayerChanges(l, *layers[l]);
@@ -250,6 +251,7 @@ void StepStack::NewestFromWholeBoard(std::size_t index) {
 void StepStack::UnrecordNewest() {
     const Snapshot popped = snapshots.back();
     snapshots.pop_back();
+    if (!keepsSteps) return;
     if (snapshots.size() == 2) {
         // Entry 2 may have been moved there by TrimToStart: its "before" is not entry 1's.
         log_.CutTo({popped.logBlock, popped.logOffset});
@@ -401,7 +403,8 @@ void StepStack::TrimToStart(bool keepNewest) {
     // The newest's log moves down to where entry 2's began; its "before"
     // halves no longer describe entry 1, but an undo from entry 2 never reads them.
     Snapshot newest = snapshots.back();
-    record_.assign(LogOf(newest), LogOf(newest) + newest.LogBytes());
+    record_.clear();
+    if (newest.LogBytes() > 0) record_.assign(LogOf(newest), LogOf(newest) + newest.LogBytes());
     log_.CutTo({snapshots[2].logBlock, snapshots[2].logOffset});
     WriteRecord(newest);
     snapshots.resize(2);

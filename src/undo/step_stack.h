@@ -40,6 +40,10 @@ public:
     bool resetting = false;  // true while a restart restores; silences the undo sound
     // Arm removals under way in this level; controls return with the last.
     int armRemovalsRunning = 0;
+    // False: entries after the first two record nothing of their step, so
+    // only a restart works, not an undo or LatestBoard. For a search, which
+    // restores boards itself and only needs a forced restart to behave.
+    bool keepsSteps = true;
 
     // Demands an immediate restart of the level.
     static inline GameEvent<> ForceRestart;
@@ -119,7 +123,9 @@ private:
     void Append(const void* data, std::size_t bytes);
     void WriteRecord(Snapshot& entry);
     void ReleaseScratch();
-    const std::byte* LogOf(const Snapshot& entry) const { return log_.At({entry.logBlock, entry.logOffset}); }
+    const std::byte* LogOf(const Snapshot& entry) const {
+        return entry.LogBytes() == 0 ? nullptr : log_.At({entry.logBlock, entry.logOffset});
+    }
 
     ByteLog log_;
     std::vector<std::byte> record_;
