@@ -141,3 +141,32 @@ TEST(StepStack, AStepKeepsOnlyTheCellsItChanged) {
               static_cast<std::size_t>(level.Board().handTilemap->OccupiedCount()));
     EXPECT_EQ(latest.leftHandData.handPosDirList, level.Board().handLeft->posDirSteps);
 }
+
+TEST(StepStack, UndoIsExactForOddTurnsAndForChangesMadeSinceTheNewestStep) {
+    const engine::TileAsset crate("Crate");  // made first: the level's cells point at it to the end
+    test::SimLevel level(kRoom);
+    ASSERT_TRUE(level);
+    engine::GridLayer& elements = *level.Board().elementTilemap;
+    std::vector<Board> boards{Capture(level)};
+
+    level.Run("left up");
+    boards.push_back(Capture(level));
+    // Not a step of play: a block at a turn no rule makes, recorded by the next step.
+    elements.SetTile({4, 2}, &crate);
+    elements.SetOrientation({4, 2}, {0, 0, 45});
+    level.Run("left up");
+    boards.push_back(Capture(level));
+    elements.SetOrientation({4, 2}, {0, 0, 30});
+    level.Run("left right");
+    boards.push_back(Capture(level));
+    // And a change after the newest step, as a cut arm going makes: undone along with the step.
+    elements.SetOrientation({4, 2}, {0, 0, 60});
+    elements.SetTile({3, 3}, &crate);
+
+    for (std::size_t i = boards.size() - 1; i-- > 1;) {
+        level.Run("undo");
+        EXPECT_EQ(Capture(level), boards[i]) << "after undoing back to step " << i;
+    }
+    level.Run("left up\nleft up\nrestart");
+    EXPECT_EQ(Capture(level), boards[0]);
+}
