@@ -48,7 +48,7 @@ void BM_MoveStep(benchmark::State& state) {
         benchmark::DoNotOptimize(hand.MoveHand({-1, 0}));
         if (++steps % 512 == 0) {
             state.PauseTiming();
-            stack.snapshots.erase(stack.snapshots.begin() + 2, stack.snapshots.end());
+            stack.ForgetNewerThan(2);
             state.ResumeTiming();
         }
     }
@@ -62,7 +62,9 @@ void BM_PushBaseWithTwentyCellArm(benchmark::State& state) {
     HandMovement& left = *level.handLeft;
     HandMovement& right = *level.handRight;
     // Snake the right arm out to twenty cells: right 8, up 4, left 6, down 2.
-    for (auto [dir, count] : {std::pair{engine::Vec2{1, 0}, 8}, {engine::Vec2{0, 1}, 4}, {engine::Vec2{-1, 0}, 6},
+    for (auto [dir, count] : {std::pair{engine::Vec2{1, 0}, 8},
+                              {engine::Vec2{0, 1}, 4},
+                              {engine::Vec2{-1, 0}, 6},
                               {engine::Vec2{0, -1}, 2}}) {
         for (int i = 0; i < count; ++i) right.MoveHand(dir);
     }
@@ -88,7 +90,7 @@ void BM_PushBaseWithTwentyCellArm(benchmark::State& state) {
         right.currentHandPos = rightCell;
         left.lengthRemaining = leftLength;
         right.Owner().SetLocalPosition(rightAt);
-        stack.snapshots.erase(stack.snapshots.begin() + static_cast<long>(snapshots), stack.snapshots.end());
+        stack.ForgetNewerThan(snapshots);
         state.ResumeTiming();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "scene/level_file.h"
@@ -61,6 +62,36 @@ void BM_SolverHardestShippedLevel(benchmark::State& state) {
     Run(state, level, 2'000'000);
 }
 BENCHMARK(BM_SolverHardestShippedLevel)->Unit(benchmark::kMillisecond);
+
+// Every shipped level solved from its start; the slowest is the figure.
+void BM_SolverEveryShippedLevel(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
+    if (!list) throw std::runtime_error(list.error);
+    std::vector<halfway::LevelData> levels;
+    for (const auto& entry : list.levels) {
+        auto loaded = halfway::LoadLevelFile(entry.path);
+        if (!loaded) throw std::runtime_error(loaded.error);
+        levels.push_back(std::move(*loaded.level));
+    }
+    double slowest = 0;
+    std::string slowestName;
+    std::size_t unsolved = 0;
+    for (auto _ : state) {
+        for (const halfway::LevelData& level : levels) {
+            const halfway::sim::SolveResult r = halfway::sim::Solve(level);
+            unsolved += r.solvable ? 0 : 1;
+            if (r.seconds > slowest) {
+                slowest = r.seconds;
+                slowestName = level.fileName;
+            }
+        }
+    }
+    state.SetLabel(slowestName);
+    state.counters["slowest_s"] = slowest;
+    state.counters["unsolved"] = static_cast<double>(unsolved);
+}
+BENCHMARK(BM_SolverEveryShippedLevel)->Unit(benchmark::kMillisecond);
 
 // A 12 by 8 room, the hands on opposite walls with arms of twelve: every
 // pair of short arm shapes is a board, so the search is wide long before it

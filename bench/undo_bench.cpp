@@ -27,7 +27,11 @@ using halfway::StepStack;
 
 constexpr int kRecordedSteps = 10000;
 
-enum class Board { Room, Large };
+enum class Board { Room, Large, Shipped };
+
+// The largest shipped board by area (13 by 8; 19-cut-the-retreat is the same
+// size), whose left hand steps right and back along its top corridor.
+constexpr const char* kShippedLevel = HALFWAY_SOURCE_DIR "/levels/23-meet.level";
 
 // The size of the largest shipped boards: a 24 by 16 room.
 std::string RoomLevel() {
@@ -80,7 +84,9 @@ struct Fixture {
 
     explicit Fixture(Board board) {
         engine::Log::SetEchoToStderr(false);
-        const auto loaded = halfway::ParseLevel(board == Board::Room ? RoomLevel() : LargeLevel(), "bench.level");
+        const auto loaded = board == Board::Shipped
+                                ? halfway::LoadLevelFile(kShippedLevel)
+                                : halfway::ParseLevel(board == Board::Room ? RoomLevel() : LargeLevel(), "bench.level");
         if (!loaded) throw std::runtime_error(loaded.error);
         session = std::make_unique<halfway::sim::Session>(*loaded.level);
         hand = session->GetLevel().handLeft.Get();
@@ -111,8 +117,7 @@ void BM_UndoListStep(benchmark::State& state, Board board) {
         // An even count of steps leaves the hand at home, where the kept entry has it.
         if (++steps % 256 == 0) {
             state.PauseTiming();
-            auto& snapshots = f.stack->snapshots;
-            snapshots.erase(snapshots.begin() + static_cast<std::ptrdiff_t>(depth), snapshots.end());
+            f.stack->ForgetNewerThan(depth);
             state.ResumeTiming();
         }
     }
@@ -146,6 +151,24 @@ void BM_UndoListRestart(benchmark::State& state, Board board) {
     if (f.stack->snapshots.size() != 2) state.SkipWithError("the restart left steps behind");
 }
 
+// Undo list bytes per entry after many steps, counted by StepStack::Bytes.
+void BM_UndoListBytesPerStep(benchmark::State& state, Board board) {
+    const auto steps = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<Fixture>(board);
+        const std::size_t start = f->stack->Bytes();
+        state.ResumeTiming();
+        f->Record(steps);
+        state.PauseTiming();
+        state.counters["bytes_per_step"] = static_cast<double>(f->stack->Bytes() - start) / static_cast<double>(steps);
+        state.counters["list_MB"] = static_cast<double>(f->stack->Bytes()) / 1e6;
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+
 long StatusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -170,7 +193,9 @@ void BM_UndoListMemory(benchmark::State& state, Board board) {
         const long after = StatusKilobytes("VmHWM:");
 
         double counted = 0;
-        for (const halfway::Snapshot& s : f->stack->snapshots) counted += static_cast<double>(s.Bytes());
+        for (const halfway::Snapshot& s : f->stack->snapshots) {
+            counted += static_cast<double>(sizeof s + s.LogBytes());
+        }
         const double n = static_cast<double>(f->stack->snapshots.size());
         state.counters["snapshot_bytes"] = counted / n;
         state.counters["bytes_per_step"] = static_cast<double>(f->stack->Bytes()) / n;
@@ -183,12 +208,24 @@ void BM_UndoListMemory(benchmark::State& state, Board board) {
     state.SetItemsProcessed(state.iterations() * kRecordedSteps);
 }
 
+BENCHMARK_CAPTURE(BM_UndoListStep, shipped23meet, Board::Shipped);
 BENCHMARK_CAPTURE(BM_UndoListStep, room24x16, Board::Room);
 BENCHMARK_CAPTURE(BM_UndoListStep, large64x64, Board::Large);
+BENCHMARK_CAPTURE(BM_UndoListUndo, shipped23meet, Board::Shipped);
 BENCHMARK_CAPTURE(BM_UndoListUndo, room24x16, Board::Room);
 BENCHMARK_CAPTURE(BM_UndoListUndo, large64x64, Board::Large);
-BENCHMARK_CAPTURE(BM_UndoListRestart, room24x16, Board::Room)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_UndoListRestart, large64x64, Board::Large)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_UndoListRestart, shipped23meet, Board::Shipped)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_UndoListRestart, room24x16, Board::Room)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_UndoListRestart, large64x64, Board::Large)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK_CAPTURE(BM_UndoListBytesPerStep, shipped23meet, Board::Shipped)
+    ->Arg(kRecordedSteps)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_UndoListBytesPerStep, large64x64, Board::Large)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_UndoListMemory, shipped23meet, Board::Shipped)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_UndoListMemory, room24x16, Board::Room)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_UndoListMemory, large64x64, Board::Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 

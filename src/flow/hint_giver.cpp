@@ -24,7 +24,7 @@ void HintGiver::ShowHint() {
     const StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
     if (!stack || stack->snapshots.empty() || index < 0 || index >= static_cast<int>(levels->size())) return;
 
-    const sim::HintResult hint = sim::HintFrom((*levels)[static_cast<std::size_t>(index)], stack->snapshots.back());
+    const sim::HintResult hint = sim::HintFrom((*levels)[static_cast<std::size_t>(index)], stack->LatestBoard());
     if (hint.next) text->text = "hint: " + sim::DescribeStep(*hint.next);
     else if (hint.limitHit) text->text = "hint: too many ways to look through; try a restart";
     else text->text = "hint: no way on from here; undo or restart";

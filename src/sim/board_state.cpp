@@ -445,7 +445,8 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
         } else {
             at = GridLayer::CellCenter(steps[0].position);
         }
-        hand->Owner().SetLocalPosition(at);
+        // Moving the object dirties its world transform; most boards leave it where it is.
+        if (hand->Owner().LocalPosition() != at) hand->Owner().SetLocalPosition(at);
     }
 
     const auto apply = [&](GridLayer& layer, std::span<const std::uint8_t> entries) {
@@ -483,16 +484,28 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
     // A refused move leaves the arms as they were: nothing to redraw.
     if (hands.Revision() != handsKnown_.revision ||
         !std::equal(bytes.begin(), bytes.end(), handsKnown_.bytes.begin(), handsKnown_.bytes.end())) {
+        drawnKeys_.clear();
         if (hands.Revision() == handCellsRevision_) {
-            for (Key key : handCells_) hands.Clear(FromKey(key));
+            // Most tries moved one hand by a cell: write only the cells that
+            // differ, and empty the old ones the arms no longer cover.
+            NextStamp();
+            ForEachDrawnCell([&](Key key, std::uint8_t c) {
+                stamp_[key] = stampNow_;
+                drawnKeys_.push_back(key);
+                const CellPos p = FromKey(key);
+                if (hands.GetTile(p) != tiles_[c & 0x1F] || hands.QuarterTurns(p) != (c >> 5)) Put(hands, key, c);
+            });
+            for (Key key : handCells_) {
+                if (stamp_[key] != stampNow_) hands.Clear(FromKey(key));
+            }
         } else {
             hands.SetCells(emptyHands_);
+            ForEachDrawnCell([&](Key key, std::uint8_t c) {
+                Put(hands, key, c);
+                drawnKeys_.push_back(key);
+            });
         }
-        handCells_.clear();
-        ForEachDrawnCell([&](Key key, std::uint8_t c) {
-            Put(hands, key, c);
-            handCells_.push_back(key);
-        });
+        std::swap(handCells_, drawnKeys_);
         apply(hands, handEntries);
         Reader at{handEntries.data()};
         for (std::size_t i = at.Count(); i > 0; --i) {

@@ -7,12 +7,12 @@
 
 namespace halfway::sim {
 
-HintResult HintFrom(const LevelData& data, const Snapshot& board, std::size_t maxStates) {
+HintResult HintFrom(const LevelData& data, const BoardRecord& board, std::size_t maxStates) {
     const ClassWideEventsSetAside quiet;
     SolveOptions options;
     options.maxStates = maxStates;
     options.prepare = [&board](Level& level) {
-        if (StepStack* stack = level.Owner().GetComponent<StepStack>()) stack->Restore(board, true);
+        if (StepStack* stack = level.Owner().GetComponent<StepStack>()) stack->Restore(board);
     };
     const SolveResult solved = Solve(data, options);
     HintResult result;

@@ -84,6 +84,8 @@ public:
         });
         backend_->Step();  // both hands spawn and take the level's first snapshots
         stack_ = level_->Owner().GetComponent<StepStack>();
+        // Boards are put back from the store; the list only has to restart.
+        if (stack_ != nullptr) stack_->keepsSteps = false;
     }
     ~LiveLevel() {
         backend_.reset();
@@ -119,25 +121,12 @@ public:
     // forced restart inside a step goes back to entry 1 only when there are
     // three or more entries, which in play is after the first step; so the
     // start's own steps see its two, and every later board sees a third, the
-    // newest, whose unchanged layers the next snapshot can share.
+    // newest, which the next step's entry is recorded against.
     void PrepareSnapshots(bool fromStart) {
-        if (stack_ == nullptr) return;
-        std::vector<Snapshot>& s = stack_->snapshots;
-        if (startSnapshots_.empty()) {
-            startSnapshots_.assign(s.begin(),
-                                   s.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(2, s.size())));
-        }
-        const std::size_t start = startSnapshots_.size();
-        if (s.size() < start) s = startSnapshots_;
-        const std::size_t keep = fromStart || start < 2 ? start : start + 1;
-        if (s.size() > keep) {
-            if (keep > start) std::swap(s[keep - 1], s.back());
-            s.erase(s.begin() + static_cast<std::ptrdiff_t>(keep), s.end());
-        }
-        if (s.size() < keep) s.push_back(s.back());
         // The start met again after a restart counts as the start: the two
         // differ only in whether a restart works, and from either a restart
         // comes back to the start.
+        if (stack_ != nullptr) stack_->TrimToStart(!fromStart);
     }
 
 private:
@@ -146,7 +135,6 @@ private:
     int settleFrames_;
     Level* level_ = nullptr;
     StepStack* stack_ = nullptr;
-    std::vector<Snapshot> startSnapshots_;
 };
 
 std::vector<SolveStep> PathTo(const StateStore& store, std::uint32_t at) {

@@ -50,6 +50,7 @@ void StateStore::Reserve(std::size_t boards) {
     offsets_.reserve(boards);
     parents_.reserve(boards);
     moves_.reserve(boards);
+    tags_.reserve(boards);
 }
 
 std::span<const std::uint8_t> StateStore::Get(std::uint32_t index) const {
@@ -69,36 +70,36 @@ bool StateStore::Equal(std::uint32_t index, std::span<const std::uint8_t> bytes)
 }
 
 void StateStore::Grow() {
-    std::vector<std::uint64_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? kFirstSlots : old.size() * 2, 0);
+    // Slots keep no hash, so each board is hashed again; growing is rare.
+    slots_.assign(slots_.empty() ? kFirstSlots : slots_.size() * 2, 0);
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t s : old) {
-        if (s == 0) continue;
-        std::size_t at = static_cast<std::size_t>(s >> 32) & mask;
+    for (std::uint32_t index = 0; index < Size(); ++index) {
+        std::size_t at = static_cast<std::size_t>(HashBytes(Get(index))) & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = s;
+        slots_[at] = index + 1;
     }
 }
 
-std::size_t StateStore::Probe(std::uint64_t tag, std::span<const std::uint8_t> bytes) const {
+std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = static_cast<std::size_t>(tag) & mask;
+    const std::uint8_t tag = TagOf(hash);
+    std::size_t at = static_cast<std::size_t>(hash) & mask;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
-        const std::uint64_t s = slots_[at];
-        if ((s >> 32) == tag && Equal(static_cast<std::uint32_t>(s) - 1, bytes)) break;
+        const std::uint32_t index = slots_[at] - 1;
+        if (tags_[index] == tag && Equal(index, bytes)) break;
     }
     return at;
 }
 
 bool StateStore::Contains(std::span<const std::uint8_t> bytes) const {
-    return !slots_.empty() && slots_[Probe(HashBytes(bytes) >> 32, bytes)] != 0;
+    return !slots_.empty() && slots_[Probe(HashBytes(bytes), bytes)] != 0;
 }
 
 StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move) {
     if ((Size() + 1) * 10 > slots_.size() * 7) Grow();
-    const std::uint64_t tag = HashBytes(bytes) >> 32;
-    const std::size_t at = Probe(tag, bytes);
-    if (slots_[at] != 0) return {static_cast<std::uint32_t>(slots_[at]) - 1, false};
+    const std::uint64_t hash = HashBytes(bytes);
+    const std::size_t at = Probe(hash, bytes);
+    if (slots_[at] != 0) return {slots_[at] - 1, false};
 
     const std::size_t need = PrefixLength(bytes.size()) + bytes.size();
     if (need > kBlockBytes || Size() >= kNone - 1) return {kNone, false};
@@ -121,13 +122,14 @@ StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::u
     offsets_.push_back(offset);
     parents_.push_back(parent);
     moves_.push_back(move);
-    slots_[at] = tag << 32 | (std::uint64_t{index} + 1);
+    tags_.push_back(TagOf(hash));
+    slots_[at] = index + 1;
     return {index, true};
 }
 
 std::size_t StateStore::Bytes() const {
-    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t)) +
-           slots_.size() * sizeof(std::uint64_t);
+    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t) * 2) +
+           slots_.size() * sizeof(std::uint32_t);
 }
 
 }  // namespace halfway::sim

@@ -49,7 +49,8 @@ private:
     }
     bool Equal(std::uint32_t index, std::span<const std::uint8_t> bytes) const;
     // The slot holding these bytes, or the empty slot where they would go.
-    std::size_t Probe(std::uint64_t tag, std::span<const std::uint8_t> bytes) const;
+    std::size_t Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const;
+    static std::uint8_t TagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56); }
     void Grow();
 
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
@@ -58,8 +59,11 @@ private:
     std::vector<std::uint32_t> offsets_;
     std::vector<std::uint32_t> parents_;
     std::vector<std::uint8_t> moves_;
-    // Each slot: 32 bits of hash above, index + 1 below; 0 is empty.
-    std::vector<std::uint64_t> slots_;
+    // Eight bits of each board's hash, checked before its bytes are compared.
+    std::vector<std::uint8_t> tags_;
+    // Each slot: index + 1; 0 is empty. Four bytes, not eight: at the table's
+    // load a slot costs more than a board's links.
+    std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace halfway::sim

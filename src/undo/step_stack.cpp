@@ -13,8 +13,6 @@
 #include "input/generic_pause_menu_controller.h"
 #include "input/player_actions.h"
 
-#include <unordered_set>
-
 namespace halfway {
 namespace {
 
@@ -30,7 +28,7 @@ StepStack::~StepStack() = default;
 // ------------------------------------------------------------- recording
 
 std::vector<TileData> StepStack::GetTileDataFromTilemap(const GridLayer& layer) {
-    return LayerRecord::Record(layer)->ToTileData();
+    return LayerRecord::Record(layer.Cells())->ToTileData();
 }
 
 void StepStack::PutTileDataIntoTilemap(const std::vector<TileData>& tiles, GridLayer& layer) {
@@ -41,82 +39,38 @@ void StepStack::PutTileDataIntoTilemap(const std::vector<TileData>& tiles, GridL
     }
 }
 
-std::shared_ptr<const LayerRecord> StepStack::RecordLayer(const GridLayer& layer,
-                                                          std::shared_ptr<const LayerRecord> Snapshot::*slot) const {
-    if (!snapshots.empty()) {
-        const auto& previous = snapshots.back().*slot;
-        if (previous->revision == layer.Revision()) return previous;
-    }
-    return LayerRecord::Record(layer);
-}
-
-HandData StepStack::RecordHand(const HandMovement& hand) const {
-    return HandData(hand.currentHandPos, hand.Owner().WorldPosition(), hand.lengthRemaining,
-                    CopyPosDirList(hand.posDirSteps));
-}
-
-void StepStack::TakeSnapshot() {
-    Level& board = *level;
-    auto hand = RecordLayer(*board.handTilemap, &Snapshot::handTilemapSnapshot);
-    auto element = RecordLayer(*board.elementTilemap, &Snapshot::elementTilemapSnapshot);
-    auto button = RecordLayer(*board.buttonTilemap, &Snapshot::buttonTilemapSnapshot);
-    std::vector<std::uint8_t> pressed;
-    if (board.buttonListener) {
-        pressed.reserve(board.buttonListener->levelButtons.size());
-        for (const LevelButton& b : board.buttonListener->levelButtons) pressed.push_back(b.isPressed ? 1 : 0);
-    }
-    snapshots.emplace_back(std::move(hand), std::move(element), std::move(button), std::move(pressed),
-                           RecordHand(*board.handLeft), RecordHand(*board.handRight));
-}
-
 void StepStack::RemoveLastSnapshot() {
-    if (!snapshots.empty()) snapshots.pop_back();
+    if (snapshots.empty()) return;
+    if (snapshots.size() > 2) {
+        UnrecordNewest();
+        return;
+    }
+    snapshots.pop_back();
+    keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(snapshots.size()), keyframes_.end());
+    if (!snapshots.empty()) NewestFromWholeBoard(snapshots.size() - 1);
+}
+
+void StepStack::ClearSnapshots() {
+    snapshots.clear();
+    log_.Clear();
+    keyframes_.clear();
 }
 
 // ------------------------------------------------------ undo and restart
 
-void StepStack::RestoreHand(HandMovement& hand, const HandData& data) const {
-    hand.CancelArmRemoval();
-    hand.Owner().SetWorldPosition(data.basePosition);
-    hand.lengthRemaining = data.lengthRemaining;
-    hand.currentHandPos = data.transform;
-    hand.posDirSteps = CopyPosDirList(data.handPosDirList);
-    hand.UpdateLengthText();
-}
-
-void StepStack::Restore(const Snapshot& target, bool everyLayer) {
-    Level& board = *level;
-    if (ButtonListener* listener = board.buttonListener.Get()) {
-        auto& buttons = listener->levelButtons;
-        for (std::size_t i = 0; i < buttons.size() && i < target.levelButtons.size(); ++i) {
-            buttons[i].isPressed = target.levelButtons[i] != 0;
-        }
-    }
-    // A layer that has not changed since the target was taken is already right.
-    const std::pair<GridLayer*, const LayerRecord*> layers[] = {
-        {board.handTilemap.Get(), target.handTilemapSnapshot.get()},
-        {board.elementTilemap.Get(), target.elementTilemapSnapshot.get()},
-        {board.buttonTilemap.Get(), target.buttonTilemapSnapshot.get()},
-    };
-    for (const auto& [layer, record] : layers) {
-        if (everyLayer || layer->Revision() != record->revision) record->PutInto(*layer);
-    }
-    RestoreHand(*board.handLeft, target.leftHandData);
-    RestoreHand(*board.handRight, target.rightHandData);
-    armRemovalsRunning = 0;
-    if (ButtonListener* listener = board.buttonListener.Get()) listener->UpdateButtonStates();
-}
-
-void StepStack::GoBackOne() {
+void StepStack::GoBack(std::size_t target) {
     if (snapshots.size() < 3) return;
     if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
     if (!resetting) Play(SFX::undo);
 
-    snapshots.pop_back();
-    Restore(snapshots.back(), false);
+    BackTo(target);
     LevelController::hasUndoedThisGame = true;
     SaveLoadData::SaveState(999);
     if (LevelController::hasCutArmThisLevel && !CutHandExists()) LevelController::hasCutArmThisLevel = false;
+}
+
+void StepStack::GoBackOne() {
+    if (snapshots.size() >= 3) GoBack(snapshots.size() - 2);
 }
 
 bool StepStack::CutHandExists() const {
@@ -128,26 +82,15 @@ bool StepStack::CutHandExists() const {
     return found;
 }
 
-std::size_t StepStack::Bytes() const {
-    std::size_t bytes = sizeof(StepStack) + (snapshots.capacity() - snapshots.size()) * sizeof(Snapshot);
-    std::unordered_set<const LayerRecord*> counted;
-    for (const Snapshot& s : snapshots) {
-        bytes += s.BytesWithoutLayers();
-        for (const LayerRecord* r : {s.handTilemapSnapshot.get(), s.elementTilemapSnapshot.get(),
-                                     s.buttonTilemapSnapshot.get()}) {
-            if (counted.insert(r).second) bytes += r->Bytes();
-        }
-    }
-    return bytes;
-}
-
 void StepStack::GoBackToFirstSnapshot() {
     if (snapshots.size() < 3) return;
     if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
     resetting = true;
-    snapshots.erase(snapshots.begin() + 3, snapshots.end());
-    snapshots.shrink_to_fit();  // a long attempt's list is not needed again
-    GoBackOne();
+    GoBack(1);
+    // A long attempt's list is not needed again.
+    snapshots.shrink_to_fit();
+    log_.ShrinkToFit();
+    ReleaseScratch();
     resetting = false;
     LevelController::controlsEnabled = true;
     LevelController::hasRestartedThisGame = true;

@@ -126,13 +126,47 @@ TEST(StepStack, UndoAndRestartSaveTheCurrentLevel) {
     EXPECT_EQ(halfway::SaveLoadData::currentLevel, 0);
 }
 
-TEST(StepStack, SnapshotsShareLayersThatDidNotChange) {
+TEST(StepStack, AStepKeepsOnlyTheCellsItChanged) {
     test::SimLevel level(kRoom);
     ASSERT_TRUE(level);
     level.Run("left up\nleft up");
-    const auto& s = level.Stack().snapshots;
-    ASSERT_EQ(s.size(), 4u);
-    EXPECT_EQ(s[2].elementTilemapSnapshot, s[3].elementTilemapSnapshot) << "walls copied once, not per step";
-    EXPECT_NE(s[2].handTilemapSnapshot, s[3].handTilemapSnapshot);
-    EXPECT_EQ(s[3].handTilemapSnapshot->cells.size(), static_cast<std::size_t>(level.Board().handTilemap->OccupiedCount()));
+    const halfway::StepStack& stack = level.Stack();
+    ASSERT_EQ(stack.snapshots.size(), 4u);
+    // The old hand cell becomes arm and the new cell hand: no walls, no other arm cells.
+    EXPECT_EQ(stack.ChangedCells(3), 2u);
+    EXPECT_EQ(stack.snapshots[3].leftArm.after, 1u) << "one arm step added";
+    EXPECT_EQ(stack.snapshots[3].rightArm.after, 0u) << "the other arm is not copied";
+    const halfway::BoardRecord latest = stack.LatestBoard();
+    EXPECT_EQ(latest.handTilemapSnapshot->cells.size(),
+              static_cast<std::size_t>(level.Board().handTilemap->OccupiedCount()));
+    EXPECT_EQ(latest.leftHandData.handPosDirList, level.Board().handLeft->posDirSteps);
+}
+
+TEST(StepStack, UndoIsExactForOddTurnsAndForChangesMadeSinceTheNewestStep) {
+    const engine::TileAsset crate("Crate");  // made first: the level's cells point at it to the end
+    test::SimLevel level(kRoom);
+    ASSERT_TRUE(level);
+    engine::GridLayer& elements = *level.Board().elementTilemap;
+    std::vector<Board> boards{Capture(level)};
+
+    level.Run("left up");
+    boards.push_back(Capture(level));
+    // Not a step of play: a block at a turn no rule makes, recorded by the next step.
+    elements.SetTile({4, 2}, &crate);
+    elements.SetOrientation({4, 2}, {0, 0, 45});
+    level.Run("left up");
+    boards.push_back(Capture(level));
+    elements.SetOrientation({4, 2}, {0, 0, 30});
+    level.Run("left right");
+    boards.push_back(Capture(level));
+    // And a change after the newest step, as a cut arm going makes: undone along with the step.
+    elements.SetOrientation({4, 2}, {0, 0, 60});
+    elements.SetTile({3, 3}, &crate);
+
+    for (std::size_t i = boards.size() - 1; i-- > 1;) {
+        level.Run("undo");
+        EXPECT_EQ(Capture(level), boards[i]) << "after undoing back to step " << i;
+    }
+    level.Run("left up\nleft up\nrestart");
+    EXPECT_EQ(Capture(level), boards[0]);
 }

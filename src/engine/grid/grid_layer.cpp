@@ -288,6 +288,49 @@ CellBounds GridCells::Bounds() const {
     return bounds_;
 }
 
+bool GridCells::SameCell(CellPos p, const GridCells& other) const {
+    const Cell* l = Find(p);
+    const Cell* r = other.Find(p);
+    const TileRef lt = l ? l->tile : nullptr;
+    const TileRef rt = r ? r->tile : nullptr;
+    if (lt != rt) return false;
+    const std::uint32_t li = l ? l->transform : 0;
+    const std::uint32_t ri = r ? r->transform : 0;
+    // Slots below kQuarterTurns hold the same turns in every table.
+    if (li < kQuarterTurns && ri < kQuarterTurns) return li == ri;
+    return transforms_[li].matrix == other.transforms_[ri].matrix;
+}
+
+void GridCells::Differences(const GridCells& a, const GridCells& b, std::vector<CellPos>& out) {
+    if (a.originX_ == b.originX_ && a.originY_ == b.originY_ && a.width_ == b.width_ && a.height_ == b.height_) {
+        for (std::size_t i = 0; i < a.cells_.size(); ++i) {
+            const Cell& l = a.cells_[i];
+            const Cell& r = b.cells_[i];
+            if (l.tile == r.tile && l.transform == r.transform && l.transform < kQuarterTurns) continue;
+            const CellPos p = a.PosOf(i);
+            if (!a.SameCell(p, b)) out.push_back(p);
+        }
+        return;
+    }
+    std::int64_t x0 = kHighest;
+    std::int64_t y0 = kHighest;
+    std::int64_t x1 = kLowest;
+    std::int64_t y1 = kLowest;
+    for (const GridCells* g : {&a, &b}) {
+        if (g->width_ == 0 || g->height_ == 0) continue;
+        x0 = std::min<std::int64_t>(x0, g->originX_);
+        y0 = std::min<std::int64_t>(y0, g->originY_);
+        x1 = std::max<std::int64_t>(x1, std::int64_t{g->originX_} + g->width_);
+        y1 = std::max<std::int64_t>(y1, std::int64_t{g->originY_} + g->height_);
+    }
+    for (std::int64_t x = x0; x < x1; ++x) {
+        for (std::int64_t y = y0; y < y1; ++y) {
+            const CellPos p{static_cast<int>(x), static_cast<int>(y)};
+            if (!a.SameCell(p, b)) out.push_back(p);
+        }
+    }
+}
+
 bool operator==(const GridCells& a, const GridCells& b) {
     if (a.count_ != b.count_) return false;
     const bool sameTable = a.transforms_.size() == b.transforms_.size() &&

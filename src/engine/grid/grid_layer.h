@@ -91,6 +91,17 @@ public:
     // happens to be laid out. Tiles match by name, as in the rules.
     friend bool operator==(const GridCells& a, const GridCells& b);
 
+    // The same tile object and the same transform at `p` in both, empty
+    // cells with a transform included: what an exact undo has to put back.
+    bool SameCell(CellPos p, const GridCells& other) const;
+    // Appends every cell where the two differ as SameCell sees it, x-major.
+    static void Differences(const GridCells& a, const GridCells& b, std::vector<CellPos>& out);
+
+    // Heap memory the storage holds.
+    std::size_t Bytes() const {
+        return cells_.capacity() * sizeof(Cell) + transforms_.capacity() * sizeof(TransformEntry);
+    }
+
 private:
     struct Cell {
         TileRef tile = nullptr;
@@ -148,7 +159,6 @@ protected:
     void SetRevision(std::uint64_t revision) { revision_ = revision; }
 
 private:
-
     static std::vector<TransformEntry> QuarterTurnTable();
 };
 
@@ -165,15 +175,62 @@ void GridCells::ForEachTile(F&& f) const {
 
 // A grid layer on a scene object. Everything but the scene hookup lives in
 // GridCells, which is what undo snapshots and the solver copy.
+//
+// It also notes which cells were written since the last ForgetTouched, so an
+// undo list can record a step as the few cells it changed instead of diffing
+// or copying the whole layer. Past kMaxTouched cells (or after ClearAll or
+// SetCells) it only remembers that anything may have changed.
 class GridLayer : public Component, private GridCells {
 public:
+    static constexpr std::size_t kMaxTouched = 512;
+
     GridLayer() = default;
+
+    void SetTile(CellPos p, TileRef tile) {
+        Touch(p);
+        GridCells::SetTile(p, tile);
+    }
+    void Clear(CellPos p) {
+        Touch(p);
+        GridCells::Clear(p);
+    }
+    void ClearAll() {
+        TouchAll();
+        GridCells::ClearAll();
+    }
+    void SetTransform(CellPos p, const TileTransform& t) {
+        Touch(p);
+        GridCells::SetTransform(p, t);
+    }
+    void SetOrientation(CellPos p, Vec3 eulerDegrees) {
+        Touch(p);
+        GridCells::SetOrientation(p, eulerDegrees);
+    }
+
+    // Cells written since ForgetTouched, in write order, repeats included;
+    // meaningless while TouchedAll().
+    const std::vector<CellPos>& Touched() const { return touched_; }
+    bool TouchedAll() const { return touchedAll_; }
+    void Touch(CellPos p) {
+        if (touchedAll_) return;
+        if (touched_.size() >= kMaxTouched) {
+            TouchAll();
+            return;
+        }
+        touched_.push_back(p);
+    }
+    void TouchAll() {
+        touchedAll_ = true;
+        touched_.clear();
+    }
+    void ForgetTouched() {
+        touched_.clear();
+        touchedAll_ = false;
+    }
 
     using GridCells::Bounds;
     using GridCells::CellCenter;
     using GridCells::CellToWorld;
-    using GridCells::Clear;
-    using GridCells::ClearAll;
     using GridCells::ForEachTile;
     using GridCells::GetOrientation;
     using GridCells::GetTile;
@@ -182,18 +239,20 @@ public:
     using GridCells::OccupiedCount;
     using GridCells::QuarterTurns;
     using GridCells::Revision;
-    using GridCells::SetOrientation;
-    using GridCells::SetTile;
-    using GridCells::SetTransform;
     using GridCells::ShrinkToFit;
     using GridCells::WorldToCell;
 
     const GridCells& Cells() const { return *this; }
     void SetCells(const GridCells& cells) {
+        TouchAll();
         const std::uint64_t revision = Revision();
         static_cast<GridCells&>(*this) = cells;
         SetRevision(revision + 1);
     }
+
+private:
+    std::vector<CellPos> touched_;
+    bool touchedAll_ = true;  // nothing is known of the cells until someone forgets
 };
 
 }  // namespace engine

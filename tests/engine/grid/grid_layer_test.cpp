@@ -381,3 +381,81 @@ TEST_F(GridLayerTest, CellsOffTheZeroPlaneAreRejected) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(GridLayerTest, NotesEveryWrittenCellUntilItCannotKeepTrack) {
+    EXPECT_TRUE(layer.TouchedAll()) << "a new layer has told no one what it holds";
+    layer.ForgetTouched();
+    layer.SetTile({1, 1}, &wall);
+    layer.SetOrientation({2, 0}, {0, 0, 90});
+    layer.SetTransform({3, 0}, TileTransform::FromEulerDegrees({0, 0, 45}));
+    layer.Clear({1, 1});
+    EXPECT_FALSE(layer.TouchedAll());
+    EXPECT_EQ(layer.Touched(), (std::vector<CellPos>{{1, 1}, {2, 0}, {3, 0}, {1, 1}}));
+
+    const GridCells copy = layer.Cells();
+    for (auto whole :
+         {+[](GridLayer&l, const GridCells&) { l.ClearAll(); }, +[](GridLayer&l, const GridCells&c) { l.SetCells(c); },
+          +[](GridLayer&l, const GridCells&) {
+              for (std::size_t i = 0; i <= GridLayer::kMaxTouched; ++i) l.Clear({0, 0});
+          }}) {
+        layer.ForgetTouched();
+        whole(layer, copy);
+        EXPECT_TRUE(layer.TouchedAll());
+        EXPECT_TRUE(layer.Touched().empty());
+    }
+}
+
+TEST_F(GridLayerTest, DifferencesAreExactCellByCell) {
+    const TileAsset otherWall("Wall");
+    struct Case {
+        const char* what;
+        void (*change)(GridCells&, const TileAsset& wall, const TileAsset& otherWall);
+        std::vector<CellPos> differ;
+    };
+    const Case cases[] = {
+        {"nothing", [](GridCells&, const TileAsset&, const TileAsset&) {}, {}},
+        {"another asset of the same name",
+         [](GridCells& g, const TileAsset&, const TileAsset& w) {
+             g.SetTile({1, 1}, &w);
+         },
+         {{1, 1}}},
+        {"a turn on an empty cell",
+         [](GridCells& g, const TileAsset&, const TileAsset&) {
+             g.SetOrientation({0, 1}, {0, 0, 180});
+         },
+         {{0, 1}}},
+        {"an odd turn, then back",
+         [](GridCells& g, const TileAsset&, const TileAsset&) {
+             g.SetOrientation({1, 1}, {0, 0, 45});
+             g.SetOrientation({1, 1}, {0, 0, 0});
+         },
+         {}},
+        {"a cell far off, growing the storage",
+         [](GridCells& g, const TileAsset& w, const TileAsset&) {
+             g.SetTile({-30, 40}, &w);
+             g.SetOrientation({2, 0}, {0, 0, 34});
+         },
+         {{-30, 40}, {2, 0}}},
+    };
+    GridCells base;
+    base.SetTile({1, 1}, &wall);
+    base.SetTile({2, 0}, &crate);
+    base.SetOrientation({2, 0}, {0, 0, 33});
+    for (const Case& c : cases) {
+        GridCells changed = base;
+        c.change(changed, wall, otherWall);
+        std::vector<CellPos> found;
+        GridCells::Differences(changed, base, found);
+        EXPECT_EQ(found, c.differ) << c.what;
+        for (CellPos p : c.differ) EXPECT_FALSE(changed.SameCell(p, base)) << c.what;
+        found.clear();
+        GridCells::Differences(base, changed, found);
+        EXPECT_EQ(found.size(), c.differ.size()) << c.what << ", the other way round";
+    }
+}
+
+}  // namespace
+}  // namespace engine
