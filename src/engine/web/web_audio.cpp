@@ -28,7 +28,7 @@ EM_JS(int, halfway_audio_open, (), {
     if (ctx.state === "running") ctx.suspend();
     var all = Module.halfwayAudio || (Module.halfwayAudio = {next: 1});
     var handle = all.next++;
-    all[handle] = {ctx: ctx, resuming: false, buffers: new Map(), voices: new Map()};
+    all[handle] = {ctx: ctx, resumed: false, resuming: false, buffers: new Map(), voices: new Map()};
     return handle;
 });
 
@@ -45,7 +45,10 @@ EM_JS(void, halfway_audio_close, (int handle), {
 
 EM_JS(void, halfway_audio_resume, (int handle), {
     var a = Module.halfwayAudio[handle];
-    if (a.ctx.state === "running" || a.ctx.state === "closed" || a.resuming) return;
+    if (a.ctx.state === "closed") return;
+    // Even a context that reads "running" may have the suspend from opening
+    // still to come: resume queues behind it.
+    a.resumed = true;
     a.resuming = true;
     var settled = function() { a.resuming = false; };
     a.ctx.resume().then(settled, settled);
@@ -77,9 +80,10 @@ EM_JS(void, halfway_audio_release, (int handle, double clip), {
 
 EM_JS(void, halfway_audio_start, (int handle, int voice, double clip, float gain, int loop), {
     var a = Module.halfwayAudio[handle];
-    // A one-shot asked for before the player's first gesture would only be
-    // heard late, together with every other one: drop it.
-    if (!loop && a.ctx.state !== "running" && !a.resuming) return;
+    // A one-shot asked for before the player's first gesture, or while the
+    // browser holds audio back, would only be heard late, together with every
+    // other one: drop it.
+    if (!loop && !(a.resumed && (a.ctx.state === "running" || a.resuming))) return;
     var source = a.ctx.createBufferSource();
     source.buffer = a.buffers.get(clip);
     source.loop = loop !== 0;

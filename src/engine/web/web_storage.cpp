@@ -43,6 +43,11 @@ EM_JS(int, halfway_storage_mount, (const char* folder), {
         walk(s.path);
         return lines.sort().join("\n");
     };
+    // IDBFS aborts the whole program when it finds no IndexedDB: look first.
+    if (typeof indexedDB == "undefined" || !indexedDB) {
+        s.error = "this browser offers no IndexedDB";
+        return 0;
+    }
     try {
         FS.mount(IDBFS, {}, s.path);
     } catch (e) {
