@@ -10,12 +10,14 @@ namespace engine {
 
 // Sound output through the browser's WebAudio: one AudioContext; each clip is
 // copied once into an AudioBuffer, each voice is a buffer source feeding its
-// own gain node. The JS nodes of a voice are let go when it ends.
+// own gain node. The JS nodes of a voice are let go when it ends. A clip not
+// rendered yet is rendered when it first plays: this build has no threads.
 //
 // Browsers keep audio suspended until the player touches the page. Until
 // Resume() nothing is heard: a looping voice (the music) waits and starts from
-// its beginning once resumed; a one-shot is dropped, so the first tap does not
-// set off a burst of stale effects. Without WebAudio the game runs silent: one
+// its beginning once resumed; a one-shot is dropped (also while the browser
+// holds audio back later on), so the first tap does not set off a burst of
+// stale effects. Without WebAudio the game runs silent: one
 // log line says so, and every call after that does nothing.
 class WebAudio final : public AudioOutput {
 public:
@@ -29,7 +31,8 @@ public:
     void SetVoiceGain(int voice, float gain) override;
     bool IsVoicePlaying(int voice) const override;
 
-    // Browsers keep audio suspended until a user gesture: call from the gesture's handler.
+    // Browsers keep audio suspended until a user gesture: call from the gesture's handler
+    // (every gesture's, if need be: it is cheap once running).
     void Resume();
     // False when the browser has no WebAudio.
     bool Available() const { return context_ != 0; }
