@@ -1,0 +1,197 @@
+#include "engine/web/web_audio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/log/log.h"
+
+// The JS side keeps, per context handle, the AudioContext, one AudioBuffer per
+// clip id and the nodes of every voice still to be heard. Clip ids go through
+// as doubles: exact far beyond the number of clips a game makes.
+
+// The macros below hold JS, which clang-format would mangle.
+// clang-format off
+// Returns 0 when the browser has no WebAudio.
+EM_JS(int, halfway_audio_open, (), {
+    var Context = globalThis.AudioContext || globalThis.webkitAudioContext;
+    if (!Context) return 0;
+    var ctx;
+    try {
+        ctx = new Context();
+    } catch (e) {
+        return 0;
+    }
+    // Nothing is heard before Resume(), even where the page may autoplay.
+    if (ctx.state === "running") ctx.suspend();
+    var all = Module.halfwayAudio || (Module.halfwayAudio = {next: 1});
+    var handle = all.next++;
+    all[handle] = {ctx: ctx, resumed: false, resuming: false, buffers: new Map(), voices: new Map()};
+    return handle;
+});
+
+EM_JS(void, halfway_audio_close, (int handle), {
+    var a = Module.halfwayAudio[handle];
+    a.voices.forEach(function(v) {
+        v.source.onended = null;
+        v.source.disconnect();
+        v.gain.disconnect();
+    });
+    a.ctx.close();
+    delete Module.halfwayAudio[handle];
+});
+
+EM_JS(void, halfway_audio_resume, (int handle), {
+    var a = Module.halfwayAudio[handle];
+    if (a.ctx.state === "closed") return;
+    // Even a context that reads "running" may have the suspend from opening
+    // still to come: resume queues behind it.
+    a.resumed = true;
+    a.resuming = true;
+    var settled = function() { a.resuming = false; };
+    a.ctx.resume().then(settled, settled);
+});
+
+// Copies 16-bit interleaved samples into a new AudioBuffer; 0 when the
+// browser would not make one.
+EM_JS(int, halfway_audio_upload,
+      (int handle, double clip, const std::int16_t* samples, int frames, int channels, int rate), {
+    var a = Module.halfwayAudio[handle];
+    var buffer;
+    try {
+        buffer = a.ctx.createBuffer(channels, frames, rate);
+    } catch (e) {
+        return 0;
+    }
+    var first = samples >> 1;
+    for (var c = 0; c < channels; ++c) {
+        var out = buffer.getChannelData(c);
+        for (var i = 0; i < frames; ++i) out[i] = HEAP16[first + i * channels + c] / 32768;
+    }
+    a.buffers.set(clip, buffer);
+    return 1;
+});
+
+EM_JS(void, halfway_audio_release, (int handle, double clip), {
+    Module.halfwayAudio[handle].buffers.delete(clip);
+});
+
+EM_JS(void, halfway_audio_start, (int handle, int voice, double clip, float gain, int loop), {
+    var a = Module.halfwayAudio[handle];
+    // A one-shot asked for before the player's first gesture, or while the
+    // browser holds audio back, would only be heard late, together with every
+    // other one: drop it.
+    if (!loop && !(a.resumed && (a.ctx.state === "running" || a.resuming))) return;
+    var source = a.ctx.createBufferSource();
+    source.buffer = a.buffers.get(clip);
+    source.loop = loop !== 0;
+    var gainNode = a.ctx.createGain();
+    gainNode.gain.value = gain;
+    source.connect(gainNode);
+    gainNode.connect(a.ctx.destination);
+    var v = {source: source, gain: gainNode};
+    source.onended = function() {
+        if (a.voices.get(voice) === v) a.voices.delete(voice);
+        source.disconnect();
+        gainNode.disconnect();
+    };
+    a.voices.set(voice, v);
+    source.start();
+});
+
+EM_JS(void, halfway_audio_stop, (int handle, int voice), {
+    var a = Module.halfwayAudio[handle];
+    var v = a.voices.get(voice);
+    if (!v) return;
+    a.voices.delete(voice);
+    v.source.onended = null;
+    v.source.stop();
+    v.source.disconnect();
+    v.gain.disconnect();
+});
+
+EM_JS(void, halfway_audio_set_gain, (int handle, int voice, float gain), {
+    var a = Module.halfwayAudio[handle];
+    var v = a.voices.get(voice);
+    if (v) v.gain.gain.setValueAtTime(gain, a.ctx.currentTime);
+});
+
+EM_JS(int, halfway_audio_playing, (int handle, int voice), {
+    return Module.halfwayAudio[handle].voices.has(voice) ? 1 : 0;
+});
+
+// clang-format on
+
+namespace engine {
+namespace {
+
+// Linear, as everywhere else; never louder than the clip as made.
+float ClampGain(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f); }
+
+double JsId(const AudioClip& clip) { return static_cast<double>(clip.Id()); }
+
+}  // namespace
+
+WebAudio::WebAudio() : context_(halfway_audio_open()) {
+    if (!context_) Log::Info("No WebAudio in this browser; the game runs silent.");
+}
+
+WebAudio::~WebAudio() {
+    if (context_) halfway_audio_close(context_);
+}
+
+void WebAudio::Resume() {
+    if (context_) halfway_audio_resume(context_);
+}
+
+void WebAudio::ReleaseExpiredClips() {
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (!it->second.clip.expired()) {
+            ++it;
+            continue;
+        }
+        halfway_audio_release(context_, static_cast<double>(it->first));
+        it = uploaded_.erase(it);
+    }
+}
+
+bool WebAudio::Upload(const std::shared_ptr<const AudioClip>& clip) {
+    const auto known = uploaded_.find(clip->Id());
+    if (known != uploaded_.end()) return known->second.playable;
+    const std::vector<std::int16_t>& samples = clip->Samples();
+    const bool playable = halfway_audio_upload(context_, JsId(*clip), samples.data(), static_cast<int>(clip->Frames()),
+                                               clip->Channels(), AudioClip::kSampleRate) != 0;
+    if (!playable) {
+        Log::Error("Sound {0} could not be made ready to play: the browser would not hold its {1} frames.",
+                   clip->Name(), clip->Frames());
+    }
+    uploaded_.emplace(clip->Id(), Uploaded{clip, playable});
+    return playable;
+}
+
+int WebAudio::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) {
+    if (!context_ || !clip) return -1;
+    const int voice = nextVoice_++;
+    // A clip with no frames has nothing to hear: its voice is over at once.
+    if (clip->Frames() == 0) return voice;
+    ReleaseExpiredClips();
+    if (!Upload(clip)) return -1;
+    halfway_audio_start(context_, voice, JsId(*clip), ClampGain(gain), loop ? 1 : 0);
+    return voice;
+}
+
+void WebAudio::StopVoice(int voice) {
+    if (context_ && voice >= 0) halfway_audio_stop(context_, voice);
+}
+
+void WebAudio::SetVoiceGain(int voice, float gain) {
+    if (context_ && voice >= 0) halfway_audio_set_gain(context_, voice, ClampGain(gain));
+}
+
+bool WebAudio::IsVoicePlaying(int voice) const {
+    return context_ && voice >= 0 && halfway_audio_playing(context_, voice) != 0;
+}
+
+}  // namespace engine

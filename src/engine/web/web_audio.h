@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/audio/audio_output.h"
+
+namespace engine {
+
+// Sound output through the browser's WebAudio: one AudioContext; each clip is
+// copied once into an AudioBuffer, each voice is a buffer source feeding its
+// own gain node. The JS nodes of a voice are let go when it ends. A clip not
+// rendered yet is rendered when it first plays: this build has no threads.
+//
+// Browsers keep audio suspended until the player touches the page. Until
+// Resume() nothing is heard: a looping voice (the music) waits and starts from
+// its beginning once resumed; a one-shot is dropped (also while the browser
+// holds audio back later on), so the first tap does not set off a burst of
+// stale effects. Without WebAudio the game runs silent: one
+// log line says so, and every call after that does nothing.
+class WebAudio final : public AudioOutput {
+public:
+    WebAudio();
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+    ~WebAudio() override;
+
+    int StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) override;
+    void StopVoice(int voice) override;
+    void SetVoiceGain(int voice, float gain) override;
+    bool IsVoicePlaying(int voice) const override;
+
+    // Browsers keep audio suspended until a user gesture: call from the gesture's handler
+    // (every gesture's, if need be: it is cheap once running).
+    void Resume();
+    // False when the browser has no WebAudio.
+    bool Available() const { return context_ != 0; }
+    // How many clips the output keeps a buffer for; those nobody holds any
+    // more are let go at the next StartVoice.
+    int UploadedClipCount() const { return static_cast<int>(uploaded_.size()); }
+
+private:
+    // Makes sure the clip has a buffer; false when it cannot have one.
+    bool Upload(const std::shared_ptr<const AudioClip>& clip);
+    // Lets go of the buffers of clips nobody holds any more.
+    void ReleaseExpiredClips();
+
+    int context_ = 0;  // handle of the JS side's context, 0 when there is none
+    int nextVoice_ = 0;
+    struct Uploaded {
+        std::weak_ptr<const AudioClip> clip;
+        bool playable = false;  // false: the browser would not hold it, and that was logged
+    };
+    std::map<std::uint64_t, Uploaded> uploaded_;  // by clip id
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+// Link with -lidbfs.js: IndexedDB-backed storage is a separate JS library in
+// emscripten. The glue below reaches the FS object, so the build must also
+// keep emscripten's file system (it does whenever C++ touches files, as the
+// preferences do; -sFORCE_FILESYSTEM=1 makes sure).
+#include "engine/web/web_storage.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/log/log.h"
+
+// Module.halfwayStorage holds the mounted path, why storage last failed, and
+// a listing (path, mode, size, time) of the folder as last written back: a
+// flush that finds the same listing has nothing to write.
+
+// The macros below hold JS, which clang-format would mangle.
+// clang-format off
+// 0 when the mount failed at once; otherwise the load runs and ends in
+// halfway_storage_done.
+EM_JS(int, halfway_storage_mount, (const char* folder), {
+    var s = Module.halfwayStorage = {path: UTF8ToString(folder), error: "", synced: null};
+    s.describe = function(e) {
+        if (typeof e === "string") return e;
+        if (e && e.name && e.message) return e.name + ": " + e.message;
+        if (e && e.errno !== undefined) return "file system error " + e.errno;
+        return String(e);
+    };
+    s.listing = function() {
+        var lines = [];
+        var walk = function(dir) {
+            FS.readdir(dir).forEach(function(name) {
+                if (name === "." || name === "..") return;
+                var path = dir + "/" + name;
+                var st = FS.stat(path);
+                lines.push(path + " " + st.mode + " " + st.size + " " + st.mtime.getTime());
+                if (FS.isDir(st.mode)) walk(path);
+            });
+        };
+        walk(s.path);
+        return lines.sort().join("\n");
+    };
+    // IDBFS aborts the whole program when it finds no IndexedDB: look first.
+    if (typeof indexedDB == "undefined" || !indexedDB) {
+        s.error = "this browser offers no IndexedDB";
+        return 0;
+    }
+    try {
+        FS.mount(IDBFS, {}, s.path);
+    } catch (e) {
+        s.error = s.describe(e);
+        return 0;
+    }
+    FS.syncfs(true, function(err) {
+        if (err) {
+            s.error = s.describe(err);
+        } else {
+            s.synced = s.listing();
+        }
+        _halfway_storage_done(err ? 0 : 1);
+    });
+    return 1;
+});
+
+// 0 when nothing changed since the folder was last loaded or written back;
+// otherwise a write starts and ends in halfway_storage_done.
+EM_JS(int, halfway_storage_flush, (), {
+    var s = Module.halfwayStorage;
+    var now = s.listing();
+    if (now === s.synced) return 0;
+    FS.syncfs(false, function(err) {
+        if (err) {
+            s.error = s.describe(err);
+        } else {
+            s.synced = now;
+        }
+        _halfway_storage_done(err ? 0 : 1);
+    });
+    return 1;
+});
+
+EM_JS(void, halfway_storage_error, (char* out, int size), {
+    stringToUTF8(Module.halfwayStorage.error, out, size);
+});
+
+// clang-format on
+
+namespace engine::web {
+namespace {
+
+enum class Stage { Unmounted, Loading, Ready, Writing, Broken };
+
+struct Storage {
+    Stage stage = Stage::Unmounted;
+    std::function<void()> ready;
+    bool flushAgain = false;  // asked for while a write was running
+    bool reported = false;
+};
+
+Storage& State() {
+    static Storage storage;
+    return storage;
+}
+
+// One line for the player's console is enough: the game plays on from memory.
+void Report(const std::string& reason) {
+    Storage& s = State();
+    if (std::exchange(s.reported, true)) return;
+    Log::Error(
+        "Progress cannot be kept in this browser: {0}. The game goes on, but what it saves lasts only until "
+        "the page is closed.",
+        reason);
+}
+
+std::string JsError() {
+    std::array<char, 512> text{};
+    halfway_storage_error(text.data(), static_cast<int>(text.size()));
+    return text.data();
+}
+
+void RunSoon(std::function<void()> fn) {
+    if (!fn) return;
+    emscripten_async_call(
+        [](void* arg) {
+            auto* f = static_cast<std::function<void()>*>(arg);
+            (*f)();
+            delete f;
+        },
+        new std::function<void()>(std::move(fn)), 0);
+}
+
+// IDBFS names entries by path, so "a/b/" and "a/b" must be one folder.
+std::string MountPoint(const std::string& folder) {
+    std::string path = std::filesystem::path(folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+void MountPersistentFolder(const std::string& folder, std::function<void()> ready) {
+    Storage& s = State();
+    if (s.stage != Stage::Unmounted) {
+        Log::Error(
+            "Persistent folder {0} was not mounted: one is mounted already; mount a single folder and keep "
+            "everything the game saves under it.",
+            folder);
+        RunSoon(std::move(ready));
+        return;
+    }
+    const std::string path = MountPoint(folder);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        s.stage = Stage::Broken;
+        Report("the folder " + path + " could not be made (" + error.message() + ")");
+        RunSoon(std::move(ready));
+        return;
+    }
+    s.ready = std::move(ready);
+    s.stage = Stage::Loading;
+    if (!halfway_storage_mount(path.c_str())) {
+        s.stage = Stage::Broken;
+        Report(JsError());
+        RunSoon(std::exchange(s.ready, nullptr));
+    }
+}
+
+void FlushPersistentFolder() {
+    Storage& s = State();
+    if (s.stage == Stage::Writing) {
+        s.flushAgain = true;
+        return;
+    }
+    if (s.stage != Stage::Ready) return;
+    if (halfway_storage_flush()) s.stage = Stage::Writing;
+}
+
+}  // namespace engine::web
+
+// Called by the JS glue when a load or a write-back ends.
+extern "C" EMSCRIPTEN_KEEPALIVE void halfway_storage_done(int ok) {
+    using namespace engine::web;
+    Storage& s = State();
+    if (s.stage == Stage::Loading) {
+        if (!ok) Report(JsError());
+        s.stage = ok ? Stage::Ready : Stage::Broken;
+        if (auto ready = std::exchange(s.ready, nullptr)) ready();
+        return;
+    }
+    // A failed write leaves the listing as it was, so the next flush tries again.
+    if (!ok) Report(JsError());
+    s.stage = Stage::Ready;
+    if (std::exchange(s.flushAgain, false)) FlushPersistentFolder();
+}
