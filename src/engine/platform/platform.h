@@ -27,6 +27,9 @@ public:
     virtual bool IsFullScreen() const = 0;
     virtual void SetFullScreen(Resolution size) = 0;
     virtual void SetWindowed(Resolution size) = 0;
+    // True in a web page, where the game cannot quit and the menu is laid
+    // out without a quit button.
+    virtual bool InBrowser() const { return false; }
 };
 
 // Opens `url` only when it is an http or https link; anything else (file:,
