@@ -1,7 +1,7 @@
 # The game for the browser: the engine core, the game, the browser backend
 # and its entry point, linked to WebAssembly into build/web/ beside the page
 # and a data pack of the levels and art.
-set(HALFWAY_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web)
+set(HALFWAY_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page and the game are put")
 
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/engine/web/*.cpp)
 add_library(halfway_engine_web STATIC ${WEB_SOURCES})

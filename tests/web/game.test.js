@@ -80,11 +80,9 @@ describe('the game in a phone browser', () => {
     measured.readyMs = await phone.page.evaluate(() => performance.now());
     // The tap lands on the overlay: it starts the game and is not a tap in it.
     await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
-    const title = await waitForState(
-      phone.page,
-      (s) => s.screen === 'title' && s.canMoveToNextLevel && s.imagesPending === 0 && s.frames > 0,
-    );
-    measured.titleMs = title.at;
+    const drawn = await waitForState(phone.page, (s) => s.screen === 'title' && s.imagesPending === 0 && s.frames > 0);
+    measured.titleMs = drawn.at;
+    const title = await waitForState(phone.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
     assert.equal(title.currentLevel, 0);
     assert.match(title.texts.titleScreenTitle, /Meet Halfway/);
     assert.equal(title.canvas.width, PHONE.width * PHONE.deviceScaleFactor, 'drawn at the screen\'s own pixels');
@@ -138,8 +136,10 @@ describe('the game in a phone browser', () => {
     const start = await waitForState(phone.page, () => true);
     await waitForState(phone.page, new Function('s', `return s.frames >= ${start.frames + 300};`));
     const stats = await phone.page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._halfway_frame_stats())));
+    const end = await waitForState(phone.page, () => true);
     assert.ok(stats.frames >= 300);
     measured.frameMs = stats;
+    measured.framesPerSecond = ((end.frames - start.frames) * 1000) / (end.at - start.at);
   });
 
   it('keeps the saved level across a reload', async () => {
