@@ -48,6 +48,28 @@
     window.addEventListener(name, onFirstGesture, { capture: true, passive: false });
   });
 
+  // A pad's button starts the game too, though the browser lets sound start
+  // only at the next tap or key. Pads give no events for buttons: they are
+  // looked at each frame until then.
+  function watchPads() {
+    if (tapped || !navigator.getGamepads) return;
+    var pads = navigator.getGamepads();
+    for (var i = 0; i < pads.length; i++) {
+      var pad = pads[i];
+      if (!pad) continue;
+      for (var b = 0; b < pad.buttons.length; b++) {
+        if (pad.buttons[b].pressed) {
+          tapped = true;
+          removeGestureListeners();
+          start();
+          return;
+        }
+      }
+    }
+    requestAnimationFrame(watchPads);
+  }
+  requestAnimationFrame(watchPads);
+
   function askForLandscape() {
     var root = document.documentElement;
     var lock = function () {

@@ -28,15 +28,10 @@ async function launch() {
   return chromium.launch({ executablePath, args, headless: true });
 }
 
-// A fresh phone: no cache, no storage. Console errors and page errors are
+// A fresh page: no cache, no storage. Console errors and page errors are
 // collected in `errors`.
-async function openPhone(browser) {
-  const context = await browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.deviceScaleFactor,
-    isMobile: true,
-    hasTouch: true,
-  });
+async function openPage(browser, options) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (msg) => {
@@ -45,6 +40,20 @@ async function openPhone(browser) {
   page.on('pageerror', (err) => errors.push(String(err)));
   const cdp = await context.newCDPSession(page);
   return { context, page, cdp, errors };
+}
+
+function openPhone(browser) {
+  return openPage(browser, {
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+}
+
+// A desktop window with a mouse and keyboard, at the game's own size.
+function openWindow(browser) {
+  return openPage(browser, { viewport: { width: 1200, height: 800 } });
 }
 
 // Waits, frame by frame in the page, until `predicate(state)` holds for the
@@ -79,4 +88,4 @@ async function tap(cdp, x, y) {
   await touch(cdp, 'touchEnd', []);
 }
 
-module.exports = { PHONE, chromiumOnPath, launch, openPhone, waitForState, touch, tap };
+module.exports = { PHONE, chromiumOnPath, launch, openPhone, openWindow, waitForState, touch, tap };

@@ -10,7 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { serve } = require('./static_server');
-const { PHONE, launch, openPhone, waitForState, touch, tap } = require('./browser');
+const { PHONE, launch, openPhone, openWindow, waitForState, touch, tap } = require('./browser');
 
 const WEB = path.resolve(process.env.HALFWAY_WEB || path.join(__dirname, '../../build/web'));
 const HALFWAY = process.env.HALFWAY_BIN || path.join(__dirname, '../../build/halfway');
@@ -180,5 +180,51 @@ describe('the game in a phone browser', () => {
     const level = await waitForState(phone.page, (s) => s.screen === 'level' && s.controlsEnabled);
     assert.equal(level.currentLevel, 1);
     assert.deepEqual(phone.errors, []);
+  });
+});
+
+describe('the game in a desktop browser', () => {
+  let server;
+  let browser;
+  let desk;
+
+  before(async () => {
+    server = await serve(WEB);
+    browser = await launch();
+    desk = await openWindow(browser);
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+  });
+
+  it('is played with the keys and a mouse drag on a stick', async () => {
+    const { page } = desk;
+    await page.goto(server.url);
+    await readyToTap(page);
+    await page.keyboard.press('Enter');  // starts the page; not a press in the game
+    await waitForState(page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+    await page.keyboard.down('Space');
+    await waitForState(page, (s) => s.screen !== 'title');
+    await page.keyboard.up('Space');
+    let state = await waitForState(page, (s) => s.screen === 'level' && s.controlsEnabled);
+    const [lx, ly] = state.hands.left.pos;
+    // D is the left hand's right, by its place on the keyboard.
+    await page.keyboard.down('KeyD');
+    state = await waitForState(page, new Function('s', `return s.hands.left.pos[0] !== ${lx};`));
+    await page.keyboard.up('KeyD');
+    assert.deepEqual(state.hands.left.pos, [lx + 1, ly]);
+
+    const [rx, ry] = state.hands.right.pos;
+    const stick = state.sticks.right;
+    const from = centre(stick);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x, from.y - 12, { steps: 3 });  // up the screen
+    state = await waitForState(page, new Function('s', `return s.hands.right.pos[1] !== ${ry};`));
+    await page.mouse.up();
+    assert.deepEqual(state.hands.right.pos, [rx, ry + 1]);
+    assert.deepEqual(desk.errors, []);
   });
 });
