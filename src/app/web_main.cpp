@@ -6,10 +6,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/web_state.h"
 #include "engine/log/log.h"
@@ -37,6 +36,7 @@ Game& TheGame() {
     return game;
 }
 
+// clang-format off
 EM_JS(void, halfway_page_ready, (), {
     if (Module.onGameReady) Module.onGameReady();
 });
@@ -44,6 +44,7 @@ EM_JS(void, halfway_page_ready, (), {
 EM_JS(void, halfway_page_failed, (const char* message), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
 });
+// clang-format on
 
 bool LoadLevels(std::vector<halfway::LevelData>& out, std::string& error) {
     const halfway::LevelListResult list = halfway::LoadLevelList("/levels/levels.txt");
@@ -125,11 +126,9 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats() {
     Game& game = TheGame();
     engine::FrameTimes times;
     if (game.backend) times = game.backend->RecentFrameTimes();
-    game.state = nlohmann::json{{"frames", times.frames},
-                                {"mean", times.mean},
-                                {"median", times.median},
-                                {"worst", times.worst}}
-                     .dump();
+    game.state =
+        nlohmann::json{{"frames", times.frames}, {"mean", times.mean}, {"median", times.median}, {"worst", times.worst}}
+            .dump();
     return game.state.c_str();
 }
 

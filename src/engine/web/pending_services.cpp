@@ -12,6 +12,7 @@ void RunReady(void* ready) {
     if (*call) (*call)();
 }
 
+// clang-format off
 EM_JS(void, halfway_mount_idb, (const char* folder, int done, void* arg), {
     const path = UTF8ToString(folder);
     try { FS.mkdir(path); } catch (e) {}
@@ -27,6 +28,7 @@ EM_JS(void, halfway_flush_idb, (), {
         if (err) console.warn("Progress could not be saved: " + err);
     });
 });
+// clang-format on
 
 }  // namespace
 

@@ -80,8 +80,10 @@ struct WebBackend::Impl {
         FlushIfWritten();
         ++frames;
         const double spent = emscripten_performance_now() - start;
-        if (workTimes.size() < kTimedFrames) workTimes.push_back(spent);
-        else workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = spent;
+        if (workTimes.size() < kTimedFrames)
+            workTimes.push_back(spent);
+        else
+            workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = spent;
     }
 };
 

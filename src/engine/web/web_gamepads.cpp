@@ -15,9 +15,23 @@ namespace {
 // The standard mapping's buttons, by index; 6 and 7 are the triggers and
 // 12 to 15 the d-pad, read separately.
 constexpr std::string_view kButtonControls[] = {
-    "buttonSouth",  "buttonEast",     "buttonWest",      "buttonNorth", "leftShoulder", "rightShoulder",
-    {},             {},               "select",          "start",       "leftStickPress", "rightStickPress",
-    {},             {},               {},                {},            {},
+    "buttonSouth",
+    "buttonEast",
+    "buttonWest",
+    "buttonNorth",
+    "leftShoulder",
+    "rightShoulder",
+    {},
+    {},
+    "select",
+    "start",
+    "leftStickPress",
+    "rightStickPress",
+    {},
+    {},
+    {},
+    {},
+    {},
 };
 constexpr int kLeftTrigger = 6, kRightTrigger = 7, kDpadUp = 12, kDpadDown = 13, kDpadLeft = 14, kDpadRight = 15;
 

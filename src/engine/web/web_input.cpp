@@ -32,12 +32,14 @@ const MouseButton* FindMouseButton(unsigned short button) {
     return nullptr;
 }
 
+// clang-format off
 EM_JS(void, halfway_canvas_origin, (const char* selector, double* left, double* top), {
     const canvas = document.querySelector(UTF8ToString(selector));
     const rect = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
     HEAPF64[left >> 3] = rect.left;
     HEAPF64[top >> 3] = rect.top;
 });
+// clang-format on
 
 WebInput* Self(void* user) { return static_cast<WebInput*>(user); }
 
@@ -180,7 +182,8 @@ bool WebInput::OnWheel(const EmscriptenWheelEvent& event) {
 // ------------------------------------------------------------ touch
 
 WebInput::Finger* WebInput::FindFinger(long identifier) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.identifier == identifier; });
+    auto it =
+        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.identifier == identifier; });
     return it == fingers_.end() ? nullptr : &*it;
 }
 

@@ -58,7 +58,8 @@ constexpr NamedKey kNamedKeys[] = {
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDigits = "0123456789";
-constexpr std::string_view kFunctionKeys[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+constexpr std::string_view kFunctionKeys[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                              "f7", "f8", "f9", "f10", "f11", "f12"};
 
 }  // namespace
 
@@ -75,8 +76,8 @@ std::string_view WebKeyControlName(std::string_view code) {
             if (code.substr(1) == f.substr(1)) return f;
         }
     }
-    const auto* it = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
-                                  [&](const NamedKey& k) { return k.code == code; });
+    const auto* it =
+        std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys), [&](const NamedKey& k) { return k.code == code; });
     return it != std::end(kNamedKeys) ? it->name : std::string_view{};
 }
 

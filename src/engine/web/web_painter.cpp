@@ -51,27 +51,28 @@ void WebPainter::Paint(const DrawList& list) {
                 if (!(d.size.x > 0.0f && d.size.y > 0.0f) || Byte(d.tint.a) == 0.0) break;
                 const int id = ImageId(d.image);
                 if (id < 0) break;
-                commands_.insert(commands_.end(), {0.0, static_cast<double>(id), d.center.x, d.center.y, d.size.x,
-                                                   d.size.y, d.angle, Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b),
-                                                   Byte(d.tint.a)});
+                commands_.insert(commands_.end(),
+                                 {0.0, static_cast<double>(id), d.center.x, d.center.y, d.size.x, d.size.y, d.angle,
+                                  Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b), Byte(d.tint.a)});
                 break;
             }
             case DrawCommand::Kind::Rect: {
                 const DrawRect& d = list.Rectangle(command);
                 if (Byte(d.color.a) == 0.0) break;
-                commands_.insert(commands_.end(), {1.0, d.center.x, d.center.y, d.size.x, d.size.y, d.angle,
-                                                   Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a),
-                                                   0.0});
+                commands_.insert(commands_.end(),
+                                 {1.0, d.center.x, d.center.y, d.size.x, d.size.y, d.angle, Byte(d.color.r),
+                                  Byte(d.color.g), Byte(d.color.b), Byte(d.color.a), 0.0});
                 break;
             }
             case DrawCommand::Kind::Text: {
                 const DrawText& d = list.Text(command);
                 if (d.utf8.empty() || Byte(d.color.a) == 0.0) break;
                 // The text stays where it is until the call below returns.
-                commands_.insert(commands_.end(),
-                                 {2.0, static_cast<double>(reinterpret_cast<std::uintptr_t>(d.utf8.data())),
-                                  static_cast<double>(d.utf8.size()), std::round(d.topLeft.x), std::round(d.topLeft.y),
-                                  d.pixelSize, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a), 0.0});
+                commands_.insert(
+                    commands_.end(),
+                    {2.0, static_cast<double>(reinterpret_cast<std::uintptr_t>(d.utf8.data())),
+                     static_cast<double>(d.utf8.size()), std::round(d.topLeft.x), std::round(d.topLeft.y), d.pixelSize,
+                     Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a), 0.0});
                 break;
             }
         }

@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(void, halfway_open_tab, (const char* url), {
     // noopener: the new page gets no handle back on the game's (and the call
     // answers null either way, so there is nothing to check).
@@ -16,6 +17,7 @@ EM_JS(void, halfway_open_tab, (const char* url), {
 
 EM_JS(int, halfway_screen_width, (), { return Math.round(screen.width * (window.devicePixelRatio || 1)); });
 EM_JS(int, halfway_screen_height, (), { return Math.round(screen.height * (window.devicePixelRatio || 1)); });
+// clang-format on
 
 }  // namespace
 

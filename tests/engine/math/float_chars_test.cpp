@@ -16,9 +16,9 @@ namespace {
 
 TEST(FloatChars, FallbackReadsWhatTheStandardReads) {
     const std::string_view kInputs[] = {
-        "0.25",   "-1.5",  "3",      ".5",    "5.",      "1e3",     "1E-3",     "2.5e+2",  "1e",    "1e+",
-        "7x",     "0x10",  "+1",     " 1",    "",        "-",       ".",        "inf",     "-Infinity", "nan",
-        "nan(1)", "nan(",  "1e999",  "-1e999", "1e-320", "00012.50", "0.1.2",   "12abc",   "e5",    "1.5e3.2",
+        "0.25",   "-1.5", "3",     ".5",     "5.",     "1e3",      "1E-3",  "2.5e+2", "1e",        "1e+",
+        "7x",     "0x10", "+1",    " 1",     "",       "-",        ".",     "inf",    "-Infinity", "nan",
+        "nan(1)", "nan(", "1e999", "-1e999", "1e-320", "00012.50", "0.1.2", "12abc",  "e5",        "1.5e3.2",
     };
     for (const std::string_view in : kInputs) {
         double mine = -7.0;
