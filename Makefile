@@ -18,7 +18,10 @@ play: build
 test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@if scripts/ensure-deps.sh --check web >/dev/null; then $(MAKE) --no-print-directory web; fi
+	@if scripts/ensure-deps.sh --check web >/dev/null; then $(MAKE) --no-print-directory web; \
+	else echo "The browser tests will be skipped: no emscripten (scripts/ensure-deps.sh web installs it)."; fi
+	@command -v chromium >/dev/null || \
+	  echo "The browser tests will be skipped: no chromium (scripts/ensure-deps.sh browser installs it)."
 	@ctest --preset asan -j $(JOBS)
 
 # The game for browsers: a static folder, build/web/, that any static server

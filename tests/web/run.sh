@@ -7,6 +7,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 web="${1:?the built web folder}"
 halfway="${2:?the halfway binary, which solves the first level}"
 
+# Without emscripten, `make test` did not build the page: an old one is not tested.
+if ! command -v emcc >/dev/null; then
+  echo "SKIPPED: no emscripten to build the page (scripts/ensure-deps.sh web installs it)."
+  exit 77
+fi
 if [[ ! -f "$web/halfway.wasm" ]]; then
   echo "SKIPPED: no browser build in $web (install emscripten: scripts/ensure-deps.sh web; then make web)."
   exit 77

@@ -128,8 +128,10 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
     if (control.empty() || !input || !keyboard) return false;
     if (event.ctrlKey || event.metaKey) return false;
     if (!event.repeat) input->SetButton(*keyboard, control, pressed);
-    // Held: no scrolling the page with the arrows or space.
-    return true;
+    // Held, so the arrows and space do not scroll the page; the function keys
+    // still reload, go full screen and open the browser's tools.
+    const bool functionKey = control.size() > 1 && control[0] == 'f' && control[1] >= '0' && control[1] <= '9';
+    return !functionKey;
 }
 
 // ------------------------------------------------------------ mouse
