@@ -4,8 +4,8 @@
 #   tests/web/run.sh WEB_FOLDER HALFWAY_BINARY
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-web="${1:?the built web folder}"
-halfway="${2:?the halfway binary, which solves the first level}"
+web="$(realpath -m "${1:?the built web folder}")"
+halfway="$(realpath -m "${2:?the halfway binary, which solves the first level}")"
 
 # Without emscripten, `make test` did not build the page: an old one is not tested.
 if ! command -v emcc >/dev/null; then
