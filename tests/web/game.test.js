@@ -143,29 +143,41 @@ describe('the game in a phone browser', () => {
   });
 
   it('keeps the saved level across a reload', async () => {
-    // The store reaches the browser's storage a moment after it is written.
+    // The store reaches the browser's storage a moment after it is written:
+    // wait until some IndexedDB record holds the saved level.
     await phone.page.waitForFunction(
-      async () => {
-        for (const { name } of await indexedDB.databases()) {
-          const db = await new Promise((ok, fail) => {
-            const open = indexedDB.open(name);
-            open.onsuccess = () => ok(open.result);
-            open.onerror = () => fail(open.error);
-          });
-          for (const store of db.objectStoreNames) {
-            const values = await new Promise((ok) => {
-              const all = db.transaction(store).objectStore(store).getAll();
-              all.onsuccess = () => ok(all.result);
+      () => {
+        const look = (window.lookForSavedLevel = window.lookForSavedLevel || { busy: false, found: false });
+        const search = async () => {
+          for (const { name } of await indexedDB.databases()) {
+            const db = await new Promise((ok, fail) => {
+              const open = indexedDB.open(name);
+              open.onsuccess = () => ok(open.result);
+              open.onerror = () => fail(open.error);
             });
-            for (const v of values) {
-              const bytes = v && (v.contents || v);
-              const text = typeof bytes === 'string' ? bytes : ArrayBuffer.isView(bytes) ? new TextDecoder().decode(bytes) : '';
-              if (/"currentLevel"\s*:\s*\{\s*"int"\s*:\s*1\s*\}/.test(text)) return true;
+            for (const store of db.objectStoreNames) {
+              const values = await new Promise((ok) => {
+                const all = db.transaction(store).objectStore(store).getAll();
+                all.onsuccess = () => ok(all.result);
+              });
+              for (const v of values) {
+                const bytes = v && (v.contents || v);
+                const text =
+                  typeof bytes === 'string' ? bytes : ArrayBuffer.isView(bytes) ? new TextDecoder().decode(bytes) : '';
+                if (/"currentLevel"\s*:\s*\{\s*"int"\s*:\s*1\s*\}/.test(text)) return true;
+              }
             }
+            db.close();
           }
-          db.close();
+          return false;
+        };
+        // One search at a time, each poll starting the next; the poll
+        // itself cannot wait for one.
+        if (!look.busy && !look.found) {
+          look.busy = true;
+          search().then((found) => Object.assign(look, { found, busy: false }));
         }
-        return false;
+        return look.found;
       },
       null,
       { polling: 100, timeout: 20000 },
