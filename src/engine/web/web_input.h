@@ -41,8 +41,11 @@ public:
     // Stops listening and removes every device it added.
     ~WebInput();
 
-    // Reads the pads; once a frame, before the scene runs.
-    void PollPads() { pads_.Poll(); }
+    // Reads the pads; once a frame, before the scene runs. A button going
+    // down counts as a gesture.
+    void PollPads() {
+        if (pads_.Poll() && gesture_) gesture_();
+    }
     // Releases every held key, button, stick and pointer: once the page has
     // lost focus, the releases would never arrive.
     void FocusLost();
