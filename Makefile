@@ -1,7 +1,7 @@
 # The two commands a player or engineer needs: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench build deps clang format clean fuzz
+.PHONY: play test bench build deps clang format clean fuzz web serve-web
 
 deps:
 	@scripts/ensure-deps.sh
@@ -13,10 +13,28 @@ build: deps
 play: build
 	./build/halfway $(ARGS)
 
+# The browser build's tests run when emscripten is installed (they build
+# `make web` first) and chromium is; otherwise they say why they skip.
 test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
+	@if scripts/ensure-deps.sh --check web >/dev/null; then $(MAKE) --no-print-directory web; \
+	else echo "The browser tests will be skipped: no emscripten (scripts/ensure-deps.sh web installs it)."; fi
+	@command -v chromium >/dev/null || \
+	  echo "The browser tests will be skipped: no chromium (scripts/ensure-deps.sh browser installs it)."
 	@ctest --preset asan -j $(JOBS)
+
+# The game for browsers: a static folder, build/web/, that any static server
+# can host. serve-web serves it on http://localhost:$(PORT)/.
+web:
+	@scripts/ensure-deps.sh web
+	@emcmake cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+PORT ?= 8000
+serve-web: web
+	@echo "Serving build/web/ on http://localhost:$(PORT)/ (Ctrl+C stops)"
+	@python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web
 
 # Every benchmark, five times each, medians and spread printed and written to
 # build/bench/results.json. BENCH picks some (a regex), e.g. BENCH=Solver.

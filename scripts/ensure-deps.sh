@@ -1,15 +1,48 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are installed. As root it
+# Makes sure the Debian packages a build needs are installed. As root it
 # installs what is missing; otherwise it prints the one command to run.
+#
+#   scripts/ensure-deps.sh                 the desktop build and its tests
+#   scripts/ensure-deps.sh web             also the browser build (make web)
+#   scripts/ensure-deps.sh web browser     also headless Chromium for its tests
+#   scripts/ensure-deps.sh --check web     only answers: 0 when all are there
 set -euo pipefail
 
-PACKAGES=(
-  cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libfontconfig-dev fonts-wqy-microhei
-  libfmt-dev nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-)
+check_only=false
+groups=(build)
+for arg in "$@"; do
+  case "$arg" in
+    --check) check_only=true ;;
+    build | web | browser) groups+=("$arg") ;;
+    *)
+      echo "Unknown group '$arg'; use web or browser." >&2
+      exit 2
+      ;;
+  esac
+done
+
+PACKAGES=()
+for group in "${groups[@]}"; do
+  case "$group" in
+    build)
+      PACKAGES+=(
+        cmake ninja-build g++ pkg-config
+        libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+        libfontconfig-dev fonts-wqy-microhei
+        libfmt-dev nlohmann-json3-dev libcli11-dev
+        libgtest-dev libgmock-dev libbenchmark-dev
+      )
+      ;;
+    # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
+    web) PACKAGES+=(emscripten node-acorn binaryen) ;;
+    browser)
+      PACKAGES+=(chromium)
+      # Any node and npm will do (one that bundles npm conflicts with Debian's).
+      command -v node >/dev/null || PACKAGES+=(nodejs)
+      command -v npm >/dev/null || PACKAGES+=(npm)
+      ;;
+  esac
+done
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -21,6 +54,10 @@ done
 
 if [[ ${#missing[@]} -eq 0 ]]; then
   exit 0
+fi
+if $check_only; then
+  echo "Missing: ${missing[*]}"
+  exit 1
 fi
 
 if [[ $(id -u) -eq 0 ]]; then

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/math/float_chars.h"
 #include "scene/level_source.h"
 
 namespace halfway::level_source {
@@ -211,7 +212,7 @@ bool Reader::Tick(std::size_t valueAt, std::size_t keyAt) {
         return Fail(t[1].offset, fmt::format("unexpected '{}' after the tick; give one number", t[1].text));
     const std::string_view s = t[0].text;
     double value = 0.0;
-    if (IsDecimal(s)) std::from_chars(s.data(), s.data() + s.size(), value);
+    if (IsDecimal(s)) engine::CharsToDouble(s.data(), s.data() + s.size(), value);
     const auto seconds = static_cast<float>(value);
     if (!IsDecimal(s) || !(seconds > 0.0f) || !std::isfinite(seconds))
         return Fail(t[0].offset, fmt::format("tick '{}' is not a positive number of seconds; write e.g. 0.25", s));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/input_action.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -232,10 +233,16 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::Link(music, &master, &effects, nullptr, nullptr);
     ui::Link(effects, &music, &dead, nullptr, nullptr);
     ui::Link(dead, &effects, &particles, nullptr, nullptr);
-    ui::Link(hintButton, &dead, &quitButton, nullptr, &particles);
-    ui::Link(particles, &dead, &quitButton, &hintButton, &still);
-    ui::Link(still, &dead, &quitButton, &particles, nullptr);
+    // A web page cannot close its tab: there the menu has no quit button,
+    // and nothing leads down to it.
+    const bool inBrowser = scene.GetPlatform().InBrowser();
+    controller.isWebGL = inBrowser;
+    Button* below = inBrowser ? nullptr : &quitButton;
+    ui::Link(hintButton, &dead, below, nullptr, &particles);
+    ui::Link(particles, &dead, below, &hintButton, &still);
+    ui::Link(still, &dead, below, &particles, nullptr);
     ui::Link(quitButton, &particles, nullptr, nullptr, nullptr);
+    if (inBrowser) quitButton.Owner().SetActive(false);
 
     // The key-bindings panel over the menu, and its capture overlay.
     engine::RectTransform& keysPanel = ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/math/float_chars.h"
+
 namespace halfway::sim {
 namespace {
 
@@ -37,7 +39,7 @@ std::optional<engine::Vec2> ParseDirection(std::string_view s) {
 
 std::optional<float> ParseFloat(std::string_view s) {
     float v = 0.0f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = engine::CharsToFloat(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -19,7 +19,7 @@ std::uint64_t Mum(std::uint64_t a, std::uint64_t b) {
 
 constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
 // Offsets are 32 bits wide.
-constexpr std::size_t kMaxBlocks = (std::size_t{1} << 32) / StateStore::kBlockBytes;
+constexpr std::size_t kMaxBlocks = static_cast<std::size_t>((std::uint64_t{1} << 32) / StateStore::kBlockBytes);
 
 std::size_t PrefixLength(std::size_t n) {
     std::size_t length = 1;
@@ -105,7 +105,7 @@ StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::u
     if (need > kBlockBytes || Size() >= kNone - 1) return {kNone, false};
     if (used_ + need > kBlockBytes) {
         if (blocks_.size() >= kMaxBlocks) return {kNone, false};
-        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes));
+        blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlockBytes]));
         used_ = 0;
     }
     std::uint8_t* p = blocks_.back().get() + used_;

@@ -136,7 +136,7 @@ private:
         if (active_ < blocks_.size()) {
             blocks_.resize(active_);  // spares past here are the wrong size; drop them
         }
-        blocks_.push_back({std::make_unique_for_overwrite<std::byte[]>(capacity), capacity, 0});
+        blocks_.push_back({std::unique_ptr<std::byte[]>(new std::byte[capacity]), capacity, 0});
         active_ = blocks_.size();
     }
 

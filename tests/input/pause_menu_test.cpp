@@ -101,6 +101,19 @@ TEST_F(Menu, NavigationSkipsTheLockedLevelSelectAndSubmits) {
     EXPECT_EQ(Dump()["game"]["prefs"]["currentLevel"]["int"], 1) << "and the level counts as done";
 }
 
+TEST_F(Menu, InAWebPageThereIsNoQuitButtonToReach) {
+    for (const bool inBrowser : {false, true}) {
+        SCOPED_TRACE(inBrowser ? "in a web page" : "on the desktop");
+        session_.Backend().GetPlatform().SetInBrowser(inBrowser);
+        // Resume, then down the left column and the sliders to the bottom row, and once more.
+        Run("reload\nwait 1\naccept\nwait 1.2\nkey escape");
+        for (int i = 0; i < 8; ++i) Run("key downArrow");
+        EXPECT_EQ(State()["selected"], inBrowser ? "Particles" : "Quit");
+        EXPECT_EQ(Button("Quit")["shown"].get<bool>(), !inBrowser);
+        Run("key escape");
+    }
+}
+
 TEST_F(Menu, SkipIsOfferedOnlyOnceALevelHasSlidIn) {
     Run("key escape");
     EXPECT_TRUE(Button("SkipLevel")["interactable"].get<bool>());

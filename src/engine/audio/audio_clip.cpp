@@ -47,8 +47,13 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
 
 void AudioClip::RenderInBackground() const {
     if (!render_ || pending_.valid()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads has no worker to hand it to: made here and now.
+    Samples();
+#else
     pending_ = std::async(std::launch::async, std::move(render_));
     render_ = nullptr;
+#endif
 }
 
 bool AudioClip::SamplesReady() const {

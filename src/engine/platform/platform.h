@@ -27,6 +27,9 @@ public:
     virtual bool IsFullScreen() const = 0;
     virtual void SetFullScreen(Resolution size) = 0;
     virtual void SetWindowed(Resolution size) = 0;
+    // True in a web page, where the game cannot quit and the menu is laid
+    // out without a quit button.
+    virtual bool InBrowser() const { return false; }
 };
 
 // Opens `url` only when it is an http or https link; anything else (file:,
@@ -46,8 +49,11 @@ public:
     bool IsFullScreen() const override { return fullScreen_; }
     void SetFullScreen(Resolution size) override;
     void SetWindowed(Resolution size) override;
+    bool InBrowser() const override { return inBrowser_; }
 
     void SetDisplayResolution(Resolution r) { display_ = r; }
+    // Lets tests lay the game out as a web page would.
+    void SetInBrowser(bool inBrowser) { inBrowser_ = inBrowser; }
     const std::string& LastOpenedUrl() const { return lastOpenedUrl_; }
     int OpenedUrlCount() const { return openedUrlCount_; }
 
@@ -56,6 +62,7 @@ private:
     Resolution display_{1920, 1080};
     Resolution window_{1200, 800};
     bool fullScreen_ = false;
+    bool inBrowser_ = false;
     std::string lastOpenedUrl_;
     int openedUrlCount_ = 0;
 };

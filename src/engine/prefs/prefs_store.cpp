@@ -1,15 +1,16 @@
 #include "engine/prefs/prefs_store.h"
 
 #include "engine/log/log.h"
+#include "engine/math/float_chars.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -26,13 +27,20 @@ using nlohmann::json;
 // keeps the file readable ("0.7", not "0.699999988079071"). A rare few floats
 // (7.038531e-26 is one) have shortest digits that, read as a double and then
 // narrowed, land on a neighbour; those are written in full instead.
+// std::bit_cast, which not every standard library has yet.
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 double EncodeFloat(float value) {
     char buf[64];
-    const auto shortest = std::to_chars(buf, buf + sizeof buf, value);
+    const auto shortest = FloatToChars(buf, buf + sizeof buf, value);
     double d = 0.0;
-    const auto parsed = std::from_chars(buf, shortest.ptr, d);
+    const auto parsed = CharsToDouble(buf, shortest.ptr, d);
     if (shortest.ec == std::errc() && parsed.ec == std::errc() &&
-        std::bit_cast<std::uint32_t>(static_cast<float>(d)) == std::bit_cast<std::uint32_t>(value)) {
+        FloatBits(static_cast<float>(d)) == FloatBits(value)) {
         return d;
     }
     return static_cast<double>(value);
@@ -235,8 +243,8 @@ void PrefsStore::Put(std::string_view key, Value value) {
         const Value& old = it->second;
         const bool same = old.index() == value.index() &&
                           (std::holds_alternative<float>(value)
-                               ? std::bit_cast<std::uint32_t>(std::get<float>(old)) ==
-                                     std::bit_cast<std::uint32_t>(std::get<float>(value))
+                               ? FloatBits(std::get<float>(old)) ==
+                                     FloatBits(std::get<float>(value))
                                : old == value);
         if (same) return;
         it->second = std::move(value);
@@ -304,6 +312,7 @@ bool PrefsStore::Save() {
         return false;
     }
     dirty_ = false;
+    ++writes_;
     return true;
 }
 

@@ -60,6 +60,9 @@ public:
     // True when there are changes Save() has not written yet.
     bool IsDirty() const { return dirty_; }
     void SaveIfDirty();
+    // Writes to disk that succeeded so far, so a backend whose disk is only a
+    // cache (a browser's) can tell when to copy the file on.
+    std::uint64_t WriteCount() const { return writes_; }
 
     // Empty for an in-memory store, including one that fell back because its
     // directory was unusable.
@@ -82,6 +85,7 @@ private:
     std::filesystem::path file_;
     AtomicWriteHook write_hook_;
     bool dirty_ = false;
+    std::uint64_t writes_ = 0;
 };
 
 }  // namespace engine

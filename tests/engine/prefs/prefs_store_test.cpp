@@ -410,11 +410,20 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsChangesForTheNextTry) {
     EXPECT_TRUE(Contains(Errors()[0], file_.string())) << Errors()[0];
     EXPECT_TRUE(store.IsDirty());
     EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_EQ(store.WriteCount(), 0u);
 
     store.SetWriteHookForTesting({});
     store.SaveIfDirty();
     EXPECT_FALSE(store.IsDirty());
     EXPECT_EQ(PrefsStore::Open(dir_).GetInt("level"), 9);
+    // Only writes that reached the disk count; a clean store writes nothing.
+    EXPECT_EQ(store.WriteCount(), 1u);
+    store.SaveIfDirty();
+    EXPECT_EQ(store.WriteCount(), 1u);
+    PrefsStore memory = PrefsStore::InMemory();
+    memory.SetInt("level", 1);
+    EXPECT_TRUE(memory.Save());
+    EXPECT_EQ(memory.WriteCount(), 0u);
 }
 
 TEST_F(PrefsStoreTest, LeftoverTempFileIsIgnoredAndRemoved) {

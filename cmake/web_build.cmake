@@ -1,0 +1,41 @@
+# The game for the browser: the engine core, the game, the browser backend
+# and its entry point, linked to WebAssembly into build/web/ beside the page
+# and a data pack of the levels and art.
+set(HALFWAY_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page and the game are put")
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/engine/web/*.cpp)
+add_library(halfway_engine_web STATIC ${WEB_SOURCES})
+target_link_libraries(halfway_engine_web PUBLIC halfway_engine)
+
+add_executable(halfway_web src/app/web_main.cpp src/app/web_state.cpp)
+target_link_libraries(halfway_web PRIVATE halfway_game halfway_engine_headless halfway_engine_web)
+set_target_properties(halfway_web PROPERTIES OUTPUT_NAME halfway SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${HALFWAY_WEB_OUT})
+# Emscripten's optimiser needs Debian's acorn, which a node not from Debian
+# does not look for.
+set_property(TARGET halfway_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS levels/* assets/*)
+file(GLOB WEB_LIBRARIES CONFIGURE_DEPENDS src/engine/web/*.js)
+set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES}")
+set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats)
+target_link_options(halfway_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -lidbfs.js
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/web_canvas.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+
+# The page, its style and script, copied beside the game.
+file(GLOB WEB_PAGE CONFIGURE_DEPENDS web/*)
+set(WEB_PAGE_COPIES)
+foreach(file ${WEB_PAGE})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${HALFWAY_WEB_OUT}/${name}
+                     DEPENDS ${file})
+  list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/${name})
+endforeach()
+add_custom_target(halfway_web_page ALL DEPENDS ${WEB_PAGE_COPIES})

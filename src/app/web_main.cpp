@@ -1,0 +1,146 @@
+// The game in a web page. The page loads this with the levels and art in
+// its data pack, mounts the saved progress, and starts the game on the
+// player's first tap or key (a page may only make sound after one).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/web_state.h"
+#include "engine/log/log.h"
+#include "engine/web/pending_services.h"
+#include "engine/web/web_backend.h"
+#include "engine/web/web_painter.h"
+#include "scene/game_scene.h"
+#include "scene/level_file.h"
+#include "scene/level_list.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct Game {
+    std::vector<halfway::LevelData> levels;
+    std::unique_ptr<engine::WebBackend> backend;
+    bool startAsked = false;
+    bool started = false;
+    std::string state;  // the last answer of halfway_state, kept for the caller to read
+};
+
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
+// clang-format off
+EM_JS(void, halfway_page_ready, (), {
+    if (Module.onGameReady) Module.onGameReady();
+});
+
+EM_JS(void, halfway_page_failed, (const char* message), {
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
+});
+// clang-format on
+
+bool LoadLevels(std::vector<halfway::LevelData>& out, std::string& error) {
+    const halfway::LevelListResult list = halfway::LoadLevelList("/levels/levels.txt");
+    if (!list) {
+        error = list.error;
+        return false;
+    }
+    for (const halfway::LevelListEntry& entry : list.levels) {
+        const halfway::LevelLoadResult level = halfway::LoadLevelFile(entry.path);
+        if (!level) {
+            error = level.error;
+            return false;
+        }
+        out.push_back(*level.level);
+    }
+    return true;
+}
+
+void StartIfReady() {
+    Game& game = TheGame();
+    if (!game.backend || !game.startAsked || game.started) return;
+    game.started = true;
+    game.backend->GetScene().Load();
+    game.backend->Run();
+}
+
+void Fail(const std::string& message) {
+    engine::Log::Error("{0}", message);
+    halfway_page_failed(message.c_str());
+}
+
+void OnPrefsMounted() {
+    Game& game = TheGame();
+    engine::WebOptions options;
+    options.canvas = kCanvas;
+    options.prefsFolder = "/prefs";
+    std::string error;
+    game.backend = engine::WebBackend::Create(options, error);
+    if (!game.backend) return Fail(error);
+    game.backend->GetScene().SetBuilder([](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); });
+    halfway_page_ready();
+    StartIfReady();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The player's first tap or key: sound may start, and so does the game.
+EMSCRIPTEN_KEEPALIVE void halfway_start() {
+    Game& game = TheGame();
+    game.startAsked = true;
+    if (game.backend) game.backend->ResumeAudio();
+    StartIfReady();
+}
+
+// The game's state as JSON, for the page's tests; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
+    Game& game = TheGame();
+    if (!game.backend || !game.started) {
+        game.state = nlohmann::json{{"screen", game.backend ? "ready" : "loading"}}.dump();
+        return game.state.c_str();
+    }
+    double cssW = 0.0, cssH = 0.0;
+    int w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    const float cssPerPixel = w > 0 ? static_cast<float>(cssW / w) : 1.0f;
+    nlohmann::json state = halfway::app::WebStateJson(game.backend->GetScene(), cssPerPixel, static_cast<float>(h));
+    state["frames"] = game.backend->FramesRun();
+    state["imagesPending"] = engine::WebPainter::ImagesPending();
+    state["canvas"] = {{"width", w}, {"height", h}, {"cssWidth", cssW}, {"cssHeight", cssH}};
+    game.state = state.dump();
+    return game.state.c_str();
+}
+
+// Milliseconds of the game's own work per frame over the last frames.
+EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats() {
+    Game& game = TheGame();
+    engine::FrameTimes times;
+    if (game.backend) times = game.backend->RecentFrameTimes();
+    game.state =
+        nlohmann::json{{"frames", times.frames}, {"mean", times.mean}, {"median", times.median}, {"worst", times.worst}}
+            .dump();
+    return game.state.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    std::string error;
+    if (!LoadLevels(TheGame().levels, error)) {
+        Fail(error);
+        return 0;
+    }
+    // The page stays alive after main returns; the game goes on in its frames.
+    engine::web::MountPersistentFolder("/prefs", OnPrefsMounted);
+    return 0;
+}

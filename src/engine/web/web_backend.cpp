@@ -1,0 +1,171 @@
+#include "engine/web/web_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/log/log.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text_label.h"
+#include "engine/web/pending_services.h"
+#include "engine/web/web_canvas.h"
+#include "engine/web/web_input.h"
+#include "engine/web/web_painter.h"
+#include "engine/web/web_platform.h"
+#include "engine/web/web_text_layouter.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFirstFrame = 1.0 / 60.0;
+constexpr std::size_t kTimedFrames = 600;  // ten seconds at 60 Hz
+
+}  // namespace
+
+struct WebBackend::Impl {
+    std::string canvas;
+    PrefsStore prefs = PrefsStore::InMemory();
+    std::unique_ptr<WebPlatform> platform;
+    std::unique_ptr<Scene> scene;
+    std::shared_ptr<const TextLayouter> layouter;
+    std::unique_ptr<WebPainter> painter;
+    std::unique_ptr<WebInput> input;
+    std::unique_ptr<WebAudio> audio;
+    DrawList list;
+    std::uint64_t flushedWrites = 0;
+    double lastTime = 0.0;
+    int frames = 0;
+    std::vector<double> workTimes;  // a ring of kTimedFrames
+    bool running = false;
+
+    ~Impl() {
+        // The scene goes first: its components may still save or play sounds.
+        scene.reset();
+        Keep();
+        input.reset();
+        audio.reset();
+        painter.reset();
+        TextLayouter::SetDefault(nullptr);
+    }
+
+    // Writes what is unsaved and hands it to the browser's storage, whose
+    // copy is what survives the page.
+    void Keep() {
+        prefs.SaveIfDirty();
+        FlushIfWritten();
+    }
+
+    void FlushIfWritten() {
+        if (prefs.WriteCount() == flushedWrites) return;
+        flushedWrites = prefs.WriteCount();
+        web::FlushPersistentFolder();
+    }
+
+    Vec2 CanvasSize() const {
+        int w = 0, h = 0;
+        emscripten_get_canvas_element_size(canvas.c_str(), &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    void Frame(float dt) {
+        const double start = emscripten_performance_now();
+        input->PollPads();
+        PrepareScreen(*scene, CanvasSize());
+        scene->Frame(dt);
+        BuildDrawList(*scene, list);
+        painter->Paint(list);
+        FlushIfWritten();
+        ++frames;
+        const double spent = emscripten_performance_now() - start;
+        if (workTimes.size() < kTimedFrames)
+            workTimes.push_back(spent);
+        else
+            workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = spent;
+    }
+};
+
+WebBackend::WebBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WebBackend::~WebBackend() {
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_beforeunload_callback(nullptr, nullptr);
+}
+
+std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->canvas = options.canvas;
+    if (!halfway_canvas_init(options.canvas.c_str())) {
+        error = "The page has no canvas " + options.canvas + " to draw on, or the browser gives no 2D drawing.";
+        return nullptr;
+    }
+    if (options.prefsFolder) impl->prefs = PrefsStore::Open(*options.prefsFolder);
+    impl->platform = std::make_unique<WebPlatform>(options.canvas);
+    impl->scene = std::make_unique<Scene>();
+    impl->scene->SetPlatform(impl->platform.get());
+    impl->scene->SetPrefs(&impl->prefs);
+    impl->scene->MakeActive();
+
+    impl->layouter = std::make_shared<WebTextLayouter>();
+    TextLayouter::SetDefault(impl->layouter);
+    impl->painter = std::make_unique<WebPainter>(options.assets);
+    impl->audio = std::make_unique<WebAudio>();
+    impl->scene->SetAudio(impl->audio.get());
+    WebAudio* audio = impl->audio.get();
+    impl->input = std::make_unique<WebInput>(impl->scene->Input(), impl->scene->Events(), options.canvas,
+                                             [audio] { audio->Resume(); });
+    // Going to the background may be the last the page hears: keep the store now.
+    emscripten_set_visibilitychange_callback(impl.get(), EM_FALSE,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
+                                                 if (e->hidden) static_cast<Impl*>(user)->Keep();
+                                                 return EM_FALSE;
+                                             });
+    emscripten_set_beforeunload_callback(impl.get(), [](int, const void*, void* user) -> const char* {
+        static_cast<Impl*>(user)->Keep();
+        return nullptr;  // no "leave the page?" question
+    });
+    return std::unique_ptr<WebBackend>(new WebBackend(std::move(impl)));
+}
+
+Scene& WebBackend::GetScene() { return *impl_->scene; }
+PrefsStore& WebBackend::Prefs() { return impl_->prefs; }
+WebAudio& WebBackend::Audio() { return *impl_->audio; }
+
+void WebBackend::ResumeAudio() { impl_->audio->Resume(); }
+
+void WebBackend::Run() {
+    if (impl_->running) return;
+    impl_->running = true;
+    emscripten_request_animation_frame_loop(
+        [](double time, void* user) -> EM_BOOL {
+            auto& impl = *static_cast<Impl*>(user);
+            // A hidden tab gets no frames; the scene's clock clamps the long one after it.
+            const double dt = impl.lastTime > 0.0 ? (time - impl.lastTime) / 1000.0 : kFirstFrame;
+            impl.lastTime = time;
+            impl.Frame(static_cast<float>(dt));
+            return EM_TRUE;
+        },
+        impl_.get());
+}
+
+void WebBackend::Frame(float dt) { impl_->Frame(dt); }
+
+int WebBackend::FramesRun() const { return impl_->frames; }
+
+FrameTimes WebBackend::RecentFrameTimes() const {
+    std::vector<double> times = impl_->workTimes;
+    FrameTimes out;
+    out.frames = times.size();
+    if (times.empty()) return out;
+    std::sort(times.begin(), times.end());
+    out.mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    out.median = times[times.size() / 2];
+    out.worst = times.back();
+    return out;
+}
+
+const DrawList& WebBackend::LastDrawList() const { return impl_->list; }
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+class WebAudio;
+
+struct WebOptions {
+    std::string canvas = "#canvas";  // CSS selector of the canvas drawn on
+    std::string assets = "/assets";
+    std::optional<std::string> prefsFolder;  // none: kept in memory
+};
+
+// How long the game's own work took in recent frames (events, the scene,
+// building and painting the list), in milliseconds.
+struct FrameTimes {
+    std::size_t frames = 0;
+    double mean = 0.0;
+    double median = 0.0;
+    double worst = 0.0;
+};
+
+// The game in a web page: a 2D canvas, the page's input events, WebAudio and
+// the animation-frame loop. The scene is built by the caller through
+// GetScene().SetBuilder(...).Load(), as with the desktop backend; the
+// preferences folder must be mounted before Create.
+class WebBackend {
+public:
+    // Null, with `error` set, when the canvas cannot be drawn on.
+    static std::unique_ptr<WebBackend> Create(const WebOptions& options, std::string& error);
+    ~WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    Scene& GetScene();
+    PrefsStore& Prefs();
+    WebAudio& Audio();
+
+    // Lets sound start: call from within a key, tap or click handler.
+    void ResumeAudio();
+    // Runs a frame on every animation frame of the page from now on.
+    void Run();
+    // One frame of `dt` seconds: pads, the scene, drawing.
+    void Frame(float dt);
+
+    int FramesRun() const;
+    FrameTimes RecentFrameTimes() const;
+    const DrawList& LastDrawList() const;
+
+private:
+    struct Impl;
+    explicit WebBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

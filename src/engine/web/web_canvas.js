@@ -1,0 +1,198 @@
+// The canvas side of the browser backend: paints a frame's draw list from
+// the command buffer the painter fills, loads the art as browser images and
+// measures text with the browser's fonts.
+mergeInto(LibraryManager.library, {
+  $HalfwayCanvas: {
+    canvas: null,
+    ctx: null,
+    measure: null,
+    // Filled in by halfway_canvas_init: the library's objects are copied
+    // into the page as source, which keeps no Map.
+    images: null,
+    pending: 0,
+    rasters: null,
+    frame: 0,
+    lineMetrics: null,
+    widths: null,
+    fontStack: '"Noto Sans", "Noto Sans CJK SC", "Microsoft YaHei", "PingFang SC", "WenQuanYi Micro Hei", sans-serif',
+    font: function(size) { return size.toFixed(2) + 'px ' + HalfwayCanvas.fontStack; },
+    // Ascent and descent at a size, and the line box the layouter uses: at
+    // least 1.2 sizes, as the monospace layouter's lines are.
+    metrics: function(size) {
+      var key = size.toFixed(2);
+      var m = HalfwayCanvas.lineMetrics.get(key);
+      if (m) return m;
+      var ctx = HalfwayCanvas.measure;
+      ctx.font = HalfwayCanvas.font(size);
+      var t = ctx.measureText('Mg\u4e2d');
+      var ascent = t.fontBoundingBoxAscent !== undefined ? t.fontBoundingBoxAscent : size * 0.9;
+      var descent = t.fontBoundingBoxDescent !== undefined ? t.fontBoundingBoxDescent : size * 0.25;
+      var height = Math.max(size * 1.2, ascent + descent);
+      m = { ascent: ascent, height: height, baseline: (height - ascent - descent) / 2 + ascent };
+      HalfwayCanvas.lineMetrics.set(key, m);
+      return m;
+    },
+    // Rasters come in quarter-octave sizes, so a tween that scales an image
+    // reuses a few of them instead of making one a frame.
+    bucket: function(pixels) {
+      if (!(pixels > 8)) return 8;
+      var steps = Math.ceil(Math.log2(Math.min(pixels, 4096)) * 4);
+      return Math.min(4096, Math.ceil(Math.pow(2, steps / 4)));
+    },
+    // The image at a size with a colour multiplied in; its alpha is applied
+    // when it is drawn.
+    raster: function(image, w, h, r, g, b) {
+      var key = image.id + '|' + w + 'x' + h + '|' + r + ',' + g + ',' + b;
+      var hit = HalfwayCanvas.rasters.get(key);
+      if (hit) {
+        hit.used = HalfwayCanvas.frame;
+        return hit.canvas;
+      }
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      var x = c.getContext('2d');
+      x.drawImage(image.img, 0, 0, w, h);
+      if (r !== 255 || g !== 255 || b !== 255) {
+        x.globalCompositeOperation = 'multiply';
+        x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+        x.fillRect(0, 0, w, h);
+        // The fill covered the see-through parts too: cut it back to the image.
+        x.globalCompositeOperation = 'destination-in';
+        x.drawImage(image.img, 0, 0, w, h);
+      }
+      HalfwayCanvas.rasters.set(key, { canvas: c, used: HalfwayCanvas.frame });
+      return c;
+    },
+    evict: function() {
+      var frame = HalfwayCanvas.frame;
+      HalfwayCanvas.rasters.forEach(function(v, k) {
+        if (frame - v.used > 300) HalfwayCanvas.rasters.delete(k);
+      });
+      if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
+    },
+  },
+
+  halfway_canvas_init__deps: ['$HalfwayCanvas'],
+  halfway_canvas_init: function(selector) {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return 0;
+    HalfwayCanvas.canvas = canvas;
+    HalfwayCanvas.ctx = canvas.getContext('2d', { alpha: false });
+    HalfwayCanvas.measure = document.createElement('canvas').getContext('2d');
+    HalfwayCanvas.images = [];
+    HalfwayCanvas.rasters = new Map();
+    HalfwayCanvas.lineMetrics = new Map();
+    HalfwayCanvas.widths = new Map();
+    return HalfwayCanvas.ctx ? 1 : 0;
+  },
+
+  halfway_canvas_add_image__deps: ['$HalfwayCanvas'],
+  halfway_canvas_add_image: function(bytes, length, svg) {
+    var id = HalfwayCanvas.images.length;
+    var data = HEAPU8.slice(bytes, bytes + length);
+    var blob = new Blob([data], { type: svg ? 'image/svg+xml' : 'image/png' });
+    var url = URL.createObjectURL(blob);
+    var image = { id: id, img: new Image(), ready: false };
+    HalfwayCanvas.images.push(image);
+    HalfwayCanvas.pending++;
+    image.img.onload = function() {
+      image.ready = true;
+      HalfwayCanvas.pending--;
+      URL.revokeObjectURL(url);
+    };
+    image.img.onerror = function() {
+      HalfwayCanvas.pending--;
+      URL.revokeObjectURL(url);
+      console.error('An image of the game could not be decoded (image ' + id + ').');
+    };
+    image.img.src = url;
+    return id;
+  },
+
+  halfway_canvas_images_pending__deps: ['$HalfwayCanvas'],
+  halfway_canvas_images_pending: function() { return HalfwayCanvas.pending; },
+
+  halfway_canvas_line_height__deps: ['$HalfwayCanvas'],
+  halfway_canvas_line_height: function(size) { return HalfwayCanvas.metrics(size).height; },
+
+  halfway_canvas_text_width__deps: ['$HalfwayCanvas'],
+  halfway_canvas_text_width: function(text, length, size) {
+    var s = UTF8ToString(text, length);
+    var key = size.toFixed(2) + '|' + s;
+    var w = HalfwayCanvas.widths.get(key);
+    if (w !== undefined) return w;
+    var ctx = HalfwayCanvas.measure;
+    ctx.font = HalfwayCanvas.font(size);
+    w = ctx.measureText(s).width;
+    HalfwayCanvas.widths.set(key, w);
+    return w;
+  },
+
+  // Commands are 11 doubles each: kind, then for an image (0) its id, centre,
+  // size, angle and tint; for a rect (1) centre, size, angle and colour, one
+  // unused; for text (2) the UTF-8 pointer and length, top-left, pixel size
+  // and colour.
+  halfway_canvas_paint__deps: ['$HalfwayCanvas'],
+  halfway_canvas_paint: function(commands, count, r, g, b) {
+    var H = HalfwayCanvas;
+    var ctx = H.ctx;
+    if (!ctx) return;
+    H.frame++;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    ctx.fillRect(0, 0, H.canvas.width, H.canvas.height);
+    ctx.imageSmoothingEnabled = true;
+    var font = '';
+    var base = commands >> 3;
+    for (var i = 0; i < count; i++) {
+      var c = base + i * 11;
+      var kind = HEAPF64[c];
+      if (kind === 0) {
+        var image = H.images[HEAPF64[c + 1]];
+        if (!image || !image.ready) continue;
+        var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
+        var angle = HEAPF64[c + 6];
+        var raster = H.raster(image, H.bucket(w), H.bucket(h), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
+        ctx.globalAlpha = HEAPF64[c + 10] / 255;
+        if (angle === 0) {
+          ctx.drawImage(raster, cx - w / 2, cy - h / 2, w, h);
+        } else {
+          // Counter-clockwise on screen, whose y grows downwards.
+          ctx.translate(cx, cy);
+          ctx.rotate(-angle * Math.PI / 180);
+          ctx.drawImage(raster, -w / 2, -h / 2, w, h);
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+        }
+      } else if (kind === 1) {
+        var rx = HEAPF64[c + 1], ry = HEAPF64[c + 2], rw = HEAPF64[c + 3], rh = HEAPF64[c + 4];
+        var ra = HEAPF64[c + 5];
+        ctx.globalAlpha = HEAPF64[c + 9] / 255;
+        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
+        if (ra === 0) {
+          ctx.fillRect(rx - rw / 2, ry - rh / 2, rw, rh);
+        } else {
+          ctx.translate(rx, ry);
+          ctx.rotate(-ra * Math.PI / 180);
+          ctx.fillRect(-rw / 2, -rh / 2, rw, rh);
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+        }
+      } else {
+        var size = HEAPF64[c + 5];
+        var f = H.font(size);
+        if (f !== font) {
+          ctx.font = f;
+          font = f;
+        }
+        ctx.globalAlpha = HEAPF64[c + 9] / 255;
+        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
+        ctx.fillText(UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]), HEAPF64[c + 3],
+                     HEAPF64[c + 4] + H.metrics(size).baseline);
+      }
+    }
+    ctx.globalAlpha = 1;
+    if (H.frame % 60 === 0) H.evict();
+  },
+});

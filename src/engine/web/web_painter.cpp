@@ -1,0 +1,85 @@
+#include "engine/web/web_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log/log.h"
+#include "engine/web/web_canvas.h"
+
+namespace engine {
+namespace {
+
+double Byte(float channel) { return static_cast<double>(std::clamp(std::lround(channel * 255.0f), 0l, 255l)); }
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+WebPainter::WebPainter(std::string assets) : assets_(std::move(assets)) {}
+
+int WebPainter::ImagesPending() { return halfway_canvas_images_pending(); }
+
+int WebPainter::ImageId(const std::string& image) {
+    if (const auto it = images_.find(image); it != images_.end()) return it->second;
+    int id = -1;
+    std::string bytes;
+    if (ReadFile(assets_ + "/" + image + ".svg", bytes)) {
+        id = halfway_canvas_add_image(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 1);
+    } else if (ReadFile(assets_ + "/" + image + ".png", bytes)) {
+        id = halfway_canvas_add_image(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0);
+    } else {
+        Log::Error("Image {0} not found in {1} (as .svg or .png); it is left out.", image, assets_);
+    }
+    images_.emplace(image, id);
+    return id;
+}
+
+void WebPainter::Paint(const DrawList& list) {
+    commands_.clear();
+    commands_.reserve(list.Size() * kNumbersPerCommand);
+    for (const DrawCommand& command : list.Commands()) {
+        switch (command.kind) {
+            case DrawCommand::Kind::Image: {
+                const DrawImage& d = list.Image(command);
+                if (!(d.size.x > 0.0f && d.size.y > 0.0f) || Byte(d.tint.a) == 0.0) break;
+                const int id = ImageId(d.image);
+                if (id < 0) break;
+                commands_.insert(commands_.end(),
+                                 {0.0, static_cast<double>(id), d.center.x, d.center.y, d.size.x, d.size.y, d.angle,
+                                  Byte(d.tint.r), Byte(d.tint.g), Byte(d.tint.b), Byte(d.tint.a)});
+                break;
+            }
+            case DrawCommand::Kind::Rect: {
+                const DrawRect& d = list.Rectangle(command);
+                if (Byte(d.color.a) == 0.0) break;
+                commands_.insert(commands_.end(),
+                                 {1.0, d.center.x, d.center.y, d.size.x, d.size.y, d.angle, Byte(d.color.r),
+                                  Byte(d.color.g), Byte(d.color.b), Byte(d.color.a), 0.0});
+                break;
+            }
+            case DrawCommand::Kind::Text: {
+                const DrawText& d = list.Text(command);
+                if (d.utf8.empty() || Byte(d.color.a) == 0.0) break;
+                // The text stays where it is until the call below returns.
+                commands_.insert(
+                    commands_.end(),
+                    {2.0, static_cast<double>(reinterpret_cast<std::uintptr_t>(d.utf8.data())),
+                     static_cast<double>(d.utf8.size()), std::round(d.topLeft.x), std::round(d.topLeft.y), d.pixelSize,
+                     Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a), 0.0});
+                break;
+            }
+        }
+    }
+    const Color clear = list.ClearColor();
+    halfway_canvas_paint(commands_.data(), commands_.size() / kNumbersPerCommand, static_cast<int>(Byte(clear.r)),
+                         static_cast<int>(Byte(clear.g)), static_cast<int>(Byte(clear.b)));
+}
+
+}  // namespace engine

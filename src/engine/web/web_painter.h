@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+// Paints draw lists on the page's 2D canvas. A frame's list is packed into
+// one buffer of numbers and painted by a single call into the page's script,
+// so a frame costs one crossing, not one per draw.
+//
+// Images are the SVG (or PNG) files below the assets folder, handed to the
+// browser to decode on first use; a draw of one still decoding is skipped.
+class WebPainter : public DrawListPainter {
+public:
+    static constexpr std::size_t kNumbersPerCommand = 11;
+
+    explicit WebPainter(std::string assets);
+
+    void Paint(const DrawList& list) override;
+
+    // Images still being decoded.
+    static int ImagesPending();
+
+private:
+    // The browser's id for an image, or -1 when it has no file.
+    int ImageId(const std::string& image);
+
+    std::string assets_;
+    std::unordered_map<std::string, int> images_;
+    std::vector<double> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+// clang-format off
+EM_JS(void, halfway_open_tab, (const char* url), {
+    // noopener: the new page gets no handle back on the game's (and the call
+    // answers null either way, so there is nothing to check).
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+
+EM_JS(int, halfway_screen_width, (), { return Math.round(screen.width * (window.devicePixelRatio || 1)); });
+EM_JS(int, halfway_screen_height, (), { return Math.round(screen.height * (window.devicePixelRatio || 1)); });
+// clang-format on
+
+}  // namespace
+
+WebPlatform::WebPlatform(std::string canvas) : canvas_(std::move(canvas)) {}
+
+bool WebPlatform::OpenUrl(std::string_view url) {
+    const std::string link(url);
+    halfway_open_tab(link.c_str());
+    return true;
+}
+
+Resolution WebPlatform::DisplayResolution() const { return {halfway_screen_width(), halfway_screen_height()}; }
+
+Resolution WebPlatform::WindowSize() const {
+    Resolution size;
+    emscripten_get_canvas_element_size(canvas_.c_str(), &size.width, &size.height);
+    return size;
+}
+
+bool WebPlatform::IsFullScreen() const {
+    EmscriptenFullscreenChangeEvent status{};
+    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+}
+
+void WebPlatform::SetFullScreen(Resolution /*size*/) {
+    // The whole page goes full screen, so the overlay and the letterbox come
+    // along; the page's resize handler sizes the canvas.
+    const EMSCRIPTEN_RESULT result = emscripten_request_fullscreen("#page", /*deferUntilInEventHandler=*/true);
+    if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED)
+        Log::Info("The browser refused full screen ({0}).", static_cast<int>(result));
+}
+
+void WebPlatform::SetWindowed(Resolution /*size*/) { emscripten_exit_fullscreen(); }
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+// The platform inside a web page. A tab cannot close itself, so quitting only
+// raises the flag; links open in a new tab; full screen is the page's.
+class WebPlatform : public Platform {
+public:
+    // `canvas` is the CSS selector of the canvas the game draws on.
+    explicit WebPlatform(std::string canvas);
+
+    void Quit() override { quitRequested_ = true; }
+    bool QuitRequested() const override { return quitRequested_; }
+    bool OpenUrl(std::string_view url) override;
+
+    // The screen in device pixels.
+    Resolution DisplayResolution() const override;
+    // The canvas's drawing buffer, the size the game draws at.
+    Resolution WindowSize() const override;
+    bool IsFullScreen() const override;
+    void SetFullScreen(Resolution size) override;
+    void SetWindowed(Resolution size) override;
+    bool InBrowser() const override { return true; }
+
+private:
+    std::string canvas_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// Headless Chromium as a phone held sideways, driven over CDP, with the
+// game's own state read back through the page.
+'use strict';
+
+const { execFileSync } = require('node:child_process');
+const { chromium } = require('playwright-core');
+
+// A phone in landscape: 844x390 CSS pixels at three device pixels each.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3 };
+
+function chromiumOnPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch (e) {
+      // not this one
+    }
+  }
+  return null;
+}
+
+async function launch() {
+  const executablePath = chromiumOnPath();
+  if (!executablePath) throw new Error('no chromium on PATH');
+  const args = [];
+  // Chromium's sandbox will not start as root (CI runs as root).
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath, args, headless: true });
+}
+
+// A fresh page: no cache, no storage. Console errors and page errors are
+// collected in `errors`.
+async function openPage(browser, options) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') errors.push(msg.text());
+  });
+  page.on('pageerror', (err) => errors.push(String(err)));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, errors };
+}
+
+function openPhone(browser) {
+  return openPage(browser, {
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+}
+
+// A desktop window with a mouse and keyboard, at the game's own size.
+function openWindow(browser) {
+  return openPage(browser, { viewport: { width: 1200, height: 800 } });
+}
+
+// Waits, frame by frame in the page, until `predicate(state)` holds for the
+// game's state (see halfway_state) and answers that state, with `at`: the
+// page's clock then, in ms since navigation. The predicate's source is sent
+// to the page, so it may use only its argument.
+async function waitForState(page, predicate, timeout = 20000) {
+  const handle = await page.waitForFunction(
+    (source) => {
+      if (!window.Module || !Module._halfway_state || !Module.UTF8ToString) return false;
+      const state = JSON.parse(Module.UTF8ToString(Module._halfway_state()));
+      if (!new Function('state', 'return (' + source + ')(state);')(state)) return false;
+      state.at = performance.now();
+      return state;
+    },
+    predicate.toString(),
+    { polling: 'raf', timeout },
+  );
+  return handle.jsonValue();
+}
+
+// Real touch events, as a finger makes them; points are CSS pixels.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(cdp, x, y) {
+  await touch(cdp, 'touchStart', [{ x, y, id: 1 }]);
+  await touch(cdp, 'touchEnd', []);
+}
+
+module.exports = { PHONE, chromiumOnPath, launch, openPhone, openWindow, waitForState, touch, tap };

@@ -1,0 +1,242 @@
+// The browser build on a phone held sideways: it loads cleanly, shows the
+// title, starts on a tap, is played with touch drags on its two sticks, keeps
+// the saved level across a reload, and is pictured at 844x390. Load and frame
+// times are measured on the way and written beside the build.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { serve } = require('./static_server');
+const { PHONE, launch, openPhone, openWindow, waitForState, touch, tap } = require('./browser');
+
+const WEB = path.resolve(process.env.HALFWAY_WEB || path.join(__dirname, '../../build/web'));
+const HALFWAY = process.env.HALFWAY_BIN || path.join(__dirname, '../../build/halfway');
+const LEVELS = path.join(__dirname, '../../levels');
+const SHOTS = path.join(WEB, 'screenshots');
+
+// The first level's shortest solution, one "HAND DIRECTION" a step.
+function firstLevelSolution() {
+  const list = fs.readFileSync(path.join(LEVELS, 'levels.txt'), 'utf8');
+  const first = list.split('\n').map((l) => l.trim()).find((l) => l && !l.startsWith(';'));
+  const out = JSON.parse(execFileSync(HALFWAY, ['solve', '--json', path.join(LEVELS, first)], { encoding: 'utf8' }));
+  assert.ok(out.solvable, `${first} has no solution`);
+  return out.solution.split('\n').map((line) => {
+    const [hand, direction] = line.trim().split(/\s+/);
+    return { hand, direction };
+  });
+}
+
+const STEP = { up: [0, -1], down: [0, 1], left: [-1, 0], right: [1, 0] };  // CSS y grows down
+const CELL = { up: [0, 1], down: [0, -1], left: [-1, 0], right: [1, 0] };  // board y grows up
+
+function centre(rect) {
+  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+}
+
+// A finger goes down on the stick, slides a little the given way and lifts;
+// `held` are fingers resting elsewhere until then, lifted with it.
+async function drag(cdp, stick, direction, held = []) {
+  const from = centre(stick);
+  const [dx, dy] = STEP[direction];
+  const finger = (k) => ({ x: from.x + dx * 8 * k, y: from.y + dy * 8 * k, id: 9 });
+  if (held.length > 0) await touch(cdp, 'touchStart', held);
+  await touch(cdp, 'touchStart', [...held, finger(0)]);
+  for (let k = 1; k <= 3; k++) await touch(cdp, 'touchMove', [...held, finger(k)]);
+  await touch(cdp, 'touchEnd', []);
+}
+
+function readyToTap(page) {
+  return page.waitForFunction(() => document.getElementById('start-text').textContent === 'tap to start', null, {
+    timeout: 30000,
+  });
+}
+
+describe('the game in a phone browser', () => {
+  let server;
+  let browser;
+  let phone;
+  const measured = {};
+
+  before(async () => {
+    fs.mkdirSync(SHOTS, { recursive: true });
+    server = await serve(WEB);
+    browser = await launch();
+    phone = await openPhone(browser);
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+    fs.writeFileSync(path.join(WEB, '..', 'web-measurements.json'), JSON.stringify(measured, null, 2) + '\n');
+  });
+
+  it('loads without console errors and shows the title after the first tap', async () => {
+    await phone.page.goto(server.url);
+    assert.equal(await phone.page.title(), 'Meet Halfway');
+    await readyToTap(phone.page);
+    measured.readyMs = await phone.page.evaluate(() => performance.now());
+    // The tap lands on the overlay: it starts the game and is not a tap in it.
+    await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
+    const drawn = await waitForState(phone.page, (s) => s.screen === 'title' && s.imagesPending === 0 && s.frames > 0);
+    measured.titleMs = drawn.at;
+    const title = await waitForState(phone.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+    assert.equal(title.currentLevel, 0);
+    assert.match(title.texts.titleScreenTitle, /Meet Halfway/);
+    assert.equal(title.canvas.width, PHONE.width * PHONE.deviceScaleFactor, 'drawn at the screen\'s own pixels');
+    assert.equal(title.canvas.height, PHONE.height * PHONE.deviceScaleFactor);
+    assert.equal(title.menu.buttons.Quit.shown, false, 'a page cannot quit');
+    await phone.page.screenshot({ path: path.join(SHOTS, 'title-844x390.png') });
+    assert.deepEqual(phone.errors, []);
+  });
+
+  it('starts level 0 on a tap', async () => {
+    await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
+    const level = await waitForState(
+      phone.page,
+      (s) => s.screen === 'level' && s.controlsEnabled && s.hands && s.sticks.left.shown && s.sticks.right.shown,
+    );
+    assert.equal(level.currentLevel, 0);
+    await phone.page.screenshot({ path: path.join(SHOTS, 'level0-844x390.png') });
+  });
+
+  it('is solved by touch drags on the two sticks', async () => {
+    const solution = firstLevelSolution();
+    let state = await waitForState(phone.page, (s) => s.hands !== undefined);
+    for (const [i, step] of solution.entries()) {
+      const stick = state.sticks[step.hand];
+      const before = state.hands[step.hand].pos;
+      // The last step is made with a finger resting on the other stick, as
+      // two thumbs would.
+      const other = state.sticks[step.hand === 'left' ? 'right' : 'left'];
+      const held = i === solution.length - 1 ? [{ ...centre(other), id: 1 }] : [];
+      await drag(phone.cdp, stick, step.direction, held);
+      const moved = new Function(
+        's',
+        `return !s.controlsEnabled || !s.hands || s.hands.${step.hand}.pos[0] !== ${before[0]} ||` +
+          ` s.hands.${step.hand}.pos[1] !== ${before[1]};`,
+      );
+      state = await waitForState(phone.page, moved);
+      if (state.hands && state.controlsEnabled) {
+        const [cx, cy] = CELL[step.direction];
+        assert.deepEqual(state.hands[step.hand].pos, [before[0] + cx, before[1] + cy], `step ${i + 1}: one cell`);
+      }
+    }
+    // Solved: the success screen slides in and the next level is saved.
+    const solved = await waitForState(
+      phone.page,
+      (s) => s.screen === 'success' && s.prefs.currentLevel !== undefined && s.prefs.currentLevel.int === 1,
+    );
+    await phone.page.screenshot({ path: path.join(SHOTS, 'solved-844x390.png') });
+  });
+
+  it('measures the frame time over a few seconds of play', async () => {
+    const start = await waitForState(phone.page, () => true);
+    await waitForState(phone.page, new Function('s', `return s.frames >= ${start.frames + 300};`));
+    const stats = await phone.page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._halfway_frame_stats())));
+    const end = await waitForState(phone.page, () => true);
+    assert.ok(stats.frames >= 300);
+    measured.frameMs = stats;
+    measured.framesPerSecond = ((end.frames - start.frames) * 1000) / (end.at - start.at);
+  });
+
+  it('keeps the saved level across a reload', async () => {
+    // The store reaches the browser's storage a moment after it is written:
+    // wait until some IndexedDB record holds the saved level.
+    await phone.page.waitForFunction(
+      () => {
+        const look = (window.lookForSavedLevel = window.lookForSavedLevel || { busy: false, found: false });
+        const search = async () => {
+          for (const { name } of await indexedDB.databases()) {
+            const db = await new Promise((ok, fail) => {
+              const open = indexedDB.open(name);
+              open.onsuccess = () => ok(open.result);
+              open.onerror = () => fail(open.error);
+            });
+            for (const store of db.objectStoreNames) {
+              const values = await new Promise((ok) => {
+                const all = db.transaction(store).objectStore(store).getAll();
+                all.onsuccess = () => ok(all.result);
+              });
+              for (const v of values) {
+                const bytes = v && (v.contents || v);
+                const text =
+                  typeof bytes === 'string' ? bytes : ArrayBuffer.isView(bytes) ? new TextDecoder().decode(bytes) : '';
+                if (/"currentLevel"\s*:\s*\{\s*"int"\s*:\s*1\s*\}/.test(text)) return true;
+              }
+            }
+            db.close();
+          }
+          return false;
+        };
+        // One search at a time, each poll starting the next; the poll
+        // itself cannot wait for one.
+        if (!look.busy && !look.found) {
+          look.busy = true;
+          search().then((found) => Object.assign(look, { found, busy: false }));
+        }
+        return look.found;
+      },
+      null,
+      { polling: 100, timeout: 20000 },
+    );
+    await phone.page.reload();
+    await readyToTap(phone.page);
+    await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
+    const title = await waitForState(phone.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+    assert.equal(title.prefs.currentLevel.int, 1);
+    assert.equal(title.ticks[0], true, 'level 0 is still ticked');
+    await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
+    const level = await waitForState(phone.page, (s) => s.screen === 'level' && s.controlsEnabled);
+    assert.equal(level.currentLevel, 1);
+    assert.deepEqual(phone.errors, []);
+  });
+});
+
+describe('the game in a desktop browser', () => {
+  let server;
+  let browser;
+  let desk;
+
+  before(async () => {
+    server = await serve(WEB);
+    browser = await launch();
+    desk = await openWindow(browser);
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.close();
+  });
+
+  it('is played with the keys and a mouse drag on a stick', async () => {
+    const { page } = desk;
+    await page.goto(server.url);
+    await readyToTap(page);
+    await page.keyboard.press('Enter');  // starts the page; not a press in the game
+    await waitForState(page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+    await page.keyboard.down('Space');
+    await waitForState(page, (s) => s.screen !== 'title');
+    await page.keyboard.up('Space');
+    let state = await waitForState(page, (s) => s.screen === 'level' && s.controlsEnabled);
+    const [lx, ly] = state.hands.left.pos;
+    // D is the left hand's right, by its place on the keyboard.
+    await page.keyboard.down('KeyD');
+    state = await waitForState(page, new Function('s', `return s.hands.left.pos[0] !== ${lx};`));
+    await page.keyboard.up('KeyD');
+    assert.deepEqual(state.hands.left.pos, [lx + 1, ly]);
+
+    const [rx, ry] = state.hands.right.pos;
+    const stick = state.sticks.right;
+    const from = centre(stick);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x, from.y - 12, { steps: 3 });  // up the screen
+    state = await waitForState(page, new Function('s', `return s.hands.right.pos[1] !== ${ry};`));
+    await page.mouse.up();
+    assert.deepEqual(state.hands.right.pos, [rx, ry + 1]);
+    assert.deepEqual(desk.errors, []);
+  });
+});

@@ -1,0 +1,109 @@
+// The page around the game: sizes the canvas to the screen at the device's
+// pixel density, shows "tap to start" until the player's first gesture (the
+// browser allows sound only after one), then starts the game and, on a
+// phone, asks for full screen in landscape.
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('canvas');
+  var overlay = document.getElementById('start');
+  var overlayText = document.getElementById('start-text');
+  var ready = false;
+  var tapped = false;
+  var started = false;
+
+  function fit() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+  }
+
+  function start() {
+    if (started || !ready || !tapped) return;
+    started = true;
+    overlay.classList.add('hidden');
+    Module._halfway_start();
+  }
+
+  function onFirstGesture(event) {
+    if (tapped) return;
+    tapped = true;
+    // The gesture only starts the game; it is not a press in it.
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    removeGestureListeners();
+    if (window.matchMedia('(pointer: coarse)').matches) askForLandscape();
+    start();
+  }
+
+  var gestures = ['pointerdown', 'touchstart', 'keydown'];
+  function removeGestureListeners() {
+    gestures.forEach(function (name) {
+      window.removeEventListener(name, onFirstGesture, true);
+    });
+  }
+  gestures.forEach(function (name) {
+    window.addEventListener(name, onFirstGesture, { capture: true, passive: false });
+  });
+
+  // A pad's button starts the game too, though the browser lets sound start
+  // only at the next tap or key. Pads give no events for buttons: they are
+  // looked at each frame until then.
+  function watchPads() {
+    if (tapped || !navigator.getGamepads) return;
+    var pads = navigator.getGamepads();
+    for (var i = 0; i < pads.length; i++) {
+      var pad = pads[i];
+      if (!pad) continue;
+      for (var b = 0; b < pad.buttons.length; b++) {
+        if (pad.buttons[b].pressed) {
+          tapped = true;
+          removeGestureListeners();
+          start();
+          return;
+        }
+      }
+    }
+    requestAnimationFrame(watchPads);
+  }
+  requestAnimationFrame(watchPads);
+
+  function askForLandscape() {
+    var root = document.documentElement;
+    var lock = function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    };
+    var request = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
+    // Either may be refused (a desktop, an iPhone); the game plays anyway.
+    Promise.resolve(request).then(lock).catch(function () {});
+  }
+
+  window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  // No long-press menu or pinch zoom on the game.
+  document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  fit();
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    // The game's log: its error lines are errors, the rest information.
+    printErr: function (text) {
+      if (text.indexOf('error: ') === 0) console.error(text.slice(7));
+      else console.log(text);
+    },
+    onGameReady: function () {
+      ready = true;
+      fit();
+      overlayText.textContent = 'tap to start';
+      start();
+    },
+    onGameFailed: function (message) {
+      overlay.classList.add('failed');
+      overlayText.textContent = 'The game could not start: ' + message;
+    },
+  };
+})();
