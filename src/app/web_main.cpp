@@ -12,7 +12,8 @@
 
 #include "app/web_state.h"
 #include "engine/log/log.h"
-#include "engine/web/pending_services.h"
+#include "engine/web/web_audio.h"
+#include "engine/web/web_storage.h"
 #include "engine/web/web_backend.h"
 #include "engine/web/web_painter.h"
 #include "scene/game_scene.h"

@@ -7,7 +7,9 @@ for tool in em++ /usr/bin/chromium node; do
   command -v "$tool" >/dev/null || { echo "audio_storage_check skipped: $tool is missing"; exit 77; }
 done
 "$here/build.sh"
+# playwright-core comes from the browser tests' lock file, one folder up.
+if [ ! -f "$here/../node_modules/.package-lock.json" ] || [ "$here/../package-lock.json" -nt "$here/../node_modules/.package-lock.json" ]; then
+  (cd "$here/.." && npm ci --no-audit --no-fund --loglevel=error)
+fi
 cd "$here"
-# playwright-core from this folder's package.json, or from one further up.
-node --input-type=module -e "await import('playwright-core')" 2>/dev/null || npm ci --no-audit --no-fund
 node --test check.mjs
