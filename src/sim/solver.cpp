@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <fstream>
-#include <memory>
-#include <string_view>
 
-#include "board/level.h"
-#include "board/tile_pool.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "scene/level_prefab.h"
-#include "scene/palette.h"
+#include "sim/board_graph.h"
 #include "sim/board_state.h"
+#include "sim/live_level.h"
 #include "sim/state_store.h"
-#include "undo/step_stack.h"
 
 namespace halfway::sim {
 namespace {
@@ -30,118 +24,124 @@ constexpr std::uint8_t kSettles = 8;
 
 SolveStep StepOf(std::uint8_t move) { return {(move & kRightHand) == 0, move & 3, (move & kSettles) != 0}; }
 
-// The meeting is only ever heard, never seen on the board by the solver.
-struct MeetingWatch {
-    bool met = false;
-    MeetingWatch() { LevelController::LevelComplete.Subscribe<&MeetingWatch::OnMet>(this); }
-    ~MeetingWatch() { LevelController::LevelComplete.Unsubscribe<&MeetingWatch::OnMet>(this); }
-    MeetingWatch(const MeetingWatch&) = delete;
-    MeetingWatch& operator=(const MeetingWatch&) = delete;
-    void OnMet() { met = true; }
-};
-
-// The class-wide flags the rules set as they play (a cut, a restart), as a
-// level starts; put back afterwards, so a search leaves the game as it was.
-class FlagsKept {
-public:
-    FlagsKept() {
-        for (std::size_t i = 0; i < kFlags.size(); ++i) {
-            kept_[i] = *kFlags[i];
-            *kFlags[i] = false;
-        }
-    }
-    ~FlagsKept() {
-        for (std::size_t i = 0; i < kFlags.size(); ++i) *kFlags[i] = kept_[i];
-    }
-    FlagsKept(const FlagsKept&) = delete;
-    FlagsKept& operator=(const FlagsKept&) = delete;
-
-private:
-    static constexpr std::array<bool*, 6> kFlags{
-        &LevelController::controlsEnabled,    &LevelController::forceReset,
-        &LevelController::hasCutArmThisLevel, &LevelController::hasCutArmThisAttempt,
-        &LevelController::hasUndoedThisGame,  &LevelController::hasRestartedThisGame};
-    std::array<bool, kFlags.size()> kept_{};
-};
-
-// A cut arm goes a cell every 0.2 s; a restart waits 2 s for controls.
-float SettleSeconds(const LevelData& level, const SolveOptions& options) {
-    if (options.settleSeconds) return *options.settleSeconds;
-    return 3.0f + 0.2f * static_cast<float>(level.left.maxLength + level.right.maxLength + 4);
-}
-
-// The one level the whole search runs on.
-class LiveLevel {
-public:
-    LiveLevel(const LevelData& data, const SolveOptions& options)
-        : previous_(engine::Scene::Active()),
-          backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
-          settleFrames_(std::max(1, static_cast<int>(std::ceil(SettleSeconds(data, options) / options.frameTime)))) {
-        engine::Scene& scene = backend_->GetScene();
-        scene.Build([&] {
-            AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
-            level_ = &BuildLevel(scene, nullptr, data);
-        });
-        backend_->Step();  // both hands spawn and take the level's first snapshots
-        stack_ = level_->Owner().GetComponent<StepStack>();
-        // Boards are put back from the store; the list only has to restart.
-        if (stack_ != nullptr) stack_->keepsSteps = false;
-    }
-    ~LiveLevel() {
-        backend_.reset();
-        if (previous_ != nullptr) previous_->MakeActive();
-    }
-    LiveLevel(const LiveLevel&) = delete;
-    LiveLevel& operator=(const LiveLevel&) = delete;
-
-    Level& Board() { return *level_; }
-    HandMovement& Hand(bool left) { return left ? *level_->handLeft : *level_->handRight; }
-
-    // Frames run until the board is at rest: 0 when it already was, -1 when
-    // it did not come to rest in time.
-    int Settle() {
-        engine::Scene& scene = backend_->GetScene();
-        const auto busy = [&] { return !LevelController::controlsEnabled || scene.HasPendingCallsOrRoutines(); };
-        if (!busy()) return 0;
-        for (int frame = 1; frame <= settleFrames_; ++frame) {
-            backend_->Step();
-            if (!busy()) return frame;
-        }
-        // Whatever is still running must not reach into the next board.
-        for (bool left : {true, false}) Hand(left).CancelArmRemoval();
-        if (stack_ != nullptr) stack_->armRemovalsRunning = 0;
-        for (engine::Component* c : scene.FindComponents<engine::Component>()) {
-            c->StopAllRoutines();
-            c->CancelAllInvokes();
-        }
-        return -1;
-    }
-
-    // The undo list as play would have it before a step, kept short. A
-    // forced restart inside a step goes back to entry 1 only when there are
-    // three or more entries, which in play is after the first step; so the
-    // start's own steps see its two, and every later board sees a third, the
-    // newest, which the next step's entry is recorded against.
-    void PrepareSnapshots(bool fromStart) {
-        // The start met again after a restart counts as the start: the two
-        // differ only in whether a restart works, and from either a restart
-        // comes back to the start.
-        if (stack_ != nullptr) stack_->TrimToStart(!fromStart);
-    }
-
-private:
-    engine::Scene* previous_;  // made active again afterwards
-    std::unique_ptr<engine::HeadlessBackend> backend_;
-    int settleFrames_;
-    Level* level_ = nullptr;
-    StepStack* stack_ = nullptr;
-};
-
 std::vector<SolveStep> PathTo(const StateStore& store, std::uint32_t at) {
     std::vector<SolveStep> steps;
     for (; store.Parent(at) != StateStore::kNone; at = store.Parent(at)) steps.push_back(StepOf(store.Move(at)));
     std::reverse(steps.begin(), steps.end());
     return steps;
+}
+
+// Breadth-first over boards from the level's start (or the board
+// options.prepare puts on it), every try a real MoveHand on the live level.
+// With `graph`, every board is walked and every try's outcome kept; without,
+// the walk ends at the first meeting.
+SolveResult Search(const LevelData& data, const SolveOptions& options, StateStore& store, BoardGraph* graph) {
+    const auto started = std::chrono::steady_clock::now();
+    SolveResult result;
+    FlagsKept flags;
+    MeetingWatch watch;
+    LiveLevel live(data, options);
+    std::vector<std::uint8_t> bytes;
+    store.Reserve(std::min<std::size_t>(options.maxStates, std::size_t{1} << 20));
+
+    const auto finish = [&] {
+        result.states = store.Size();
+        result.stateBytes = store.Bytes();
+        result.boardBytes = store.BoardBytes();
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return result;
+    };
+
+    if (live.Settle() < 0) {
+        result.unsettled = 1;
+        return finish();
+    }
+    live.PrepareSnapshots(true);  // keeps the start's two for good
+    BoardState board(live.Board());
+    std::vector<std::uint8_t> start;
+    const bool startStorable = board.Encode(start);
+    if (options.prepare) {
+        options.prepare(live.Board());
+        LevelController::controlsEnabled = true;
+    }
+    if (!board.Encode(bytes) || options.maxStates == 0) {
+        result.unstorable = options.maxStates == 0 ? 0 : 1;
+        result.limitHit = options.maxStates == 0;
+        return finish();
+    }
+    store.Insert(bytes, StateStore::kNone, 0);
+    // In play the level's start is the one board whose undo list holds only
+    // the start's two entries (at the beginning, or after a restart); a
+    // player's board reached by steps has more, whatever the search began from.
+    std::uint32_t startAt = startStorable && bytes == start ? 0 : StateStore::kNone;
+
+    // Boards are stored in the order found, so the store is the queue.
+    for (std::uint32_t at = 0; at < store.Size(); ++at) {
+        const std::span<const std::uint8_t> from = store.Get(at);
+        std::uint32_t* next = nullptr;
+        if (graph != nullptr) {
+            graph->next.resize(graph->next.size() + BoardGraph::kTries, BoardGraph::kNowhere);
+            graph->settles.push_back(0);
+            next = graph->next.data() + graph->next.size() - BoardGraph::kTries;
+        }
+        bool restored = false;  // the live board is `from`
+        for (std::uint8_t m = 0; m < 8; ++m) {
+            if (restored && board.StillRestored()) {
+                // The last try was refused and changed nothing: the board
+                // and its undo list are as restored, bar one move's scratch.
+                for (bool left : {true, false}) {
+                    live.Hand(left).pushingArm = false;
+                    live.Hand(left).originator = false;
+                }
+            } else {
+                board.Restore(from);
+                live.PrepareSnapshots(at == startAt);
+            }
+            LevelController::controlsEnabled = true;
+            restored = !live.Hand((m & kRightHand) == 0).MoveHand(kMoves[m & 3]);
+            if (restored) continue;
+            const int frames = watch.met ? 0 : live.Settle();
+            const auto move = static_cast<std::uint8_t>(m | (frames > 0 ? kSettles : 0));
+            if (graph != nullptr && frames > 0) graph->settles.back() |= static_cast<std::uint8_t>(1 << m);
+            if (options.onStep && frames >= 0) {
+                std::vector<SolveStep> path = PathTo(store, at);
+                path.push_back(StepOf(move));
+                options.onStep(path, live.Board());
+            }
+            if (watch.met) {
+                watch.met = false;
+                if (graph != nullptr) {
+                    next[m] = BoardGraph::kMeets;
+                    live.Settle();  // what the meeting set going ends before the next try
+                    continue;
+                }
+                result.solvable = true;
+                result.steps = PathTo(store, at);
+                result.steps.push_back(StepOf(move));
+                return finish();
+            }
+            if (frames < 0) {
+                ++result.unsettled;
+                continue;
+            }
+            if (!board.Encode(bytes)) {
+                ++result.unstorable;
+                continue;
+            }
+            if (store.Size() >= options.maxStates && !store.Contains(bytes)) {
+                result.limitHit = true;
+                return finish();
+            }
+            const StateStore::Added added = store.Insert(bytes, at, move);
+            if (added.index == StateStore::kNone) {
+                result.limitHit = true;  // out of room for boards
+                return finish();
+            }
+            if (added.inserted && startAt == StateStore::kNone && bytes == start) startAt = added.index;
+            if (next != nullptr) next[m] = added.index;
+        }
+    }
+    return finish();
 }
 
 }  // namespace
@@ -160,80 +160,15 @@ std::string ScriptOf(const std::vector<SolveStep>& steps) {
 }
 
 SolveResult Solve(const LevelData& data, const SolveOptions& options) {
-    const auto started = std::chrono::steady_clock::now();
-    SolveResult result;
-    FlagsKept flags;
-    MeetingWatch watch;
-    LiveLevel live(data, options);
-    std::vector<std::uint8_t> bytes;
     StateStore store;
-    store.Reserve(std::min<std::size_t>(options.maxStates, std::size_t{1} << 20));
+    return Search(data, options, store, nullptr);
+}
 
-    const auto finish = [&] {
-        result.states = store.Size();
-        result.stateBytes = store.Bytes();
-        result.boardBytes = store.BoardBytes();
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        return result;
-    };
-
-    if (live.Settle() < 0) {
-        result.unsettled = 1;
-        return finish();
-    }
-    live.PrepareSnapshots(true);  // keeps the start's two for good
-    if (options.prepare) {
-        options.prepare(live.Board());
-        LevelController::controlsEnabled = true;
-    }
-    BoardState board(live.Board());
-    if (!board.Encode(bytes) || options.maxStates == 0) {
-        result.unstorable = options.maxStates == 0 ? 0 : 1;
-        result.limitHit = options.maxStates == 0;
-        return finish();
-    }
-    store.Insert(bytes, StateStore::kNone, 0);
-
-    // Boards are stored in the order found, so the store is the queue.
-    for (std::uint32_t at = 0; at < store.Size(); ++at) {
-        const std::span<const std::uint8_t> from = store.Get(at);
-        for (std::uint8_t m = 0; m < 8; ++m) {
-            board.Restore(from);
-            live.PrepareSnapshots(at == 0);
-            LevelController::controlsEnabled = true;
-            if (!live.Hand((m & kRightHand) == 0).MoveHand(kMoves[m & 3])) continue;
-            const int frames = watch.met ? 0 : live.Settle();
-            const auto move = static_cast<std::uint8_t>(m | (frames > 0 ? kSettles : 0));
-            if (options.onStep && frames >= 0) {
-                std::vector<SolveStep> path = PathTo(store, at);
-                path.push_back(StepOf(move));
-                options.onStep(path, live.Board());
-            }
-            if (watch.met) {
-                result.solvable = true;
-                result.steps = PathTo(store, at);
-                result.steps.push_back(StepOf(move));
-                return finish();
-            }
-            if (frames < 0) {
-                ++result.unsettled;
-                continue;
-            }
-            if (!board.Encode(bytes)) {
-                ++result.unstorable;
-                continue;
-            }
-            if (store.Size() >= options.maxStates && !store.Contains(bytes)) {
-                result.limitHit = true;
-                return finish();
-            }
-            if (store.Insert(bytes, at, move).index == StateStore::kNone) {
-                result.limitHit = true;  // out of room for boards
-                return finish();
-            }
-        }
-    }
-    return finish();
+BoardGraph ExploreBoards(const LevelData& data, const SolveOptions& options) {
+    BoardGraph graph;
+    graph.counts = Search(data, options, graph.boards, &graph);
+    graph.limitHit = graph.counts.limitHit;
+    return graph;
 }
 
 std::optional<std::size_t> PeakResidentBytes() {
