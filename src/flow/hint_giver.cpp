@@ -24,10 +24,18 @@ void HintGiver::ShowHint() {
     const StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
     if (!stack || stack->snapshots.empty() || index < 0 || index >= static_cast<int>(levels->size())) return;
 
-    const sim::HintResult hint = sim::HintFrom((*levels)[static_cast<std::size_t>(index)], stack->LatestBoard());
-    if (hint.next) text->text = "hint: " + sim::DescribeStep(*hint.next);
-    else if (hint.limitHit) text->text = "hint: too many ways to look through; try a restart";
-    else text->text = "hint: no way on from here; undo or restart";
+    const LevelData& data = (*levels)[static_cast<std::size_t>(index)];
+    if (tableLevel_ != &data || !table_) {
+        table_ = std::make_unique<sim::HintTable>(sim::HintTable::Build(data, kTableMaxStates));
+        tableLevel_ = &data;
+    }
+    const sim::HintResult hint = sim::HintWith(table_.get(), data, stack->LatestBoard());
+    if (hint.next)
+        text->text = "hint: " + sim::DescribeStep(*hint.next);
+    else if (hint.limitHit)
+        text->text = "hint: too many ways to look through; try a restart";
+    else
+        text->text = "hint: no way on from here; undo or restart";
     text->Owner().SetActive(true);
     CancelInvoke("HideHint");
     Invoke("HideHint", kShowSeconds, [this] {
