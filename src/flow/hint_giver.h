@@ -1,12 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "board/game_types.h"
 #include "scene/level_data.h"
-#include "sim/hint_table.h"
 
 namespace engine {
 class TextLabel;
@@ -14,23 +16,32 @@ class TextLabel;
 
 namespace halfway {
 
+class Level;
 class LevelController;
+namespace sim {
+class HintSearch;
+}
 
 // The pause menu's hint: the next step of a shortest way on from the board
 // the player has reached, shown for a few seconds over the level. Not in
 // speedrun mode.
 //
-// The first hint in a level walks the level's boards once into a table, kept
-// while the level is played, so later hints are look-ups; a level with more
-// boards than the table holds is searched from the player's board each time.
+// The search runs a fixed number of tries a frame, so no frame waits on it;
+// a long one says it is thinking. A step, an undo, a restart or another
+// level before the answer drops it, as its hint would be for a board that
+// is gone.
 class HintGiver : public Component {
 public:
     static constexpr std::string_view kTypeName = "HintGiver";
     static constexpr float kShowSeconds = 5.0f;
-    // Boards a level's table may hold. Walking this many costs the first
-    // hint a tenth of a second or so; the shipped levels that have more
-    // boards than this have too many to walk in a wait a player would take.
-    static constexpr std::size_t kTableMaxStates = 20'000;
+    // Tries a frame (bench/hint_bench.cpp measures the slowest such slice).
+    static constexpr std::size_t kTriesPerFrame = 400;
+    // A search still going after this long says so.
+    static constexpr float kThinkingAfterSeconds = 0.3f;
+    static constexpr std::string_view kThinkingText = "hint: thinking...";
+
+    HintGiver();
+    ~HintGiver() override;
 
     Ref<LevelController> flow;
     std::shared_ptr<const std::vector<LevelData>> levels;  // as the flow plays them
@@ -38,13 +49,30 @@ public:
 
     void ShowHint();
     bool Available() const;
+    bool Searching() const { return search_ != nullptr; }
 
-    // The table of the level hinted at last, if any.
-    const sim::HintTable* Table() const { return table_.get(); }
+protected:
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    std::unique_ptr<sim::HintTable> table_;
-    const LevelData* tableLevel_ = nullptr;  // the level table_ was walked from
+    // What a search was started from; any change to it means the board the
+    // hint is for is gone.
+    struct BoardKey {
+        const Level* level = nullptr;
+        int levelIndex = -1;
+        std::size_t entries = 0;
+        std::array<std::uint64_t, 3> revisions{};
+
+        bool operator==(const BoardKey&) const = default;
+    };
+    BoardKey KeyNow() const;
+    void Show(std::string_view text, bool hideLater);
+
+    std::unique_ptr<sim::HintSearch> search_;
+    BoardKey searchedFrom_;
+    double searchStarted_ = 0.0;
+    bool thinkingShown_ = false;
 };
 
 }  // namespace halfway

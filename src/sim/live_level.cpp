@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "board/level.h"
 #include "board/tile_pool.h"
@@ -30,20 +31,12 @@ float SettleSeconds(const LevelData& level, const SolveOptions& options) {
 MeetingWatch::MeetingWatch() { LevelController::LevelComplete.Subscribe<&MeetingWatch::OnMet>(this); }
 MeetingWatch::~MeetingWatch() { LevelController::LevelComplete.Unsubscribe<&MeetingWatch::OnMet>(this); }
 
-FlagsKept::FlagsKept() {
-    for (std::size_t i = 0; i < kFlags.size(); ++i) {
-        kept_[i] = *kFlags[i];
-        *kFlags[i] = false;
-    }
-}
-
-FlagsKept::~FlagsKept() {
-    for (std::size_t i = 0; i < kFlags.size(); ++i) *kFlags[i] = kept_[i];
+void HeldFlags::Swap() {
+    for (std::size_t i = 0; i < kFlags.size(); ++i) std::swap(held_[i], *kFlags[i]);
 }
 
 LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
-    : previous_(engine::Scene::Active()),
-      backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
+    : backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
       settleFrames_(std::max(1, static_cast<int>(std::ceil(SettleSeconds(data, options) / options.frameTime)))) {
     engine::Scene& scene = backend_->GetScene();
     scene.Build([&] {
@@ -65,29 +58,19 @@ LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
     if (stack_ != nullptr && stack_->inputActions) stack_->inputActions->Disable();
 }
 
-LiveLevel::~LiveLevel() {
-    backend_.reset();
-    if (previous_ != nullptr) previous_->MakeActive();
-}
+LiveLevel::~LiveLevel() = default;
 
 HandMovement& LiveLevel::Hand(bool left) { return left ? *level_->handLeft : *level_->handRight; }
 
-int LiveLevel::Settle() {
-    engine::Scene& scene = backend_->GetScene();
-    const auto busy = [&] { return !LevelController::controlsEnabled || scene.HasPendingCallsOrRoutines(); };
-    if (!busy()) return 0;
-    for (int frame = 1; frame <= settleFrames_; ++frame) {
-        backend_->Step();
-        if (!busy()) return frame;
-    }
-    // Whatever is still running must not reach into the next board.
+bool LiveLevel::Busy() { return !LevelController::controlsEnabled || GetScene().HasPendingCallsOrRoutines(); }
+
+void LiveLevel::GiveUpSettling() {
     for (bool left : {true, false}) Hand(left).CancelArmRemoval();
     if (stack_ != nullptr) stack_->armRemovalsRunning = 0;
-    for (engine::Component* c : scene.FindComponents<engine::Component>()) {
+    for (engine::Component* c : GetScene().FindComponents<engine::Component>()) {
         c->StopAllRoutines();
         c->CancelAllInvokes();
     }
-    return -1;
 }
 
 void LiveLevel::PrepareSnapshots(bool fromStart) {

@@ -30,21 +30,20 @@ private:
 };
 
 // The class-wide flags the rules set as they play (a cut, a restart), as a
-// level starts; put back afterwards, so a search leaves the game as it was.
-class FlagsKept {
+// search's level has them: all clear, as a level starts, until its steps set
+// them. Swap trades them with the game's, so a search that runs in stretches
+// keeps its own between them and the game finds its own as it left them.
+class HeldFlags {
 public:
-    FlagsKept();
-    ~FlagsKept();
-    FlagsKept(const FlagsKept&) = delete;
-    FlagsKept& operator=(const FlagsKept&) = delete;
+    void Swap();
 
 private:
-    std::array<bool, 6> kept_{};
+    std::array<bool, 6> held_{};
 };
 
 // A private copy of one level, built headless, that a search plays its
-// steps on. Made active while it lives; the scene that was active before
-// is made active again afterwards.
+// steps on. Its scene is made active as it is built; whoever runs it puts
+// the scene that was active back.
 class LiveLevel {
 public:
     LiveLevel(const LevelData& data, const SolveOptions& options);
@@ -54,10 +53,16 @@ public:
 
     Level& Board() { return *level_; }
     HandMovement& Hand(bool left);
+    engine::Scene& GetScene() { return backend_->GetScene(); }
 
-    // Frames run until the board is at rest: 0 when it already was, -1 when
-    // it did not come to rest in time.
-    int Settle();
+    // True while the board is still moving (a cut arm going, a restart
+    // waiting): its search runs frames until it rests.
+    bool Busy();
+    void Frame() { backend_->Step(); }
+    // Frames a board may take to come to rest before it counts as stuck.
+    int SettleFrames() const { return settleFrames_; }
+    // Stops whatever is still running, so it cannot reach into the next board.
+    void GiveUpSettling();
 
     // The undo list as play would have it before a step, kept short. A
     // forced restart inside a step goes back to entry 1 only when there are
@@ -67,7 +72,6 @@ public:
     void PrepareSnapshots(bool fromStart);
 
 private:
-    engine::Scene* previous_;  // made active again afterwards
     std::unique_ptr<engine::HeadlessBackend> backend_;
     int settleFrames_;
     Level* level_ = nullptr;
