@@ -34,8 +34,12 @@ class HintGiver : public Component {
 public:
     static constexpr std::string_view kTypeName = "HintGiver";
     static constexpr float kShowSeconds = 5.0f;
-    // Tries a frame (bench/hint_bench.cpp measures the slowest such slice).
-    static constexpr std::size_t kTriesPerFrame = 400;
+    // Tries a frame. A try costs up to about a microsecond on the shipped
+    // levels (putting a board back and writing the next one down), a frame
+    // of a board settling a third of that: so a slice stays within 2 ms or
+    // so (bench/hint_bench.cpp, BM_HintSliced), and the longest shipped
+    // search answers in under a second.
+    static constexpr std::size_t kTriesPerFrame = 1500;
     // A search still going after this long says so.
     static constexpr float kThinkingAfterSeconds = 0.3f;
     static constexpr std::string_view kThinkingText = "hint: thinking...";

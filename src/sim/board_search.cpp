@@ -58,29 +58,30 @@ struct BoardSearch::Running {
     std::uint32_t startAt = StateStore::kNone;
 
     Phase phase = Phase::SettleStart;
-    int framesRun = 0;  // of the settle under way
+    int settling = 0;  // frames run of the settle under way
     std::uint32_t at = 0;
     std::uint8_t m = 0;
     bool restored = false;  // the live board is still store[at] as restored
 
-    // Runs frames until the board rests, at most `tries` of them; false when
-    // they ran out first. `frames` then says how many it took, or -1 when it
-    // never came to rest.
-    bool Settle(std::size_t& tries, int& frames) {
+    // Runs frames until the board rests, at most `tries` of them, adding
+    // each to `framesRun`; false when they ran out first. `frames` then says
+    // how many it took, or -1 when it never came to rest.
+    bool Settle(std::size_t& tries, int& frames, std::size_t& framesRun) {
         while (live.Busy()) {
-            if (framesRun == live.SettleFrames()) {
+            if (settling == live.SettleFrames()) {
                 live.GiveUpSettling();
-                framesRun = 0;
+                settling = 0;
                 frames = -1;
                 return true;
             }
             if (tries == 0) return false;
             live.Frame();
+            ++settling;
             ++framesRun;
             --tries;
         }
-        frames = framesRun;
-        framesRun = 0;
+        frames = settling;
+        settling = 0;
         return true;
     }
 };
@@ -150,7 +151,7 @@ void BoardSearch::Run(std::size_t& tries) {
     while (!done_) {
         switch (r.phase) {
             case Running::Phase::SettleStart: {
-                if (!r.Settle(tries, frames)) return;
+                if (!r.Settle(tries, frames, framesRun_)) return;
                 if (frames < 0) {
                     result_.unsettled = 1;
                     return Finish();
@@ -204,7 +205,7 @@ void BoardSearch::Run(std::size_t& tries) {
                 break;
             }
             case Running::Phase::SettleTry:
-                if (!r.Settle(tries, frames)) return;
+                if (!r.Settle(tries, frames, framesRun_)) return;
                 r.phase = Running::Phase::Try;
                 Took(frames);
                 break;

@@ -37,6 +37,8 @@ public:
     const SolveResult& Result() const { return result_; }
     // Tries run so far, over every stretch.
     std::size_t TriesRun() const { return triesRun_; }
+    // Of which frames run for boards to come to rest.
+    std::size_t FramesRun() const { return framesRun_; }
 
 private:
     struct Running;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<Running> running_;
     SolveResult result_;
     std::size_t triesRun_ = 0;
+    std::size_t framesRun_ = 0;
     bool done_ = false;
     HeldFlags flags_;
     ClassWideListeners listeners_;

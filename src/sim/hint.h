@@ -37,6 +37,7 @@ public:
     // Final once Done.
     const HintResult& Result() const { return result_; }
     std::size_t TriesRun() const { return search_.TriesRun(); }
+    std::size_t FramesRun() const { return search_.FramesRun(); }
 
 private:
     BoardRecord board_;  // put on the search's level once it has started
