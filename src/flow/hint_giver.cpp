@@ -59,7 +59,7 @@ void HintGiver::Update() {
         if (engine::TextLabel* t = thinkingShown_ ? label.Get() : nullptr) t->Owner().SetActive(false);
         return;
     }
-    if (!search_->Advance(kTriesPerFrame)) {
+    if (!search_->Advance(triesPerFrame)) {
         if (!thinkingShown_ && Time().Now() - searchStarted_ >= kThinkingAfterSeconds) {
             Show(kThinkingText, false);
             thinkingShown_ = true;

@@ -50,6 +50,7 @@ public:
     Ref<LevelController> flow;
     std::shared_ptr<const std::vector<LevelData>> levels;  // as the flow plays them
     Ref<engine::TextLabel> label;
+    std::size_t triesPerFrame = kTriesPerFrame;
 
     void ShowHint();
     bool Available() const;

@@ -16,8 +16,9 @@ namespace halfway::sim {
 // what Solve finds (Solve is this, advanced until done).
 //
 // Between stretches the search's level is left as it stands; during each,
-// and only then, its scene is the active one and the game's class-wide flags
-// and event listeners are the search's own, the game's kept aside. So a live
+// its scene is the active one and the game's class-wide flags and event
+// listeners are the search's own, the game's kept aside; after each, the
+// game's are back and so is its scene (when it had one active). So a live
 // game played between stretches neither hears the search nor is heard by it.
 class BoardSearch {
 public:
