@@ -90,6 +90,14 @@ double Median(std::vector<double>& values) {
     return values[values.size() / 2];
 }
 
+// The value `fraction` of the way up the sorted values.
+double Quantile(std::vector<double>& values, double fraction) {
+    if (values.empty()) return 0.0;
+    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + at, values.end());
+    return values[static_cast<std::size_t>(at)];
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -173,6 +181,9 @@ void BM_HintSliced(benchmark::State& state) {
     state.SetLabel(levels[worstSliceLevel].fileName);
     state.counters["slice_worst_ms"] = worstSlice;
     state.counters["slice_median_ms"] = Median(slices);
+    // One slice in a thousand is slower than this: the worst, less the odd
+    // slice the machine itself held up.
+    state.counters["slice_p999_ms"] = Quantile(slices, 0.999);
     state.counters["answer_worst_ms"] = worstAnswer;  // the slices' own time, summed
     state.counters["answer_median_ms"] = Median(answers);
     state.counters["answer_worst_frames"] = worstFrames;
