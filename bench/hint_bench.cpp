@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "board/level.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
+#include "flow/hint_giver.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
 #include "sim/hint.h"
@@ -82,6 +84,26 @@ std::vector<Position> ReachedPositions(const std::vector<halfway::LevelData>& le
     return out;
 }
 
+double Median(std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The value `fraction` of the way up the sorted values.
+double Quantile(std::vector<double>& values, double fraction) {
+    if (values.empty()) return 0.0;
+    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + at, values.end());
+    return values[static_cast<std::size_t>(at)];
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The whole search in one go, as before hints were spread over frames: the
+// wait a single frame would take if it searched to the answer.
 void BM_HintWorstCase(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     static const std::vector<halfway::LevelData> levels = ShippedLevels();
@@ -96,7 +118,7 @@ void BM_HintWorstCase(benchmark::State& state) {
         for (const Position& p : positions) {
             const auto t0 = std::chrono::steady_clock::now();
             const halfway::sim::HintResult hint = halfway::sim::HintFrom(levels[p.level], p.board);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms = MillisecondsSince(t0);
             limits += hint.limitHit ? 1 : 0;
             times.push_back(ms);
             total += ms;
@@ -106,14 +128,114 @@ void BM_HintWorstCase(benchmark::State& state) {
             }
         }
     }
-    std::sort(times.begin(), times.end());
     state.SetLabel(levels[worstLevel].fileName);
     state.counters["positions"] = static_cast<double>(positions.size());
-    state.counters["worst_ms"] = worst;
-    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
-    state.counters["mean_ms"] = total / static_cast<double>(positions.size() * state.iterations());
+    state.counters["whole_worst_ms"] = worst;
+    state.counters["whole_median_ms"] = Median(times);
+    state.counters["whole_mean_ms"] = total / static_cast<double>(positions.size() * state.iterations());
     state.counters["limit_hits"] = static_cast<double>(limits);
 }
 BENCHMARK(BM_HintWorstCase)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The hint as the game gives it: a slice of `tries` tries a frame. What a
+// frame pays is the slice; what a player waits is the frames to the answer.
+// The argument is the tries a slice; the game's own figure is the first.
+void BM_HintSliced(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    static const std::vector<halfway::LevelData> levels = ShippedLevels();
+    static const std::vector<Position> positions = ReachedPositions(levels);
+    const auto tries = static_cast<std::size_t>(state.range(0));
+    double worstSlice = 0;
+    std::size_t worstSliceLevel = 0;
+    double worstAnswer = 0;
+    double worstFrames = 0;
+    std::vector<double> slices;
+    std::vector<double> answers;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        slices.clear();
+        answers.clear();
+        frames.clear();
+        for (const Position& p : positions) {
+            halfway::sim::HintSearch search(levels[p.level], p.board);
+            double answer = 0;
+            int frame = 0;
+            for (bool done = false; !done; ++frame) {
+                const auto t0 = std::chrono::steady_clock::now();
+                done = search.Advance(tries);
+                const double ms = MillisecondsSince(t0);
+                slices.push_back(ms);
+                answer += ms;
+                if (ms > worstSlice) {
+                    worstSlice = ms;
+                    worstSliceLevel = p.level;
+                }
+            }
+            answers.push_back(answer);
+            frames.push_back(frame);
+            worstAnswer = std::max(worstAnswer, answer);
+            worstFrames = std::max(worstFrames, static_cast<double>(frame));
+        }
+    }
+    constexpr double kFrameMs = 1000.0 / 60.0;
+    state.SetLabel(levels[worstSliceLevel].fileName);
+    state.counters["slice_worst_ms"] = worstSlice;
+    state.counters["slice_median_ms"] = Median(slices);
+    // One slice in a thousand is slower than this: the worst, less the odd
+    // slice the machine itself held up.
+    state.counters["slice_p999_ms"] = Quantile(slices, 0.999);
+    state.counters["answer_worst_ms"] = worstAnswer;  // the slices' own time, summed
+    state.counters["answer_median_ms"] = Median(answers);
+    state.counters["answer_worst_frames"] = worstFrames;
+    state.counters["answer_median_frames"] = Median(frames);
+    // What a player waits at 60 frames a second: a frame per slice.
+    state.counters["wait_worst_ms_at_60fps"] = worstFrames * kFrameMs;
+    state.counters["wait_median_ms_at_60fps"] = Median(frames) * kFrameMs;
+}
+BENCHMARK(BM_HintSliced)
+    ->Arg(static_cast<std::int64_t>(halfway::HintGiver::kTriesPerFrame))
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// What a slice costs besides its tries: the first one builds the search's
+// level (timed alone, as a slice of one try), and every one hands the game's
+// flags, listeners and active scene over and back (timed as slices of none).
+void BM_HintSliceOverhead(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    static const std::vector<halfway::LevelData> levels = ShippedLevels();
+    static const std::vector<Position> positions = ReachedPositions(levels);
+    double worstBuild = 0;
+    std::size_t worstBuildLevel = 0;
+    double handOvers = 0;
+    double handOverMs = 0;
+    for (auto _ : state) {
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            const auto first =
+                std::find_if(positions.begin(), positions.end(), [&](const Position& p) { return p.level == l; });
+            if (first == positions.end()) continue;
+            halfway::sim::HintSearch search(levels[l], first->board);
+            auto t0 = std::chrono::steady_clock::now();
+            search.Advance(1);
+            const double build = MillisecondsSince(t0);
+            if (build > worstBuild) {
+                worstBuild = build;
+                worstBuildLevel = l;
+            }
+            constexpr int kHandOvers = 1000;
+            t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kHandOvers; ++i) search.Advance(0);
+            handOverMs += MillisecondsSince(t0);
+            handOvers += kHandOvers;
+        }
+    }
+    state.SetLabel(levels[worstBuildLevel].fileName);
+    state.counters["build_worst_ms"] = worstBuild;
+    state.counters["hand_over_us"] = handOverMs * 1000.0 / handOvers;
+}
+BENCHMARK(BM_HintSliceOverhead)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

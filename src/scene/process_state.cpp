@@ -60,26 +60,32 @@ auto AllEvents() {
 }
 
 template <typename Tuple>
-struct KeptOf;
+struct HeldOf;
 template <typename... Events>
-struct KeptOf<std::tuple<Events&...>> {
+struct HeldOf<std::tuple<Events&...>> {
     using type = std::tuple<typename Events::SetAsideHandlers...>;
 };
 
 }  // namespace
 
-struct ClassWideEventsSetAside::Kept {
-    typename KeptOf<decltype(AllEvents())>::type handlers;
+struct ClassWideListeners::Held {
+    typename HeldOf<decltype(AllEvents())>::type handlers;
 };
 
-ClassWideEventsSetAside::ClassWideEventsSetAside() : kept_(std::make_unique<Kept>()) {
-    std::apply([&](auto&... events) { kept_->handlers = std::make_tuple(events.SetAside()...); }, AllEvents());
-}
+ClassWideListeners::ClassWideListeners() : held_(std::make_unique<Held>()) {}
+ClassWideListeners::~ClassWideListeners() = default;
 
-ClassWideEventsSetAside::~ClassWideEventsSetAside() {
+void ClassWideListeners::Swap() {
+    // An event set aside is left with none, so each trade moves two lists
+    // and copies nothing.
+    const auto trade = [](auto& event, auto& held) {
+        auto theirs = event.SetAside();
+        event.PutBack(std::move(held));
+        held = std::move(theirs);
+    };
     auto events = AllEvents();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (std::get<I>(events).PutBack(std::move(std::get<I>(kept_->handlers))), ...);
+        (trade(std::get<I>(events), std::get<I>(held_->handlers)), ...);
     }(std::make_index_sequence<std::tuple_size_v<decltype(events)>>{});
 }
 

@@ -8,19 +8,23 @@ namespace halfway {
 // starts with, as a relaunch needs. Events keep their listeners.
 void ResetProcessFlags();
 
-// While it lives, every class-wide event of the game has its listeners set
-// aside: a run of the rules on a copy of the board (a hint search) raises
-// them without reaching the live game's components.
-class ClassWideEventsSetAside {
+// The listeners of every class-wide event, held apart from the events. A run
+// of the rules on a copy of the board (a hint search) keeps its own listeners
+// in one and swaps them in for each stretch it runs, then out again, so the
+// live game's components never hear it and it never hears them.
+class ClassWideListeners {
 public:
-    ClassWideEventsSetAside();
-    ~ClassWideEventsSetAside();
-    ClassWideEventsSetAside(const ClassWideEventsSetAside&) = delete;
-    ClassWideEventsSetAside& operator=(const ClassWideEventsSetAside&) = delete;
+    ClassWideListeners();  // holds none
+    ~ClassWideListeners();
+    ClassWideListeners(const ClassWideListeners&) = delete;
+    ClassWideListeners& operator=(const ClassWideListeners&) = delete;
+
+    // Trades the events' listeners for the ones held here. Not during a raise.
+    void Swap();
 
 private:
-    struct Kept;
-    std::unique_ptr<Kept> kept_;
+    struct Held;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace halfway

@@ -526,6 +526,12 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
         }
     }
     assert(in.at == bytes.data() + bytes.size() && "a board is read back exactly as written");
+    restored_ = {level_.handTilemap->Revision(), level_.elementTilemap->Revision(), level_.buttonTilemap->Revision()};
+}
+
+bool BoardState::StillRestored() const {
+    return restored_[0] == level_.handTilemap->Revision() && restored_[1] == level_.elementTilemap->Revision() &&
+           restored_[2] == level_.buttonTilemap->Revision();
 }
 
 }  // namespace halfway::sim

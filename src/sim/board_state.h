@@ -45,6 +45,10 @@ public:
     // already holding what the board says is left alone, so undo snapshots
     // keep sharing its record.
     void Restore(std::span<const std::uint8_t> bytes);
+    // True while no layer has been written since the last Restore: the live
+    // board is still the one restored, as after a step the rules refused
+    // (a refusal writes nothing).
+    bool StillRestored() const;
 
     // Cells from kBias before the map's corner up to 255 - kBias past it fit.
     static constexpr int kBias = 96;
@@ -103,6 +107,8 @@ private:
     // a revision, so clearing the arms away is a few cells, not the layer.
     std::vector<Key> handCells_;
     std::uint64_t handCellsRevision_ = ~std::uint64_t{0};
+    // The layers' revisions as the last Restore left them.
+    std::array<std::uint64_t, 3> restored_{~std::uint64_t{0}, ~std::uint64_t{0}, ~std::uint64_t{0}};
 
     // Scratch, kept to avoid allocating per board.
     std::vector<std::uint32_t> stamp_;

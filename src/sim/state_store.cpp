@@ -91,8 +91,9 @@ std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> 
     return at;
 }
 
-bool StateStore::Contains(std::span<const std::uint8_t> bytes) const {
-    return !slots_.empty() && slots_[Probe(HashBytes(bytes), bytes)] != 0;
+std::uint32_t StateStore::Find(std::span<const std::uint8_t> bytes) const {
+    if (slots_.empty()) return kNone;
+    return slots_[Probe(HashBytes(bytes), bytes)] - 1;  // an empty slot's 0 wraps round to kNone
 }
 
 StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move) {

@@ -25,7 +25,9 @@ public:
     };
 
     Added Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move);
-    bool Contains(std::span<const std::uint8_t> bytes) const;
+    bool Contains(std::span<const std::uint8_t> bytes) const { return Find(bytes) != kNone; }
+    // The index a board is stored under, or kNone.
+    std::uint32_t Find(std::span<const std::uint8_t> bytes) const;
 
     std::size_t Size() const { return parents_.size(); }
     std::span<const std::uint8_t> Get(std::uint32_t index) const;

@@ -1,0 +1,83 @@
+#include "sim/live_level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "board/level.h"
+#include "board/tile_pool.h"
+#include "flow/level_controller.h"
+#include "hands/hand_movement.h"
+#include "input/player_actions.h"
+#include "scene/level_prefab.h"
+#include "scene/palette.h"
+#include "undo/step_stack.h"
+
+namespace halfway::sim {
+namespace {
+
+constexpr std::array<bool*, 6> kFlags{&LevelController::controlsEnabled,    &LevelController::forceReset,
+                                      &LevelController::hasCutArmThisLevel, &LevelController::hasCutArmThisAttempt,
+                                      &LevelController::hasUndoedThisGame,  &LevelController::hasRestartedThisGame};
+
+// A cut arm goes a cell every 0.2 s; a restart waits 2 s for controls.
+float SettleSeconds(const LevelData& level, const SolveOptions& options) {
+    if (options.settleSeconds) return *options.settleSeconds;
+    return 3.0f + 0.2f * static_cast<float>(level.left.maxLength + level.right.maxLength + 4);
+}
+
+}  // namespace
+
+MeetingWatch::MeetingWatch() { LevelController::LevelComplete.Subscribe<&MeetingWatch::OnMet>(this); }
+MeetingWatch::~MeetingWatch() { LevelController::LevelComplete.Unsubscribe<&MeetingWatch::OnMet>(this); }
+
+void HeldFlags::Swap() {
+    for (std::size_t i = 0; i < kFlags.size(); ++i) std::swap(held_[i], *kFlags[i]);
+}
+
+LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
+    : backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
+      settleFrames_(std::max(1, static_cast<int>(std::ceil(SettleSeconds(data, options) / options.frameTime)))) {
+    engine::Scene& scene = backend_->GetScene();
+    scene.Build([&] {
+        AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
+        level_ = &BuildLevel(scene, nullptr, data);
+    });
+    backend_->Step();  // both hands spawn and take the level's first snapshots
+    stack_ = level_->Owner().GetComponent<StepStack>();
+    // Boards are put back from the store; the list only has to restart.
+    if (stack_ != nullptr) stack_->keepsSteps = false;
+    // Nobody plays this copy or looks at it: steps come straight to MoveHand,
+    // so no input is read in the frames a board takes to settle, and the
+    // length labels, which the rules never read, are left as they are.
+    for (HandMovement* hand : {level_->handLeft.Get(), level_->handRight.Get()}) {
+        if (hand->inputActions) hand->inputActions->Disable();
+        hand->lengthText = nullptr;
+        hand->textPositioner = nullptr;
+    }
+    if (stack_ != nullptr && stack_->inputActions) stack_->inputActions->Disable();
+}
+
+LiveLevel::~LiveLevel() = default;
+
+HandMovement& LiveLevel::Hand(bool left) { return left ? *level_->handLeft : *level_->handRight; }
+
+bool LiveLevel::Busy() { return !LevelController::controlsEnabled || GetScene().HasPendingCallsOrRoutines(); }
+
+void LiveLevel::GiveUpSettling() {
+    for (bool left : {true, false}) Hand(left).CancelArmRemoval();
+    if (stack_ != nullptr) stack_->armRemovalsRunning = 0;
+    for (engine::Component* c : GetScene().FindComponents<engine::Component>()) {
+        c->StopAllRoutines();
+        c->CancelAllInvokes();
+    }
+}
+
+void LiveLevel::PrepareSnapshots(bool fromStart) {
+    // The start met again after a restart counts as the start: the two
+    // differ only in whether a restart works, and from either a restart
+    // comes back to the start.
+    if (stack_ != nullptr) stack_->TrimToStart(!fromStart);
+}
+
+}  // namespace halfway::sim
