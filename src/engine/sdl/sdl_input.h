@@ -2,22 +2,15 @@
 
 #include <SDL.h>
 
-#include <optional>
-#include <vector>
-
 #include "engine/math/vec.h"
-#include "engine/scene/trackable.h"
 #include "engine/sdl/sdl_gamepads.h"
-#include "engine/ui/pointer_event.h"
+#include "engine/ui/device_feed.h"
 
 namespace engine {
 
 class EventSystem;
 class InputDevice;
 class InputSystem;
-
-// The pointer id the mouse has in pointer events; fingers count from 0.
-inline constexpr int kMousePointerId = -1;
 
 // Turns SDL's keyboard, mouse, touch and game controller events into device
 // state for the InputSystem and pointer events for the UI.
@@ -32,7 +25,7 @@ public:
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
     // Removes every device it added.
-    ~SdlInput();
+    ~SdlInput() = default;
 
     // True when the event drove some device or pointer.
     bool HandleEvent(const SDL_Event& event);
@@ -51,13 +44,6 @@ public:
     void FocusLost();
 
 private:
-    struct Finger {
-        SDL_TouchID touch;
-        SDL_FingerID finger;
-        int pointerId;
-        Vec2 position;
-    };
-
     bool OnKey(const SDL_KeyboardEvent& event);
     bool OnMouseMotion(const SDL_MouseMotionEvent& event);
     bool OnMouseButton(const SDL_MouseButtonEvent& event);
@@ -69,26 +55,12 @@ private:
     // From window points (mouse) and from fractions of the window (touch).
     Vec2 FromWindowPoints(float x, float y) const;
     Vec2 FromWindowFraction(float x, float y) const;
-    Finger* FindFinger(SDL_TouchID touch, SDL_FingerID finger);
-    int FreePointerId() const;
 
-    Ref<InputSystem> input_;
-    Ref<EventSystem> events_;
-    Ref<InputDevice> keyboard_;
-    Ref<InputDevice> mouse_;
-    Ref<InputDevice> touchscreen_;
+    DeviceFeed feed_;
     SdlGamepads pads_;
 
     Vec2 pointScale_{1.0f, 1.0f};
     Vec2 drawableSize_{};
-
-    Vec2 mousePosition_{};
-    // The event system keeps one press per pointer: the first mouse button
-    // down owns the mouse's, until it comes up.
-    std::optional<PointerButton> mousePress_;
-    std::vector<Finger> fingers_;
-    // The first finger down drives the Touchscreen until it lifts.
-    std::optional<int> primaryPointer_;
 };
 
 }  // namespace engine

@@ -3,33 +3,26 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
+#include <optional>
 #include <string_view>
 
-#include "engine/input/input_system.h"
-#include "engine/ui/event_system.h"
 #include "engine/web/web_key_names.h"
 
 namespace engine {
 namespace {
 
-struct MouseButton {
-    unsigned short dom;  // MouseEvent.button
-    std::string_view control;
-    PointerButton pointer;
-};
-
-constexpr MouseButton kMouseButtons[] = {
-    {0, "leftButton", PointerButton::Left},
-    {2, "rightButton", PointerButton::Right},
-    {1, "middleButton", PointerButton::Middle},
-};
-
-const MouseButton* FindMouseButton(unsigned short button) {
-    for (const MouseButton& b : kMouseButtons) {
-        if (b.dom == button) return &b;
+std::optional<PointerButton> MouseButtonOf(unsigned short button) {
+    // MouseEvent.button: 0 the main button, 1 the wheel, 2 the secondary.
+    switch (button) {
+        case 0:
+            return PointerButton::Left;
+        case 1:
+            return PointerButton::Middle;
+        case 2:
+            return PointerButton::Right;
+        default:
+            return std::nullopt;
     }
-    return nullptr;
 }
 
 // clang-format off
@@ -55,11 +48,7 @@ EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* user) {
 }  // namespace
 
 WebInput::WebInput(InputSystem& input, EventSystem& events, std::string canvas, std::function<void()> gesture)
-    : input_(input),
-      events_(events),
-      keyboard_(input.AddDevice(DeviceLayout::Keyboard, "Keyboard")),
-      mouse_(input.AddDevice(DeviceLayout::Mouse, "Mouse")),
-      touchscreen_(input.AddDevice(DeviceLayout::Touchscreen, "Touchscreen")),
+    : feed_(input, events),
       pads_(input),
       canvas_(std::move(canvas)),
       gesture_(std::move(gesture)) {
@@ -94,11 +83,6 @@ WebInput::~WebInput() {
     emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    InputSystem* input = input_.Get();
-    if (!input) return;
-    for (InputDevice* device : {touchscreen_.Get(), mouse_.Get(), keyboard_.Get()}) {
-        if (device) input->RemoveDevice(*device);
-    }
 }
 
 void WebInput::ReadGeometry() {
@@ -121,13 +105,10 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
     const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (pressed && gesture_) gesture_();
     const std::string_view control = WebKeyControlName(event.code);
-    InputSystem* input = input_.Get();
-    InputDevice* keyboard = keyboard_.Get();
     // Keys the game does not know (reload, the browser's own shortcuts) are
     // left to the browser.
-    if (control.empty() || !input || !keyboard) return false;
-    if (event.ctrlKey || event.metaKey) return false;
-    if (!event.repeat) input->SetButton(*keyboard, control, pressed);
+    if (control.empty() || event.ctrlKey || event.metaKey) return false;
+    if (!event.repeat) feed_.Key(control, pressed);
     // Held, so the arrows and space do not scroll the page; the function keys
     // still reload, go full screen and open the browser's tools.
     const bool functionKey = control.size() > 1 && control[0] == 'f' && control[1] >= '0' && control[1] <= '9';
@@ -137,63 +118,31 @@ bool WebInput::OnKey(int type, const EmscriptenKeyboardEvent& event) {
 // ------------------------------------------------------------ mouse
 
 bool WebInput::OnMouse(int type, const EmscriptenMouseEvent& event) {
-    InputSystem* input = input_.Get();
-    InputDevice* mouse = mouse_.Get();
-    if (!input || !mouse) return false;
     ReadGeometry();
     // Moves and ups come from the whole window; place them on the canvas.
-    mousePosition_ = FromCss(static_cast<double>(event.clientX) - canvasOrigin_.x,
-                             static_cast<double>(event.clientY) - canvasOrigin_.y);
-    EventSystem* events = events_.Get();
+    const Vec2 position = FromCss(static_cast<double>(event.clientX) - canvasOrigin_.x,
+                                  static_cast<double>(event.clientY) - canvasOrigin_.y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        input->QueueValue(*mouse, "position", mousePosition_);
-        input->QueueValue(*mouse, "delta",
-                          Vec2{static_cast<float>(event.movementX) * cssScale_.x,
-                               -static_cast<float>(event.movementY) * cssScale_.y});
-        if (events && mousePress_) events->QueuePointerMove(kMousePointerId, mousePosition_);
+        feed_.MouseMoved(position, Vec2{static_cast<float>(event.movementX) * cssScale_.x,
+                                        -static_cast<float>(event.movementY) * cssScale_.y});
         return false;
     }
-    const MouseButton* button = FindMouseButton(event.button);
+    const std::optional<PointerButton> button = MouseButtonOf(event.button);
     if (!button) return false;
     const bool pressed = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     if (pressed && gesture_) gesture_();
-    input->QueueValue(*mouse, "position", mousePosition_);
-    input->SetButton(*mouse, button->control, pressed);
-    if (!events) return pressed;
-    if (pressed && !mousePress_) {
-        mousePress_ = button->pointer;
-        events->QueuePointerDown(kMousePointerId, mousePosition_, button->pointer);
-    } else if (!pressed && mousePress_ == button->pointer) {
-        mousePress_.reset();
-        events->QueuePointerUp(kMousePointerId, mousePosition_, button->pointer);
-    }
+    feed_.MouseButton(*button, pressed, position);
     return pressed;
 }
 
 bool WebInput::OnWheel(const EmscriptenWheelEvent& event) {
-    InputSystem* input = input_.Get();
-    InputDevice* mouse = mouse_.Get();
-    if (!input || !mouse) return false;
     // The page's deltas grow downwards and rightwards; scroll up is positive here.
     const float lines = event.deltaMode == DOM_DELTA_PIXEL ? 1.0f / 100.0f : 1.0f;
-    input->QueueValue(*mouse, "scroll",
-                      Vec2{static_cast<float>(event.deltaX) * lines, -static_cast<float>(event.deltaY) * lines});
+    feed_.MouseScrolled(Vec2{static_cast<float>(event.deltaX) * lines, -static_cast<float>(event.deltaY) * lines});
     return true;
 }
 
 // ------------------------------------------------------------ touch
-
-WebInput::Finger* WebInput::FindFinger(long identifier) {
-    auto it =
-        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.identifier == identifier; });
-    return it == fingers_.end() ? nullptr : &*it;
-}
-
-int WebInput::FreePointerId() const {
-    int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointerId == id; })) ++id;
-    return id;
-}
 
 bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
     ReadGeometry();
@@ -202,15 +151,16 @@ bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
         const EmscriptenTouchPoint& t = event.touches[i];
         if (!t.isChanged) continue;
         const Vec2 position = FromCss(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        const DeviceFeed::FingerKey key{0, t.identifier};
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
-                FingerDown(t.identifier, position);
+                feed_.FingerDown(key, position);
                 break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                if (Finger* f = FindFinger(t.identifier)) FingerMove(*f, position);
+                feed_.FingerMoved(key, position);
                 break;
             default:
-                FingerUp(t.identifier, position);
+                feed_.FingerUp(key, position);
                 break;
         }
     }
@@ -218,76 +168,11 @@ bool WebInput::OnTouch(int type, const EmscriptenTouchEvent& event) {
     return EM_TRUE;
 }
 
-void WebInput::FingerDown(long identifier, Vec2 position) {
-    Finger* finger = FindFinger(identifier);
-    if (!finger) {
-        fingers_.push_back({identifier, FreePointerId(), position});
-        finger = &fingers_.back();
-    }
-    finger->position = position;
-    // A repeated down (its end was lost) goes through: the event system ends the old press.
-    if (EventSystem* events = events_.Get()) events->QueuePointerDown(finger->pointerId, position);
-
-    if (primaryPointer_ && *primaryPointer_ != finger->pointerId) return;
-    primaryPointer_ = finger->pointerId;
-    InputSystem* input = input_.Get();
-    InputDevice* touchscreen = touchscreen_.Get();
-    if (!input || !touchscreen) return;
-    input->QueueValue(*touchscreen, "position", position);
-    input->SetButton(*touchscreen, "press", true);
-}
-
-void WebInput::FingerMove(Finger& finger, Vec2 position) {
-    const Vec2 delta = position - finger.position;
-    finger.position = position;
-    if (EventSystem* events = events_.Get()) events->QueuePointerMove(finger.pointerId, position);
-    InputSystem* input = input_.Get();
-    InputDevice* touchscreen = touchscreen_.Get();
-    if (primaryPointer_ != finger.pointerId || !input || !touchscreen) return;
-    input->QueueValue(*touchscreen, "position", position);
-    input->QueueValue(*touchscreen, "delta", delta);
-}
-
-void WebInput::FingerUp(long identifier, Vec2 position) {
-    Finger* finger = FindFinger(identifier);
-    if (!finger) return;
-    const int pointerId = finger->pointerId;
-    fingers_.erase(fingers_.begin() + (finger - fingers_.data()));
-    if (EventSystem* events = events_.Get()) events->QueuePointerUp(pointerId, position);
-    if (primaryPointer_ != pointerId) return;
-    primaryPointer_.reset();
-    InputSystem* input = input_.Get();
-    InputDevice* touchscreen = touchscreen_.Get();
-    if (!input || !touchscreen) return;
-    input->QueueValue(*touchscreen, "position", position);
-    input->SetButton(*touchscreen, "press", false);
-}
-
 // ------------------------------------------------------------ focus
 
 void WebInput::FocusLost() {
-    InputSystem* input = input_.Get();
-    if (input) {
-        // Whole keyboard: a press still in the queue is undone too.
-        if (InputDevice* keyboard = keyboard_.Get()) {
-            for (const auto& key : keyboard->Controls()) input->QueueValue(*key, Vec2{});
-        }
-        if (InputDevice* mouse = mouse_.Get()) {
-            for (const MouseButton& b : kMouseButtons) input->SetButton(*mouse, b.control, false);
-        }
-        if (InputDevice* touchscreen = touchscreen_.Get()) input->SetButton(*touchscreen, "press", false);
-    }
+    feed_.ReleaseAll();
     pads_.ReleaseAll();
-    // Ups rather than EventSystem::CancelPointer: a down still in its queue
-    // would escape a cancel.
-    EventSystem* events = events_.Get();
-    if (events && mousePress_) events->QueuePointerUp(kMousePointerId, mousePosition_, *mousePress_);
-    if (events) {
-        for (const Finger& f : fingers_) events->QueuePointerUp(f.pointerId, f.position);
-    }
-    mousePress_.reset();
-    fingers_.clear();
-    primaryPointer_.reset();
 }
 
 }  // namespace engine

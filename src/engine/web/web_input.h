@@ -1,13 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/math/vec.h"
-#include "engine/scene/trackable.h"
-#include "engine/ui/pointer_event.h"
+#include "engine/ui/device_feed.h"
 #include "engine/web/web_gamepads.h"
 
 struct EmscriptenKeyboardEvent;
@@ -30,8 +27,6 @@ class InputSystem;
 // the first finger down also drives the Touchscreen. The mouse is pointer -1.
 class WebInput {
 public:
-    static constexpr int kMousePointerId = -1;
-
     // Listens on the canvas named by the CSS selector `canvas`, keys on the
     // window. `gesture` runs on every key, tap and click: the page's sound may
     // only start from one.
@@ -56,27 +51,12 @@ public:
     bool OnTouch(int type, const EmscriptenTouchEvent& event);
 
 private:
-    struct Finger {
-        long identifier;
-        int pointerId;
-        Vec2 position;
-    };
-
     // From CSS pixels relative to the canvas.
     Vec2 FromCss(double x, double y) const;
     // CSS pixels to canvas pixels, and the canvas height, as they are now.
     void ReadGeometry();
-    Finger* FindFinger(long identifier);
-    int FreePointerId() const;
-    void FingerDown(long identifier, Vec2 position);
-    void FingerMove(Finger& finger, Vec2 position);
-    void FingerUp(long identifier, Vec2 position);
 
-    Ref<InputSystem> input_;
-    Ref<EventSystem> events_;
-    Ref<InputDevice> keyboard_;
-    Ref<InputDevice> mouse_;
-    Ref<InputDevice> touchscreen_;
+    DeviceFeed feed_;
     WebGamepads pads_;
     std::string canvas_;
     std::function<void()> gesture_;
@@ -87,10 +67,6 @@ private:
         double x = 0.0;
         double y = 0.0;
     } canvasOrigin_;  // CSS pixels from the page's corner
-    Vec2 mousePosition_{};
-    std::optional<PointerButton> mousePress_;
-    std::vector<Finger> fingers_;
-    std::optional<int> primaryPointer_;
 };
 
 }  // namespace engine
