@@ -19,6 +19,7 @@
 #include "scene/level_file.h"
 #include "scene/level_list.h"
 #include "scene/process_state.h"
+#include "shipped_levels.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 
@@ -57,17 +58,7 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
 const std::string kData = HALFWAY_SOURCE_DIR;
 
-std::vector<halfway::LevelData> GameLevels() {
-    const auto list = halfway::LoadLevelList(kData + "/levels/levels.txt");
-    if (!list) throw std::runtime_error(list.error);
-    std::vector<halfway::LevelData> levels;
-    for (const auto& entry : list.levels) {
-        const auto loaded = halfway::LoadLevelFile(entry.path.string());
-        if (!loaded) throw std::runtime_error(loaded.error);
-        levels.push_back(*loaded.level);
-    }
-    return levels;
-}
+std::vector<halfway::LevelData> GameLevels() { return bench::LoadShippedLevels(); }
 
 void RunScript(halfway::sim::Session& session, const std::string& text) {
     const auto parsed = halfway::sim::ParseScript(text, "game-frame-bench");

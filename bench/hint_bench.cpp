@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/level.h"
+#include "shipped_levels.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
 #include "flow/hint_giver.h"
@@ -31,17 +32,7 @@ struct Position {
     halfway::BoardRecord board;
 };
 
-std::vector<halfway::LevelData> ShippedLevels() {
-    const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
-    if (!list) throw std::runtime_error(list.error);
-    std::vector<halfway::LevelData> levels;
-    for (const auto& entry : list.levels) {
-        auto loaded = halfway::LoadLevelFile(entry.path);
-        if (!loaded) throw std::runtime_error(loaded.error);
-        levels.push_back(std::move(*loaded.level));
-    }
-    return levels;
-}
+std::vector<halfway::LevelData> ShippedLevels() { return bench::LoadShippedLevels(); }
 
 // Random pushes of either stick, with now and then an undo or a restart; the
 // board after each accepted step is a candidate, taken at random gaps.

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
+#include "shipped_levels.h"
 #include "sim/solver.h"
 
 namespace {
@@ -38,17 +39,13 @@ void Run(benchmark::State& state, const halfway::LevelData& level, std::size_t m
 // The shipped level that takes the most boards to solve.
 const halfway::LevelData& HardestShipped() {
     static const halfway::LevelData hardest = [] {
-        const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
-        if (!list) throw std::runtime_error(list.error);
         halfway::LevelData best;
         std::size_t most = 0;
-        for (const auto& entry : list.levels) {
-            auto loaded = halfway::LoadLevelFile(entry.path);
-            if (!loaded) throw std::runtime_error(loaded.error);
-            const std::size_t states = halfway::sim::Solve(*loaded.level).states;
+        for (halfway::LevelData& level : bench::LoadShippedLevels()) {
+            const std::size_t states = halfway::sim::Solve(level).states;
             if (states >= most) {
                 most = states;
-                best = std::move(*loaded.level);
+                best = std::move(level);
             }
         }
         return best;
@@ -66,14 +63,7 @@ BENCHMARK(BM_SolverHardestShippedLevel)->Unit(benchmark::kMillisecond);
 // Every shipped level solved from its start; the slowest is the figure.
 void BM_SolverEveryShippedLevel(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
-    const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
-    if (!list) throw std::runtime_error(list.error);
-    std::vector<halfway::LevelData> levels;
-    for (const auto& entry : list.levels) {
-        auto loaded = halfway::LoadLevelFile(entry.path);
-        if (!loaded) throw std::runtime_error(loaded.error);
-        levels.push_back(std::move(*loaded.level));
-    }
+    const std::vector<halfway::LevelData> levels = bench::LoadShippedLevels();
     double slowest = 0;
     std::string slowestName;
     std::size_t unsolved = 0;
