@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text_label.h"
 #include "engine/web/web_audio.h"
-#include "engine/web/web_storage.h"
 #include "engine/web/web_canvas.h"
+#include "engine/web/web_clip_worker.h"
 #include "engine/web/web_input.h"
 #include "engine/web/web_painter.h"
 #include "engine/web/web_platform.h"
+#include "engine/web/web_storage.h"
 #include "engine/web/web_text_layouter.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
 constexpr std::size_t kTimedFrames = 600;  // ten seconds at 60 Hz
+// A clip that must render on the main thread waits until the screen has been
+// shown whole for this many frames: the player sees the game, not a blank page.
+constexpr int kSettledFramesBeforeLongWork = 2;
 
 }  // namespace
 
@@ -34,11 +39,13 @@ struct WebBackend::Impl {
     std::shared_ptr<const TextLayouter> layouter;
     std::unique_ptr<WebPainter> painter;
     std::unique_ptr<WebInput> input;
+    std::unique_ptr<WebClipWorker> clipWorker;
     std::unique_ptr<WebAudio> audio;
     DrawList list;
     std::uint64_t flushedWrites = 0;
     double lastTime = 0.0;
     int frames = 0;
+    int settledFrames = 0;          // painted with every image in
     std::vector<double> workTimes;  // a ring of kTimedFrames
     bool running = false;
 
@@ -48,6 +55,8 @@ struct WebBackend::Impl {
         Keep();
         input.reset();
         audio.reset();
+        AudioClip::SetBackgroundRenderer(nullptr);
+        clipWorker.reset();
         painter.reset();
         TextLayouter::SetDefault(nullptr);
     }
@@ -73,11 +82,14 @@ struct WebBackend::Impl {
 
     void Frame(float dt) {
         const double start = emscripten_performance_now();
+        if (clipWorker) clipWorker->Pump();
+        audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
         PrepareScreen(*scene, CanvasSize());
         scene->Frame(dt);
         BuildDrawList(*scene, list);
         painter->Paint(list);
+        if (WebPainter::ImagesPending() == 0) ++settledFrames;
         FlushIfWritten();
         ++frames;
         const double spent = emscripten_performance_now() - start;
@@ -112,6 +124,10 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
     impl->layouter = std::make_shared<WebTextLayouter>();
     TextLayouter::SetDefault(impl->layouter);
     impl->painter = std::make_unique<WebPainter>(options.assets);
+    if (options.clipWorker) {
+        impl->clipWorker = std::make_unique<WebClipWorker>(*options.clipWorker);
+        AudioClip::SetBackgroundRenderer(impl->clipWorker.get());
+    }
     impl->audio = std::make_unique<WebAudio>();
     impl->scene->SetAudio(impl->audio.get());
     WebAudio* audio = impl->audio.get();
@@ -133,6 +149,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
 Scene& WebBackend::GetScene() { return *impl_->scene; }
 PrefsStore& WebBackend::Prefs() { return impl_->prefs; }
 WebAudio& WebBackend::Audio() { return *impl_->audio; }
+const WebClipWorker* WebBackend::ClipWorker() const { return impl_->clipWorker.get(); }
 
 void WebBackend::ResumeAudio() { impl_->audio->Resume(); }
 
