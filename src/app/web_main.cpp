@@ -135,11 +135,12 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
     return game.state.c_str();
 }
 
-// Milliseconds of the game's own work per frame over the last frames.
-EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats() {
+// Milliseconds of the game's own work per frame over the last frames, from
+// the `since`th frame on (as halfway_state counts them; 0 when left out).
+EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats(int since) {
     Game& game = TheGame();
     engine::FrameTimes times;
-    if (game.backend) times = game.backend->RecentFrameTimes();
+    if (game.backend) times = game.backend->RecentFrameTimes(since);
     game.state =
         nlohmann::json{{"frames", times.frames}, {"mean", times.mean}, {"median", times.median}, {"worst", times.worst}}
             .dump();

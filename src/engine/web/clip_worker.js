@@ -26,6 +26,11 @@ Module.onRuntimeInitialized = function () {
 Module.onAbort = function (what) {
   postMessage({ failed: String(what) });
 };
+// A module that cannot be fetched at all fails in a promise nobody waits on.
+self.addEventListener('unhandledrejection', function (event) {
+  event.preventDefault();
+  postMessage({ failed: String(event.reason) });
+});
 self.onmessage = function (event) {
   if (clipWorkerReady) clipWorkerRender(event.data);
   else clipWorkerQueue.push(event.data);

@@ -46,7 +46,11 @@ struct WebBackend::Impl {
     double lastTime = 0.0;
     int frames = 0;
     int settledFrames = 0;          // painted with every image in
-    std::vector<double> workTimes;  // a ring of kTimedFrames
+    struct TimedFrame {
+        int frame;
+        double ms;
+    };
+    std::vector<TimedFrame> workTimes;  // a ring of kTimedFrames
     bool running = false;
 
     ~Impl() {
@@ -91,12 +95,12 @@ struct WebBackend::Impl {
         painter->Paint(list);
         if (WebPainter::ImagesPending() == 0) ++settledFrames;
         FlushIfWritten();
-        ++frames;
-        const double spent = emscripten_performance_now() - start;
+        const TimedFrame timed{frames, emscripten_performance_now() - start};
         if (workTimes.size() < kTimedFrames)
-            workTimes.push_back(spent);
+            workTimes.push_back(timed);
         else
-            workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = spent;
+            workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = timed;
+        ++frames;
     }
 };
 
@@ -172,8 +176,11 @@ void WebBackend::Frame(float dt) { impl_->Frame(dt); }
 
 int WebBackend::FramesRun() const { return impl_->frames; }
 
-FrameTimes WebBackend::RecentFrameTimes() const {
-    std::vector<double> times = impl_->workTimes;
+FrameTimes WebBackend::RecentFrameTimes(int since) const {
+    std::vector<double> times;
+    for (const Impl::TimedFrame& timed : impl_->workTimes) {
+        if (timed.frame >= since) times.push_back(timed.ms);
+    }
     FrameTimes out;
     out.frames = times.size();
     if (times.empty()) return out;

@@ -58,7 +58,8 @@ public:
     void Frame(float dt);
 
     int FramesRun() const;
-    FrameTimes RecentFrameTimes() const;
+    // Over the recent frames from the `since`th on (the first frame run is 0).
+    FrameTimes RecentFrameTimes(int since = 0) const;
     const DrawList& LastDrawList() const;
 
 private:
