@@ -136,8 +136,8 @@ float ClampGain(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 
 
 double JsId(const AudioClip& clip) { return static_cast<double>(clip.Id()); }
 
-// A second of sound: about a millisecond's copying on a desktop.
-constexpr std::size_t kFramesFilledPerPump = AudioClip::kSampleRate;
+// Two seconds of sound: a few milliseconds' copying on a desktop.
+constexpr std::size_t kFramesFilledPerPump = 2 * AudioClip::kSampleRate;
 
 }  // namespace
 

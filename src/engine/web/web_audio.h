@@ -19,7 +19,7 @@ namespace engine {
 // waits, the clip is handed to the background renderer (a Web Worker, see
 // WebClipWorker), and Pump() starts the voice once the samples are in. Where
 // no one renders it elsewhere, Pump() renders it when told it may. Such a
-// clip's buffer is filled a second of sound a frame: the music's 24 s at once
+// clip's buffer is filled two seconds of sound a frame: the music's 24 s at once
 // would hold up a frame for tens of milliseconds.
 //
 // Browsers keep audio suspended until the player touches the page. Until

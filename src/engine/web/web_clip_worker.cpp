@@ -81,8 +81,8 @@ EM_JS(void, halfway_clip_worker_close, (int handle), {
 namespace engine {
 namespace {
 
-// Half a megabyte: well under a millisecond's copying.
-constexpr std::size_t kSamplesTakenPerPump = std::size_t{1} << 18;
+// A megabyte: about a millisecond's copying into fresh memory.
+constexpr std::size_t kSamplesTakenPerPump = std::size_t{1} << 19;
 
 const char* WhyStopped(int reason) {
     switch (reason) {

@@ -137,11 +137,11 @@ const bufferSamples = (page, voice, step) => page.evaluate(([v, s]) => {
   return out;
 }, [voice, step]);
 
-test('audio: a looping clip still to be made waits, is made when allowed and fills its buffer a second a pump', () => withPage({}, async (page) => {
+test('audio: a looping clip still to be made waits, is made when allowed and fills its buffer two seconds a pump', () => withPage({}, async (page) => {
   await page.evaluate(() => Module._check_audio_open());
   await page.click('#tap');
   const [music, other, effect] = await page.evaluate(() =>
-    [Module._check_make_recipe_clip(2500, 2, 0), Module._check_make_recipe_clip(1500, 1, 0), Module._check_make_recipe_clip(100, 1, 0)]);
+    [Module._check_make_recipe_clip(5000, 2, 0), Module._check_make_recipe_clip(1500, 1, 0), Module._check_make_recipe_clip(100, 1, 0)]);
   const voice = await page.evaluate((m) => Module._check_start(m, 1, 1), music);
   assert.equal(await playing(page, voice), true, 'a waiting voice counts as playing');
   assert.equal(await voiceOf(page, voice), null);
@@ -153,11 +153,11 @@ test('audio: a looping clip still to be made waits, is made when allowed and fil
   const stopped = await page.evaluate((o) => { const v = Module._check_start(o, 1, 1); Module._check_stop(v); return v; }, other);
   assert.equal(await playing(page, stopped), false);
 
-  // 2.5 s of sound: three pumps, the voice starting with the last.
+  // 5 s of sound: three pumps, the voice starting with the last.
   const waiting = [];
   for (let pump = 0; pump < 3; pump++) waiting.push(await page.evaluate(() => { Module._check_pump(1); return Module._check_waiting(); }));
   assert.deepEqual(waiting, [1, 1, 0]);
-  assert.deepEqual(await voiceOf(page, voice), { loop: true, gain: Math.fround(0.3), frames: 120000 });
+  assert.deepEqual(await voiceOf(page, voice), { loop: true, gain: Math.fround(0.3), frames: 240000 });
   const heard = await bufferSamples(page, voice, 997);
   const tone = heard.map((_, k) => Math.trunc(2000 * Math.sin(2 * Math.PI * 440 * (k * 997) / 48000)));
   assert.ok(heard.every((x, k) => Math.abs(x - tone[k]) <= 1), 'the buffer holds the clip, end to end');
