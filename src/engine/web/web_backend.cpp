@@ -45,7 +45,7 @@ struct WebBackend::Impl {
     std::uint64_t flushedWrites = 0;
     double lastTime = 0.0;
     int frames = 0;
-    int settledFrames = 0;          // painted with every image in
+    int settledFrames = 0;  // painted with every image in
     struct TimedFrame {
         int frame;
         double ms;

@@ -44,8 +44,8 @@ EMSCRIPTEN_KEEPALIVE int check_make_clip(int milliseconds, int channels) {
     const auto frames = static_cast<std::size_t>(milliseconds) * engine::AudioClip::kSampleRate / 1000;
     std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Tone(i, channels);
-    g_clips.push_back(std::make_shared<engine::AudioClip>("tone" + std::to_string(g_clips.size()), channels,
-                                                          std::move(samples)));
+    g_clips.push_back(
+        std::make_shared<engine::AudioClip>("tone" + std::to_string(g_clips.size()), channels, std::move(samples)));
     return static_cast<int>(g_clips.size()) - 1;
 }
 
