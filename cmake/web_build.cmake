@@ -17,7 +17,7 @@ set_property(TARGET halfway_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS levels/* assets/*)
 file(GLOB WEB_LIBRARIES CONFIGURE_DEPENDS src/engine/web/*.js)
 set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES}")
-set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats)
+set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
@@ -39,3 +39,20 @@ foreach(file ${WEB_PAGE})
   list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/${name})
 endforeach()
 add_custom_target(halfway_web_page ALL DEPENDS ${WEB_PAGE_COPIES})
+
+# The sound worker: a second, small module that renders long clips (the music)
+# in a Web Worker, off the page's main thread. It links the game's very
+# objects, so its samples are the ones the page would make itself.
+add_executable(halfway_sounds src/app/web_sound_worker.cpp)
+target_link_libraries(halfway_sounds PRIVATE halfway_game)
+set_target_properties(halfway_sounds PROPERTIES OUTPUT_NAME halfway_sounds SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${HALFWAY_WEB_OUT}
+                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js)
+set_property(TARGET halfway_sounds PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+target_link_options(halfway_sounds PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=worker
+  --no-entry
+  -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js")

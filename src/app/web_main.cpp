@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "app/web_state.h"
+#include "audio/game_sounds.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
 #include "engine/web/web_audio.h"
-#include "engine/web/web_storage.h"
 #include "engine/web/web_backend.h"
+#include "engine/web/web_clip_worker.h"
 #include "engine/web/web_painter.h"
+#include "engine/web/web_storage.h"
 #include "scene/game_scene.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
@@ -23,6 +26,7 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr const char* kClipWorker = "halfway_sounds.js";
 
 struct Game {
     std::vector<halfway::LevelData> levels;
@@ -82,9 +86,13 @@ void OnPrefsMounted() {
     engine::WebOptions options;
     options.canvas = kCanvas;
     options.prefsFolder = "/prefs";
+    options.clipWorker = kClipWorker;
     std::string error;
     game.backend = engine::WebBackend::Create(options, error);
     if (!game.backend) return Fail(error);
+    // The music is made in the worker while the player reads "tap to start";
+    // without a worker it waits until it first plays.
+    halfway::GameSounds::Shared().music->TryRenderInBackground();
     game.backend->GetScene().SetBuilder([](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); });
     halfway_page_ready();
     StartIfReady();
@@ -117,19 +125,47 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
     nlohmann::json state = halfway::app::WebStateJson(game.backend->GetScene(), cssPerPixel, static_cast<float>(h));
     state["frames"] = game.backend->FramesRun();
     state["imagesPending"] = engine::WebPainter::ImagesPending();
+    const engine::WebClipWorker* worker = game.backend->ClipWorker();
+    state["sound"] = {{"workerRunning", worker && worker->Running()},
+                      {"fromWorker", worker ? worker->Finished() : 0},
+                      {"waitingVoices", game.backend->Audio().WaitingVoiceCount()},
+                      {"musicReady", halfway::GameSounds::Shared().music->SamplesReady()}};
     state["canvas"] = {{"width", w}, {"height", h}, {"cssWidth", cssW}, {"cssHeight", cssH}};
     game.state = state.dump();
     return game.state.c_str();
 }
 
-// Milliseconds of the game's own work per frame over the last frames.
-EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats() {
+// Milliseconds of the game's own work per frame over the last frames, from
+// the `since`th frame on (as halfway_state counts them; 0 when left out).
+EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats(int since) {
     Game& game = TheGame();
     engine::FrameTimes times;
-    if (game.backend) times = game.backend->RecentFrameTimes();
+    if (game.backend) times = game.backend->RecentFrameTimes(since);
     game.state =
         nlohmann::json{{"frames", times.frames}, {"mean", times.mean}, {"median", times.median}, {"worst", times.worst}}
             .dump();
+    return game.state.c_str();
+}
+
+// FNV-1a hashes, in hex, of the named clip's samples as the game holds them
+// (from the worker, if it made them) and as made afresh here on the main
+// thread: they must be equal. Null for no such clip, or one not made yet.
+EMSCRIPTEN_KEEPALIVE const char* halfway_clip_hashes(const char* name) {
+    const auto hash = [](const std::vector<std::int16_t>& samples) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const std::int16_t s : samples) {
+            for (const int shift : {0, 8}) {
+                h ^= (static_cast<std::uint16_t>(s) >> shift) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+        return fmt::format("{:016x}", h);
+    };
+    Game& game = TheGame();
+    const auto held = halfway::GameSounds::Shared().Named(name);
+    if (!held || !held->SamplesReady()) return nullptr;
+    const auto fresh = halfway::GameSounds::Synthesize().Named(name);
+    game.state = nlohmann::json{{"held", hash(held->Samples())}, {"here", hash(fresh->Samples())}}.dump();
     return game.state.c_str();
 }
 

@@ -39,6 +39,14 @@ GameSounds GameSounds::Synthesize() {
     return sounds;
 }
 
+std::shared_ptr<const engine::AudioClip> GameSounds::Named(std::string_view name) const {
+    if (music && music->Name() == name) return music;
+    for (const auto& clip : sfx) {
+        if (clip && clip->Name() == name) return clip;
+    }
+    return nullptr;
+}
+
 const GameSounds& GameSounds::Shared() {
     static const GameSounds sounds = Synthesize();
     return sounds;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "audio/sfx.h"
 
@@ -26,6 +27,9 @@ struct GameSounds {
     const std::shared_ptr<const engine::AudioClip>& Sfx(SFX value) const {
         return sfx[static_cast<std::size_t>(value)];
     }
+
+    // The clip of that name, or null.
+    std::shared_ptr<const engine::AudioClip> Named(std::string_view name) const;
 
     // New clips, none rendered yet.
     static GameSounds Synthesize();

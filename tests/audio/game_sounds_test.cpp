@@ -52,9 +52,12 @@ TEST(GameSounds, EveryEffectIsItsOwnShortMonoClipNamedAfterItsValue) {
         EXPECT_EQ(clip->Channels(), 1) << clip->Name();
         EXPECT_GE(clip->Length(), 0.05) << clip->Name();
         EXPECT_LE(clip->Length(), 3.0) << clip->Name() << " is an effect, not a tune";
+        EXPECT_EQ(Sounds().Named(clip->Name()), clip) << "found by its name";
         names.insert(clip->Name());
         bodies.insert(clip->Samples());
     }
+    EXPECT_EQ(Sounds().Named("music"), Sounds().music);
+    EXPECT_EQ(Sounds().Named("Music"), nullptr);
     EXPECT_EQ(names.size(), static_cast<std::size_t>(halfway::kSfxCount));
     EXPECT_EQ(bodies.size(), static_cast<std::size_t>(halfway::kSfxCount)) << "no two effects sound the same";
     EXPECT_EQ(Sounds().Sfx(SFX::handMove)->Name(), "handMove");

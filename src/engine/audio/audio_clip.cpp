@@ -3,10 +3,13 @@
 #include <cassert>
 #include <chrono>
 
+#include "engine/audio/background_renderer.h"
+
 namespace engine {
 namespace {
 
 std::uint64_t g_nextClipId = 1;
+BackgroundRenderer* g_backgroundRenderer = nullptr;
 
 int CheckedChannels(int channels) {
     assert((channels == 1 || channels == 2) && "an AudioClip is mono or stereo");
@@ -33,30 +36,81 @@ AudioClip::AudioClip(std::string name, int channels, std::size_t frames, Render 
     if (!render_) samples_.assign(frames_ * static_cast<std::size_t>(channels_), 0);
 }
 
+AudioClip::~AudioClip() {
+    if (job_) job_->Abandon();
+}
+
+void AudioClip::SetBackgroundRenderer(BackgroundRenderer* renderer) { g_backgroundRenderer = renderer; }
+
+void AudioClip::Keep(std::vector<std::int16_t> samples) const {
+    samples_ = std::move(samples);
+    samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+}
+
+void AudioClip::CollectJob() const {
+    if (!job_) return;
+    switch (job_->Current()) {
+        case ClipRenderJob::State::Running:
+            return;
+        case ClipRenderJob::State::Finished:
+            Keep(job_->TakeSamples());
+            render_ = nullptr;
+            break;
+        case ClipRenderJob::State::Failed:
+            rendererFailed_ = true;
+            break;
+    }
+    job_.reset();
+}
+
 const std::vector<std::int16_t>& AudioClip::Samples() const {
+    CollectJob();
+    if (job_) {
+        // Not to be waited for: it may take seconds, or never come.
+        job_->Abandon();
+        job_.reset();
+    }
     if (pending_.valid()) {
-        samples_ = pending_.get();
-        samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        Keep(pending_.get());
     } else if (render_) {
-        samples_ = render_();
-        samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        Keep(render_());
         render_ = nullptr;
     }
     return samples_;
 }
 
+bool AudioClip::Rendered() const {
+    CollectJob();
+    return !render_ && !pending_.valid() && !job_;
+}
+
 void AudioClip::RenderInBackground() const {
-    if (!render_ || pending_.valid()) return;
+    if (!TryRenderInBackground()) Samples();
+}
+
+bool AudioClip::TryRenderInBackground() const {
+    CollectJob();
+    if (!render_ || pending_.valid() || job_) return true;
+    if (g_backgroundRenderer && !rendererFailed_) {
+        auto job = std::make_shared<ClipRenderJob>(name_, channels_, frames_);
+        if (g_backgroundRenderer->Take(job)) {
+            // The recipe stays: Samples() falls back on it if asked early.
+            job_ = std::move(job);
+            return true;
+        }
+    }
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A build without threads has no worker to hand it to: made here and now.
-    Samples();
+    return false;
 #else
     pending_ = std::async(std::launch::async, std::move(render_));
     render_ = nullptr;
+    return true;
 #endif
 }
 
 bool AudioClip::SamplesReady() const {
+    CollectJob();
+    if (job_) return false;
     if (pending_.valid()) return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     return !render_;
 }

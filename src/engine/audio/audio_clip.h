@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class BackgroundRenderer;
+class ClipRenderJob;
+
 // A sound held in memory: 16-bit PCM at 48 kHz, mono or stereo (interleaved
 // left, right). Immutable once made, so it can be shared by every source that
 // plays it and uploaded to an output once.
@@ -25,17 +28,31 @@ public:
     AudioClip(std::string name, int channels, std::vector<std::int16_t> samples);
     // `render` must give `frames` frames; more are cut, fewer padded with silence.
     AudioClip(std::string name, int channels, std::size_t frames, Render render);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // Where RenderInBackground() hands clips first; null for none. The
+    // renderer must outlive its time here (set null before it goes).
+    static void SetBackgroundRenderer(BackgroundRenderer* renderer);
 
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
     // Renders the clip first if it has not been yet, or waits for the
-    // background render to finish.
+    // background thread to finish. One still with the background renderer
+    // is rendered here instead, and the renderer's result is dropped.
     const std::vector<std::int16_t>& Samples() const;
-    bool Rendered() const { return !render_ && !pending_.valid(); }
-    // Starts rendering on a worker thread, so a long clip need not hold up a
-    // frame; the samples are the same as rendering here would give. Does
-    // nothing once rendered or started.
+    bool Rendered() const;
+    // Starts rendering elsewhere, so a long clip need not hold up a frame:
+    // with the background renderer if it takes the clip, else on a worker
+    // thread, else (no threads) here and now. The samples are the same as
+    // rendering here would give. Does nothing once rendered or started.
     void RenderInBackground() const;
+    // As RenderInBackground(), but never renders here: false when the clip
+    // still waits for Samples() to render it, true when its samples are
+    // ready or being made elsewhere. After the renderer failed a clip it is
+    // not asked again, so asking again is how a caller learns of that.
+    bool TryRenderInBackground() const;
     // True when Samples() would return at once.
     bool SamplesReady() const;
     std::size_t Frames() const { return frames_; }
@@ -51,6 +68,12 @@ private:
     mutable std::vector<std::int16_t> samples_;
     mutable Render render_;
     mutable std::future<std::vector<std::int16_t>> pending_;
+    mutable std::shared_ptr<ClipRenderJob> job_;  // with the background renderer
+    mutable bool rendererFailed_ = false;
+
+    // Takes in what the background renderer has finished, or hears it failed.
+    void CollectJob() const;
+    void Keep(std::vector<std::int16_t> samples) const;
     std::uint64_t id_;
 };
 

@@ -54,24 +54,28 @@ EM_JS(void, halfway_audio_resume, (int handle), {
     a.ctx.resume().then(settled, settled);
 });
 
-// Copies 16-bit interleaved samples into a new AudioBuffer; 0 when the
-// browser would not make one.
-EM_JS(int, halfway_audio_upload,
-      (int handle, double clip, const std::int16_t* samples, int frames, int channels, int rate), {
+// A new, silent AudioBuffer for the clip; 0 when the browser would not make one.
+EM_JS(int, halfway_audio_make_buffer, (int handle, double clip, int frames, int channels, int rate), {
     var a = Module.halfwayAudio[handle];
-    var buffer;
     try {
-        buffer = a.ctx.createBuffer(channels, frames, rate);
+        a.buffers.set(clip, a.ctx.createBuffer(channels, frames, rate));
     } catch (e) {
         return 0;
     }
-    var first = samples >> 1;
+    return 1;
+});
+
+// Copies `count` frames of 16-bit interleaved samples, starting at frame
+// `from`, into the clip's buffer.
+EM_JS(void, halfway_audio_fill, (int handle, double clip, const std::int16_t* samples, int from, int count), {
+    var buffer = Module.halfwayAudio[handle].buffers.get(clip);
+    var channels = buffer.numberOfChannels;
+    var first = (samples >> 1) + from * channels;
+    var source = HEAP16.subarray(first, first + count * channels);
     for (var c = 0; c < channels; ++c) {
         var out = buffer.getChannelData(c);
-        for (var i = 0; i < frames; ++i) out[i] = HEAP16[first + i * channels + c] / 32768;
+        for (var i = 0, j = c; i < count; ++i, j += channels) out[from + i] = source[j] / 32768;
     }
-    a.buffers.set(clip, buffer);
-    return 1;
 });
 
 EM_JS(void, halfway_audio_release, (int handle, double clip), {
@@ -132,6 +136,9 @@ float ClampGain(float gain) { return std::isnan(gain) ? 0.0f : std::clamp(gain, 
 
 double JsId(const AudioClip& clip) { return static_cast<double>(clip.Id()); }
 
+// Two seconds of sound: a few milliseconds' copying on a desktop.
+constexpr std::size_t kFramesFilledPerPump = 2 * AudioClip::kSampleRate;
+
 }  // namespace
 
 WebAudio::WebAudio() : context_(halfway_audio_open()) {
@@ -157,18 +164,26 @@ void WebAudio::ReleaseExpiredClips() {
     }
 }
 
-bool WebAudio::Upload(const std::shared_ptr<const AudioClip>& clip) {
-    const auto known = uploaded_.find(clip->Id());
-    if (known != uploaded_.end()) return known->second.playable;
-    const std::vector<std::int16_t>& samples = clip->Samples();
-    const bool playable = halfway_audio_upload(context_, JsId(*clip), samples.data(), static_cast<int>(clip->Frames()),
-                                               clip->Channels(), AudioClip::kSampleRate) != 0;
-    if (!playable) {
-        Log::Error("Sound {0} could not be made ready to play: the browser would not hold its {1} frames.",
-                   clip->Name(), clip->Frames());
+WebAudio::Upload WebAudio::UploadClip(const std::shared_ptr<const AudioClip>& clip, std::size_t frames) {
+    auto known = uploaded_.find(clip->Id());
+    if (known == uploaded_.end()) {
+        const bool playable = halfway_audio_make_buffer(context_, JsId(*clip), static_cast<int>(clip->Frames()),
+                                                        clip->Channels(), AudioClip::kSampleRate) != 0;
+        if (!playable) {
+            Log::Error("Sound {0} could not be made ready to play: the browser would not hold its {1} frames.",
+                       clip->Name(), clip->Frames());
+        }
+        known = uploaded_.emplace(clip->Id(), Uploaded{clip, playable}).first;
     }
-    uploaded_.emplace(clip->Id(), Uploaded{clip, playable});
-    return playable;
+    Uploaded& uploaded = known->second;
+    if (!uploaded.playable) return Upload::Refused;
+    const std::size_t count = std::min(frames, clip->Frames() - uploaded.filled);
+    if (count > 0) {
+        halfway_audio_fill(context_, JsId(*clip), clip->Samples().data(), static_cast<int>(uploaded.filled),
+                           static_cast<int>(count));
+        uploaded.filled += count;
+    }
+    return uploaded.filled == clip->Frames() ? Upload::Done : Upload::Partly;
 }
 
 int WebAudio::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) {
@@ -177,21 +192,51 @@ int WebAudio::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gai
     // A clip with no frames has nothing to hear: its voice is over at once.
     if (clip->Frames() == 0) return voice;
     ReleaseExpiredClips();
-    if (!Upload(clip)) return -1;
+    if (loop && !uploaded_.contains(clip->Id()) && !clip->SamplesReady()) {
+        clip->TryRenderInBackground();
+        waiting_.push_back({voice, clip, gain});
+        return voice;
+    }
+    if (UploadClip(clip) != Upload::Done) return -1;
     halfway_audio_start(context_, voice, JsId(*clip), ClampGain(gain), loop ? 1 : 0);
     return voice;
 }
 
+void WebAudio::Pump(bool mayRenderHere) {
+    for (std::size_t i = 0; i < waiting_.size();) {
+        const WaitingVoice& w = waiting_[i];
+        // Asking again also learns whether the background renderer gave up on it.
+        const bool samples = w.clip->SamplesReady() || (!w.clip->TryRenderInBackground() && mayRenderHere);
+        const Upload upload = samples ? UploadClip(w.clip, kFramesFilledPerPump) : Upload::Partly;
+        if (upload == Upload::Partly) {
+            ++i;
+            continue;
+        }
+        if (upload == Upload::Done) halfway_audio_start(context_, w.voice, JsId(*w.clip), ClampGain(w.gain), 1);
+        waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 void WebAudio::StopVoice(int voice) {
-    if (context_ && voice >= 0) halfway_audio_stop(context_, voice);
+    if (!context_ || voice < 0) return;
+    std::erase_if(waiting_, [voice](const WaitingVoice& w) { return w.voice == voice; });
+    halfway_audio_stop(context_, voice);
 }
 
 void WebAudio::SetVoiceGain(int voice, float gain) {
-    if (context_ && voice >= 0) halfway_audio_set_gain(context_, voice, ClampGain(gain));
+    if (!context_ || voice < 0) return;
+    for (WaitingVoice& w : waiting_) {
+        if (w.voice == voice) w.gain = gain;
+    }
+    halfway_audio_set_gain(context_, voice, ClampGain(gain));
 }
 
 bool WebAudio::IsVoicePlaying(int voice) const {
-    return context_ && voice >= 0 && halfway_audio_playing(context_, voice) != 0;
+    if (!context_ || voice < 0) return false;
+    for (const WaitingVoice& w : waiting_) {
+        if (w.voice == voice) return true;
+    }
+    return halfway_audio_playing(context_, voice) != 0;
 }
 
 }  // namespace engine

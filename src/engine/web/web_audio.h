@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_output.h"
 
@@ -10,8 +12,15 @@ namespace engine {
 
 // Sound output through the browser's WebAudio: one AudioContext; each clip is
 // copied once into an AudioBuffer, each voice is a buffer source feeding its
-// own gain node. The JS nodes of a voice are let go when it ends. A clip not
-// rendered yet is rendered when it first plays: this build has no threads.
+// own gain node. The JS nodes of a voice are let go when it ends.
+//
+// A clip not rendered yet is rendered when it first plays, here and now, but
+// for a looping one (the music: long, seconds of work on a phone): its voice
+// waits, the clip is handed to the background renderer (a Web Worker, see
+// WebClipWorker), and Pump() starts the voice once the samples are in. Where
+// no one renders it elsewhere, Pump() renders it when told it may. Such a
+// clip's buffer is filled two seconds of sound a frame: the music's 24 s at once
+// would hold up a frame for tens of milliseconds.
 //
 // Browsers keep audio suspended until the player touches the page. Until
 // Resume() nothing is heard: a looping voice (the music) waits and starts from
@@ -29,7 +38,15 @@ public:
     int StartVoice(const std::shared_ptr<const AudioClip>& clip, float gain, bool loop) override;
     void StopVoice(int voice) override;
     void SetVoiceGain(int voice, float gain) override;
+    // A voice waiting for its samples counts as playing.
     bool IsVoicePlaying(int voice) const override;
+
+    // Starts the waiting voices whose samples are in; call every frame. A
+    // clip no one is making elsewhere is rendered here when
+    // `mayRenderHere`, which may take long.
+    void Pump(bool mayRenderHere);
+    // How many voices wait for their samples.
+    int WaitingVoiceCount() const { return static_cast<int>(waiting_.size()); }
 
     // Browsers keep audio suspended until a user gesture: call from the gesture's handler
     // (every gesture's, if need be: it is cheap once running).
@@ -41,8 +58,10 @@ public:
     int UploadedClipCount() const { return static_cast<int>(uploaded_.size()); }
 
 private:
-    // Makes sure the clip has a buffer; false when it cannot have one.
-    bool Upload(const std::shared_ptr<const AudioClip>& clip);
+    enum class Upload { Done, Partly, Refused };
+    // Makes sure the clip has a buffer, filling at most `frames` more of it;
+    // Refused when it cannot have one.
+    Upload UploadClip(const std::shared_ptr<const AudioClip>& clip, std::size_t frames = SIZE_MAX);
     // Lets go of the buffers of clips nobody holds any more.
     void ReleaseExpiredClips();
 
@@ -50,9 +69,16 @@ private:
     int nextVoice_ = 0;
     struct Uploaded {
         std::weak_ptr<const AudioClip> clip;
-        bool playable = false;  // false: the browser would not hold it, and that was logged
+        bool playable = false;   // false: the browser would not hold it, and that was logged
+        std::size_t filled = 0;  // frames copied so far
     };
     std::map<std::uint64_t, Uploaded> uploaded_;  // by clip id
+    struct WaitingVoice {
+        int voice;
+        std::shared_ptr<const AudioClip> clip;
+        float gain;
+    };
+    std::vector<WaitingVoice> waiting_;  // all looping
 };
 
 }  // namespace engine

@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text_label.h"
 #include "engine/web/web_audio.h"
-#include "engine/web/web_storage.h"
 #include "engine/web/web_canvas.h"
+#include "engine/web/web_clip_worker.h"
 #include "engine/web/web_input.h"
 #include "engine/web/web_painter.h"
 #include "engine/web/web_platform.h"
+#include "engine/web/web_storage.h"
 #include "engine/web/web_text_layouter.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ namespace {
 
 constexpr double kFirstFrame = 1.0 / 60.0;
 constexpr std::size_t kTimedFrames = 600;  // ten seconds at 60 Hz
+// A clip that must render on the main thread waits until the screen has been
+// shown whole for this many frames: the player sees the game, not a blank page.
+constexpr int kSettledFramesBeforeLongWork = 2;
 
 }  // namespace
 
@@ -34,12 +39,18 @@ struct WebBackend::Impl {
     std::shared_ptr<const TextLayouter> layouter;
     std::unique_ptr<WebPainter> painter;
     std::unique_ptr<WebInput> input;
+    std::unique_ptr<WebClipWorker> clipWorker;
     std::unique_ptr<WebAudio> audio;
     DrawList list;
     std::uint64_t flushedWrites = 0;
     double lastTime = 0.0;
     int frames = 0;
-    std::vector<double> workTimes;  // a ring of kTimedFrames
+    int settledFrames = 0;  // painted with every image in
+    struct TimedFrame {
+        int frame;
+        double ms;
+    };
+    std::vector<TimedFrame> workTimes;  // a ring of kTimedFrames
     bool running = false;
 
     ~Impl() {
@@ -48,6 +59,8 @@ struct WebBackend::Impl {
         Keep();
         input.reset();
         audio.reset();
+        AudioClip::SetBackgroundRenderer(nullptr);
+        clipWorker.reset();
         painter.reset();
         TextLayouter::SetDefault(nullptr);
     }
@@ -73,18 +86,21 @@ struct WebBackend::Impl {
 
     void Frame(float dt) {
         const double start = emscripten_performance_now();
+        if (clipWorker) clipWorker->Pump();
+        audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
         PrepareScreen(*scene, CanvasSize());
         scene->Frame(dt);
         BuildDrawList(*scene, list);
         painter->Paint(list);
+        if (WebPainter::ImagesPending() == 0) ++settledFrames;
         FlushIfWritten();
-        ++frames;
-        const double spent = emscripten_performance_now() - start;
+        const TimedFrame timed{frames, emscripten_performance_now() - start};
         if (workTimes.size() < kTimedFrames)
-            workTimes.push_back(spent);
+            workTimes.push_back(timed);
         else
-            workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = spent;
+            workTimes[static_cast<std::size_t>(frames) % kTimedFrames] = timed;
+        ++frames;
     }
 };
 
@@ -112,6 +128,10 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
     impl->layouter = std::make_shared<WebTextLayouter>();
     TextLayouter::SetDefault(impl->layouter);
     impl->painter = std::make_unique<WebPainter>(options.assets);
+    if (options.clipWorker) {
+        impl->clipWorker = std::make_unique<WebClipWorker>(*options.clipWorker);
+        AudioClip::SetBackgroundRenderer(impl->clipWorker.get());
+    }
     impl->audio = std::make_unique<WebAudio>();
     impl->scene->SetAudio(impl->audio.get());
     WebAudio* audio = impl->audio.get();
@@ -133,6 +153,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
 Scene& WebBackend::GetScene() { return *impl_->scene; }
 PrefsStore& WebBackend::Prefs() { return impl_->prefs; }
 WebAudio& WebBackend::Audio() { return *impl_->audio; }
+const WebClipWorker* WebBackend::ClipWorker() const { return impl_->clipWorker.get(); }
 
 void WebBackend::ResumeAudio() { impl_->audio->Resume(); }
 
@@ -155,8 +176,11 @@ void WebBackend::Frame(float dt) { impl_->Frame(dt); }
 
 int WebBackend::FramesRun() const { return impl_->frames; }
 
-FrameTimes WebBackend::RecentFrameTimes() const {
-    std::vector<double> times = impl_->workTimes;
+FrameTimes WebBackend::RecentFrameTimes(int since) const {
+    std::vector<double> times;
+    for (const Impl::TimedFrame& timed : impl_->workTimes) {
+        if (timed.frame >= since) times.push_back(timed.ms);
+    }
     FrameTimes out;
     out.frames = times.size();
     if (times.empty()) return out;

@@ -12,11 +12,15 @@
 namespace engine {
 
 class WebAudio;
+class WebClipWorker;
 
 struct WebOptions {
     std::string canvas = "#canvas";  // CSS selector of the canvas drawn on
     std::string assets = "/assets";
     std::optional<std::string> prefsFolder;  // none: kept in memory
+    // The script of the Web Worker that renders long clips (WebClipWorker),
+    // relative to the page; none: they render on the main thread.
+    std::optional<std::string> clipWorker;
 };
 
 // How long the game's own work took in recent frames (events, the scene,
@@ -43,6 +47,8 @@ public:
     Scene& GetScene();
     PrefsStore& Prefs();
     WebAudio& Audio();
+    // Null when the options named none.
+    const WebClipWorker* ClipWorker() const;
 
     // Lets sound start: call from within a key, tap or click handler.
     void ResumeAudio();
@@ -52,7 +58,8 @@ public:
     void Frame(float dt);
 
     int FramesRun() const;
-    FrameTimes RecentFrameTimes() const;
+    // Over the recent frames from the `since`th on (the first frame run is 0).
+    FrameTimes RecentFrameTimes(int since = 0) const;
     const DrawList& LastDrawList() const;
 
 private:

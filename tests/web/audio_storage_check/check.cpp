@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/atomic_file.h"
 #include "engine/web/web_audio.h"
+#include "engine/web/web_clip_worker.h"
 #include "engine/web/web_storage.h"
 
 namespace {
@@ -21,7 +22,13 @@ constexpr char kFolder[] = "/persist/saves/";
 std::string SlotFile(int slot) { return "/persist/saves/slot" + std::to_string(slot) + ".txt"; }
 
 std::unique_ptr<engine::WebAudio> g_audio;
+std::unique_ptr<engine::WebClipWorker> g_worker;
 std::vector<std::shared_ptr<const engine::AudioClip>> g_clips;
+
+std::int16_t Tone(std::size_t i, int channels) {
+    const double t = static_cast<double>(i / static_cast<std::size_t>(channels)) / engine::AudioClip::kSampleRate;
+    return static_cast<std::int16_t>(2000.0 * std::sin(2.0 * M_PI * 440.0 * t));
+}
 
 }  // namespace
 
@@ -36,14 +43,41 @@ EMSCRIPTEN_KEEPALIVE int check_audio_open() {
 EMSCRIPTEN_KEEPALIVE int check_make_clip(int milliseconds, int channels) {
     const auto frames = static_cast<std::size_t>(milliseconds) * engine::AudioClip::kSampleRate / 1000;
     std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = static_cast<double>(i / static_cast<std::size_t>(channels)) / engine::AudioClip::kSampleRate;
-        samples[i] = static_cast<std::int16_t>(2000.0 * std::sin(2.0 * M_PI * 440.0 * t));
-    }
-    g_clips.push_back(std::make_shared<engine::AudioClip>("tone" + std::to_string(g_clips.size()), channels,
-                                                          std::move(samples)));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Tone(i, channels);
+    g_clips.push_back(
+        std::make_shared<engine::AudioClip>("tone" + std::to_string(g_clips.size()), channels, std::move(samples)));
     return static_cast<int>(g_clips.size()) - 1;
 }
+
+// The same tone from a recipe, rendered when first needed. Its name tells
+// fake_worker.js what to do with it: "long" clips it makes, "odd" ones it
+// does not know, on "crash" it fails.
+EMSCRIPTEN_KEEPALIVE int check_make_recipe_clip(int milliseconds, int channels, int kind) {
+    const auto frames = static_cast<std::size_t>(milliseconds) * engine::AudioClip::kSampleRate / 1000;
+    const char* kinds[] = {"long", "odd", "crash"};
+    const std::string name = fmt::format("{0}:{1}:{2}:{3}", kinds[kind], frames, channels, g_clips.size());
+    g_clips.push_back(std::make_shared<engine::AudioClip>(name, channels, frames, [frames, channels] {
+        std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Tone(i, channels);
+        return samples;
+    }));
+    return static_cast<int>(g_clips.size()) - 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int check_rendered(int clip) { return g_clips.at(static_cast<std::size_t>(clip))->Rendered(); }
+EMSCRIPTEN_KEEPALIVE void check_pump(int mayRenderHere) { g_audio->Pump(mayRenderHere != 0); }
+EMSCRIPTEN_KEEPALIVE int check_waiting() { return g_audio->WaitingVoiceCount(); }
+
+// The clip worker on fake_worker.js, as the background renderer.
+EMSCRIPTEN_KEEPALIVE int check_worker_open() {
+    g_worker = std::make_unique<engine::WebClipWorker>("fake_worker.js");
+    engine::AudioClip::SetBackgroundRenderer(g_worker.get());
+    return g_worker->Running() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void check_worker_pump() { g_worker->Pump(); }
+EMSCRIPTEN_KEEPALIVE int check_worker_running() { return g_worker->Running() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int check_worker_finished() { return g_worker->Finished(); }
 
 EMSCRIPTEN_KEEPALIVE void check_drop_clip(int clip) { g_clips.at(static_cast<std::size_t>(clip)).reset(); }
 

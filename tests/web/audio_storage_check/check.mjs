@@ -123,6 +123,81 @@ test('audio: without WebAudio every call is harmless and it says so once', () =>
   assert.equal(await logCount(page, 'No WebAudio in this browser'), 1);
 }));
 
+// The JS voices the page plays, by id.
+const voiceOf = (page, voice) => page.evaluate((v) => {
+  const found = Module.halfwayAudio[1].voices.get(v);
+  return found ? { loop: found.source.loop, gain: found.gain.gain.value, frames: found.source.buffer.length } : null;
+}, voice);
+
+// Every `step`th sample of a voice's buffer, left channel, as the 16-bit values they came from.
+const bufferSamples = (page, voice, step) => page.evaluate(([v, s]) => {
+  const data = Module.halfwayAudio[1].voices.get(v).source.buffer.getChannelData(0);
+  const out = [];
+  for (let i = 0; i < data.length; i += s) out.push(Math.round(data[i] * 32768));
+  return out;
+}, [voice, step]);
+
+test('audio: a looping clip still to be made waits, is made when allowed and fills its buffer two seconds a pump', () => withPage({}, async (page) => {
+  await page.evaluate(() => Module._check_audio_open());
+  await page.click('#tap');
+  const [music, other, effect] = await page.evaluate(() =>
+    [Module._check_make_recipe_clip(5000, 2, 0), Module._check_make_recipe_clip(1500, 1, 0), Module._check_make_recipe_clip(100, 1, 0)]);
+  const voice = await page.evaluate((m) => Module._check_start(m, 1, 1), music);
+  assert.equal(await playing(page, voice), true, 'a waiting voice counts as playing');
+  assert.equal(await voiceOf(page, voice), null);
+  await page.evaluate((v) => { Module._check_set_gain(v, 0.3); Module._check_pump(0); }, voice);
+  assert.deepEqual(await page.evaluate((m) => [Module._check_waiting(), Module._check_rendered(m)], music), [1, 0],
+    'not made here until allowed');
+
+  // Stopped while it waits: it never starts.
+  const stopped = await page.evaluate((o) => { const v = Module._check_start(o, 1, 1); Module._check_stop(v); return v; }, other);
+  assert.equal(await playing(page, stopped), false);
+
+  // 5 s of sound: three pumps, the voice starting with the last.
+  const waiting = [];
+  for (let pump = 0; pump < 3; pump++) waiting.push(await page.evaluate(() => { Module._check_pump(1); return Module._check_waiting(); }));
+  assert.deepEqual(waiting, [1, 1, 0]);
+  assert.deepEqual(await voiceOf(page, voice), { loop: true, gain: Math.fround(0.3), frames: 240000 });
+  const heard = await bufferSamples(page, voice, 997);
+  const tone = heard.map((_, k) => Math.trunc(2000 * Math.sin(2 * Math.PI * 440 * (k * 997) / 48000)));
+  assert.ok(heard.every((x, k) => Math.abs(x - tone[k]) <= 1), 'the buffer holds the clip, end to end');
+  assert.equal(await voiceOf(page, stopped), null);
+
+  // A one-shot is made at once, as it always was.
+  const shot = await page.evaluate((e) => Module._check_start(e, 1, 0), effect);
+  assert.equal(await page.evaluate((e) => Module._check_rendered(e), effect), 1);
+  assert.equal((await voiceOf(page, shot)).loop, false);
+  assert.deepEqual(page.warnings, []);
+}));
+
+test('audio: the clip worker\'s samples are what plays; a clip it does not know, or a worker that fails, is made here', () => withPage({}, async (page) => {
+  await page.evaluate(() => Module._check_audio_open());
+  await page.click('#tap');
+  assert.equal(await page.evaluate(() => Module._check_worker_open()), 1);
+  // 3 s of stereo: more samples than the worker's answer is taken in at a time.
+  const [known, unknown] = await page.evaluate(() => [Module._check_make_recipe_clip(3000, 2, 0), Module._check_make_recipe_clip(500, 1, 1)]);
+  const [fromWorker, madeHere] = await page.evaluate(([k, u]) => [Module._check_start(k, 1, 1), Module._check_start(u, 1, 1)], [known, unknown]);
+  // Never allowed to make them here: only the worker's samples can start the first.
+  await until(page, (v) => { Module._check_worker_pump(); Module._check_pump(0); return Module.halfwayAudio[1].voices.has(v); }, fromWorker);
+  assert.equal(await page.evaluate(() => Module._check_worker_finished()), 1);
+  const heard = await bufferSamples(page, fromWorker, 1009);
+  assert.deepEqual(heard, heard.map((_, k) => ((k * 1009 * 2 * 37) % 20000) - 10000));
+  assert.equal(await page.evaluate((u) => Module._check_rendered(u), unknown), 0, 'the unknown one still waits to be made here');
+  await page.evaluate(() => Module._check_pump(1));
+  assert.notEqual(await voiceOf(page, madeHere), null);
+  assert.equal(await logCount(page, 'Long sounds are made'), 0, 'an unknown clip does not stop the worker');
+
+  const crash = await page.evaluate(() => Module._check_make_recipe_clip(500, 1, 2));
+  const afterCrash = await page.evaluate((c) => Module._check_start(c, 1, 1), crash);
+  await until(page, () => { Module._check_worker_pump(); return Module._check_worker_running() === 0; });
+  assert.equal(await logCount(page, 'Long sounds are made on the page\'s main thread: the sound worker stopped.'), 1);
+  await page.evaluate(() => Module._check_pump(1));
+  assert.notEqual(await voiceOf(page, afterCrash), null, 'its clip is made here instead');
+  const later = await page.evaluate(() => { const c = Module._check_make_recipe_clip(500, 1, 0); Module._check_start(c, 1, 1); Module._check_pump(1); return c; });
+  assert.equal(await page.evaluate((c) => Module._check_rendered(c), later), 1, 'a stopped worker takes no more clips');
+  assert.equal(await logCount(page, 'Long sounds are made'), 1);
+}));
+
 async function mount(page) {
   await page.evaluate(() => Module._check_mount());
   await until(page, () => Module.storageReady === 1);
