@@ -25,13 +25,9 @@ using halfway::sim::HintSearch;
 
 namespace {
 
-const std::string kFixtures = HALFWAY_SOURCE_DIR "/tests/fixtures/levels/solver/";
+const std::string& kFixtures = test::kSolverFixtures;
 
-halfway::LevelData Load(const std::string& path) {
-    auto loaded = halfway::LoadLevelFile(path);
-    EXPECT_TRUE(loaded) << loaded.error;
-    return loaded ? *loaded.level : halfway::LevelData{};
-}
+halfway::LevelData Load(const std::string& path) { return test::LoadLevel(path); }
 
 halfway::BoardRecord Latest(halfway::sim::Session& session) {
     return session.GetLevel().Owner().GetComponent<halfway::StepStack>()->LatestBoard();

@@ -12,11 +12,21 @@
 #include "engine/scene/scene_object.h"
 #include "hands/hand_movement.h"
 #include "scene/level_data.h"
+#include "scene/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 #include "sim/solver.h"
 
 namespace test {
+
+inline const std::string kSolverFixtures = HALFWAY_SOURCE_DIR "/tests/fixtures/levels/solver/";
+
+// A fixture level, or an empty one with the test failed.
+inline halfway::LevelData LoadLevel(const std::string& path) {
+    auto loaded = halfway::LoadLevelFile(path);
+    EXPECT_TRUE(loaded) << loaded.error;
+    return loaded ? *loaded.level : halfway::LevelData{};
+}
 
 // The whole board as the rules read it: every tile and turn of the three
 // layers, both hands and the buttons' pressed flags.

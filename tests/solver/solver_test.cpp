@@ -19,13 +19,9 @@ using halfway::sim::SolveResult;
 
 namespace {
 
-const std::string kFixtures = HALFWAY_SOURCE_DIR "/tests/fixtures/levels/solver/";
+const std::string& kFixtures = test::kSolverFixtures;
 
-halfway::LevelData Load(const std::string& path) {
-    auto loaded = halfway::LoadLevelFile(path);
-    EXPECT_TRUE(loaded) << loaded.error;
-    return loaded ? *loaded.level : halfway::LevelData{};
-}
+halfway::LevelData Load(const std::string& path) { return test::LoadLevel(path); }
 
 // A one-row corridor: the hands face each other with `gap` empty cells
 // between their first cells, and `length` cells of arm each.
