@@ -3,7 +3,10 @@
 // heap allocations a frame makes, through counting global operator new.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -138,19 +141,37 @@ void BM_GameFrameSoftwarePaint(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSoftwarePaint)->Unit(benchmark::kMillisecond);
 
-// Update, list and paint together, as a frame of play is.
+// Update, list and paint together, as a frame of play is. Beside it, in the
+// same iterations, the least a software frame could cost: every pixel of the
+// canvas written once. Their ratio holds still when the machine does not.
 void BM_GameFrameWhole(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     GamePlaying p;
     p.Update();
     p.Build();
     p.Paint();
+    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(kWidth) * kHeight);
+    double frameMs = 0;
+    double fillMs = 0;
     AllocationCounter count;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         p.Update();
         p.Build();
         p.Paint();
+        const auto t1 = Clock::now();
+        std::fill(canvas.begin(), canvas.end(), 0xFF336699u);
+        benchmark::DoNotOptimize(canvas.data());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        frameMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        fillMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
     count.Report(state);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["canvas_fill_ms"] = fillMs / n;
+    state.counters["frame_per_fill"] = frameMs / fillMs;
 }
 BENCHMARK(BM_GameFrameWhole)->Unit(benchmark::kMillisecond);
 
