@@ -23,6 +23,22 @@ inline std::string LevelText(const std::string& keys, const std::string& rows, c
     return "name: " + name + "\n" + keys + "map:\n" + rows;
 }
 
+// An open 7x7 room with the left hand's base in the middle, starting out
+// `leftStart` with arms of `leftLength`; the right hand is tucked in a
+// corner out of the way.
+inline std::string OpenRoom(const std::string& leftStart, int leftLength) {
+    return LevelText("left: " + leftStart + " " + std::to_string(leftLength) + "\nright: up 1\n",
+                     "#########\n"
+                     "#.......#\n"
+                     "#.......#\n"
+                     "#.......#\n"
+                     "#...L...#\n"
+                     "#.......#\n"
+                     "#.......#\n"
+                     "#R......#\n"
+                     "#########\n");
+}
+
 // A level running in a sim session, built from level text, with helpers to
 // drive it by script and read the board back.
 class SimLevel {

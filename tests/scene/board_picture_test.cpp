@@ -30,20 +30,7 @@ const std::string kAssets = std::string(HALFWAY_SOURCE_DIR) + "/assets";
 
 float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
-// An open 7x7 room with the left hand's base in the middle; the right hand is
-// tucked in a corner out of the way.
-std::string Room(const std::string& leftStart) {
-    return test::LevelText("left: " + leftStart + " 4\nright: up 1\n",
-                           "#########\n"
-                           "#.......#\n"
-                           "#.......#\n"
-                           "#.......#\n"
-                           "#...L...#\n"
-                           "#.......#\n"
-                           "#.......#\n"
-                           "#R......#\n"
-                           "#########\n");
-}
+std::string Room(const std::string& leftStart) { return test::OpenRoom(leftStart, 4); }
 
 halfway::sim::SessionOptions Pictured() {
     halfway::sim::SessionOptions options;

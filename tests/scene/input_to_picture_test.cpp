@@ -24,18 +24,7 @@ namespace {
 using engine::CellPos;
 using engine::Vec2;
 
-std::string Room() {
-    return test::LevelText("left: right 1\nright: up 1\n",
-                           "#########\n"
-                           "#.......#\n"
-                           "#.......#\n"
-                           "#.......#\n"
-                           "#...L...#\n"
-                           "#.......#\n"
-                           "#.......#\n"
-                           "#R......#\n"
-                           "#########\n");
-}
+std::string Room() { return test::OpenRoom("right", 1); }
 
 // How many "tiles/hand" images the list draws over the centre of a cell.
 int HandsDrawnAt(const engine::DrawList& list, const engine::Camera& camera, CellPos cell) {
