@@ -253,6 +253,11 @@ bool PrefsStore::TakeOver() {
     return true;
 }
 
+void PrefsStore::RequestTakeOver() {
+    if (take_over_) take_over_();
+    else TakeOver();
+}
+
 void PrefsStore::Load() {
     std::error_code ec;
     if (access_ == Access::Writer) {

@@ -105,6 +105,11 @@ public:
     // Counts the times TakeOver replaced the contents, so the game can tell
     // that what it read earlier is stale.
     std::uint64_t Generation() const { return generation_; }
+    // The player asks to play on here ("play here"). A backend whose writer
+    // lock is not the folder's (a browser's) takes it in its own way and
+    // then calls TakeOver; elsewhere TakeOver runs at once.
+    void RequestTakeOver();
+    void SetTakeOverHandler(std::function<void()> handler) { take_over_ = std::move(handler); }
 
     // Lets tests fail or crash a save at a chosen stage.
     void SetWriteHookForTesting(AtomicWriteHook hook) { write_hook_ = std::move(hook); }
@@ -122,6 +127,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::filesystem::path file_;
     AtomicWriteHook write_hook_;
+    std::function<void()> take_over_;
     StoreLock lock_;
     Access access_ = Access::Writer;
     bool dirty_ = false;
