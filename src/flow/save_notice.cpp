@@ -30,11 +30,11 @@ void SaveNotice::Update() {
 
 void SaveNotice::Refresh() {
     const Access access = GetScene().Prefs().GetAccess();
-    if (access == Access::OtherWriter && announced_ != static_cast<int>(Access::OtherWriter)) {
+    if (access == Access::OtherWriter && announced != static_cast<int>(Access::OtherWriter)) {
         engine::Log::Error("{0}", kOtherCopyText);
     }
     // The folder's own line was written when the store was opened.
-    announced_ = static_cast<int>(access);
+    announced = static_cast<int>(access);
     const bool saving = access == Access::Writer;
     if (engine::SceneObject* p = panel.Get()) p->SetActive(!saving);
     const char* said = access == Access::ReadOnlyFolder ? kReadOnlyText : kOtherCopyText;

@@ -31,6 +31,11 @@ public:
 
     void PlayHere();
 
+    // What the log last said (a PrefsStore::Access), class-wide: a scene
+    // reload does not say it again; losing the save again after taking it
+    // back does.
+    static inline int announced = 0;
+
 protected:
     void Start() override;
     void Update() override;
@@ -39,9 +44,6 @@ private:
     void Refresh();
 
     std::uint64_t generation_ = 0;
-    // What the log last said, class-wide: a scene reload does not say it
-    // again; losing the save again after taking it back does.
-    static inline int announced_ = 0;
 };
 
 }  // namespace halfway
