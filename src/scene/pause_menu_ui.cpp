@@ -295,11 +295,11 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     // Across the top, over everything, while progress made here is not saved.
     engine::RectTransform& noticeHost = ui::MakeRect(scene, canvas, "SaveNoticeHost", ui::kStretch, {}, {});
     SaveNotice& notice = noticeHost.Owner().AddComponent<SaveNotice>();
-    engine::RectTransform& noticePanel = ui::MakeRect(scene, noticeHost.Owner(), "SaveNotice", ui::kTopCenter,
-                                                      {0, -8}, {860, 104});
+    engine::RectTransform& noticePanel =
+        ui::MakeRect(scene, noticeHost.Owner(), "SaveNotice", ui::kTopCenter, {0, -8}, {860, 104});
     ui::AddImage(noticePanel, "ui/panel", colors::Hex(0x2B2D42, 0.94f));
-    engine::RectTransform& noticeText = ui::MakeRect(scene, noticePanel.Owner(), "Text", ui::kTopCenter, {0, -8},
-                                                     {840, 40});
+    engine::RectTransform& noticeText =
+        ui::MakeRect(scene, noticePanel.Owner(), "Text", ui::kTopCenter, {0, -8}, {840, 40});
     notice.text = &ui::AddText(noticeText, "", 20.0f, colors::kText);
     Button& playHere = ui::MakeButton(scene, noticePanel.Owner(), "PlayHere", "play here", {0, -24}, {200, 44},
                                       On(notice, &SaveNotice::PlayHere));
