@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/version.h"
 #include "engine/sdl/sdl_backend.h"
+#include "flow/save_load_data.h"
 #include "scene/game_scene.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
@@ -56,11 +57,10 @@ struct Run {
     }
 };
 
-// Speedrun mode is on while the store holds "spdrn".
+// Speedrun mode is on while the store holds "spdrn"; the normal progress
+// waits aside meanwhile.
 void ApplySpeedrunSwitch(const PlayOptions& options, engine::PrefsStore& prefs) {
-    if (options.speedrun == "on") prefs.SetInt("spdrn", 1);
-    if (options.speedrun == "off") prefs.DeleteKey("spdrn");
-    if (!options.speedrun.empty()) prefs.Save();
+    if (!options.speedrun.empty()) SaveLoadData::SwitchSpeedrun(prefs, options.speedrun == "on");
 }
 
 int RunHeadless(const CommonOptions& common, const PlayOptions& options, Run& run) {

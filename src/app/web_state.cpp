@@ -4,7 +4,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
+#include "flow/save_notice.h"
 #include "hands/hand_movement.h"
 #include "sim/game_dump.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Where an object of the canvas is, in the page's CSS pixels, and whether it shows.
 Json StickJson(const Ref<engine::SceneObject>& stick, float cssPerPixel, float canvasHeight) {
     const engine::SceneObject* object = stick.Get();
     const engine::RectTransform* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
@@ -49,6 +52,14 @@ nlohmann::json WebStateJson(const engine::Scene& scene, float cssPerPixel, float
     if (!flows.empty()) {
         state["sticks"] = Json{{"left", StickJson(flows.front()->LeftMove, cssPerPixel, canvasHeight)},
                                {"right", StickJson(flows.front()->RightMove, cssPerPixel, canvasHeight)}};
+    }
+    // The notice shown while this tab's progress is not saved, and its "play here".
+    for (const SaveNotice* notice : scene.FindComponents<SaveNotice>()) {
+        const engine::SceneObject* panel = notice->panel.Get();
+        const engine::TextLabel* text = notice->text.Get();
+        state["saveNotice"] = Json{{"shown", panel != nullptr && panel->ActiveInHierarchy()},
+                                   {"text", text ? text->text : ""},
+                                   {"playHere", StickJson(notice->playHere, cssPerPixel, canvasHeight)}};
     }
     for (const Level* level : scene.FindComponents<Level>()) {
         if (!level->IsActiveAndEnabled()) continue;

@@ -1,6 +1,7 @@
 #include "audio/sound_volume_manager.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/prefs/prefs_store.h"
@@ -10,13 +11,15 @@ namespace halfway {
 
 void SoundVolumeManager::Start() {
     engine::PrefsStore& prefs = GetScene().Prefs();
-    if (!prefs.HasKey(exposedValueString)) {
+    // A volume of another type or past 0 to 1 is named in the log and counts as none.
+    const std::optional<float> checked = prefs.CheckedFloat(exposedValueString, 0.0f, 1.0f);
+    if (!checked) {
         // First run: the default goes to the store and the mixer; the slider
         // keeps its place in the layout until the player moves it.
         SetVolume(exposedValueString == kEffectsKey ? kEffectsDefault : kOtherDefault);
         return;
     }
-    const float stored = prefs.GetFloat(exposedValueString);
+    const float stored = *checked;
     if (slider) slider(stored);
     if (sliderWebGL) sliderWebGL(stored);
 }

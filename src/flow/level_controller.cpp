@@ -112,7 +112,7 @@ void LevelController::OnDestroy() {
 
 void LevelController::SetStartLevel() {
     if (SpeedrunMode()) SaveLoadData::ClearSave();
-    SaveLoadData::LoadState();
+    SaveLoadData::LoadState(static_cast<int>(levelCheckboxes.size()));
     if (currentLevel + 1 > static_cast<int>(levelCheckboxes.size())) {
         currentLevel = 0;
         SaveLoadData::ClearSave();
@@ -163,6 +163,7 @@ void LevelController::AcceptPressed(const engine::InputCallbackContext&) {
 
 void LevelController::StartLevel() {
     levelFullyLoaded = false;
+    SaveLoadData::LevelStarted();
     RaiseIfHeard(AudioManager::Unmute);
     if (currentLevel == 0) {
         TimeKeeper::Instance().ResetTimer();
@@ -282,6 +283,8 @@ void LevelController::SuccessStep() {
     if (SpeedrunMode()) {
         const float total = SpeedRunner::totalRunTime;
         engine::Log::Info("Speedrun Time: {0} : RoundedTo -> {1}", total, static_cast<long long>(std::floor(total)));
+        // The run is over: its time is compared with the best and kept if better.
+        RaiseIfHeard(SpeedRunner::EndTimer);
     }
     if (box) {
         box->AddTick([this] { Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); }); });

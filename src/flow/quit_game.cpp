@@ -20,12 +20,17 @@ constexpr const char* kIdleCaption = "delete save data";
 void QuitGame::QuitTheGameAlready() { GetScene().GetPlatform().Quit(); }
 
 void QuitGame::RestartTheGame() {
+    if (hasSeenConfirmMessage && Time().Now() - armedAt_ >= kConfirmSeconds) ResetConfirmRestartGame();
     if (!hasSeenConfirmMessage) {
         ConfirmRestartGame();
         hasSeenConfirmMessage = true;
+        armedAt_ = Time().Now();
         return;
     }
     GenericPauseMenuController::menuIsOpen = false;
+    // The normal level kept aside in speedrun mode is progress too; the
+    // clear's one write takes both.
+    SaveLoadData::ForgetLevelOutsideSpeedrun();
     SaveLoadData::ClearSave();
     if (SpeedRunner::StopTimer.HasListeners()) SpeedRunner::StopTimer.Raise();
     // The level controller of the new scene reads the cleared save.
@@ -41,6 +46,10 @@ void QuitGame::ConfirmRestartGame() {
         }
     }
     StartRoutine("ResetTimer", ResetTimer());
+}
+
+void QuitGame::OnDisable() {
+    if (hasSeenConfirmMessage) ResetConfirmRestartGame();
 }
 
 void QuitGame::ResetConfirmRestartGame() {

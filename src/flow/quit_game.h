@@ -33,8 +33,15 @@ public:
     void ResetConfirmRestartGame();
     engine::Routine ResetTimer();
 
+protected:
+    // The menu closed: a press made before it no longer counts.
+    void OnDisable() override;
+
 private:
     void SetLabels(const char* caption);
+    // When the button was armed, by the scene's clock: a second press after
+    // kConfirmSeconds arms again, whatever became of the reset routine.
+    double armedAt_ = 0.0;
 };
 
 }  // namespace halfway

@@ -136,7 +136,7 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     runner.thisLevelThisRunTime = &line("LevelTime", 24.0f, colors::kText);
     runner.speedrunInfoText = &line("SpeedrunInfo", 20.0f, colors::kTextDim, 2);  // the notice has two lines
     engine::TextLabel& best = line("NewBestMessage", 20.0f, colors::Hex(0xFFD166));
-    best.text = "New best run saved!";
+    best.text = "new best run saved!";
     runner.sentToLeaderboardMessage = &best;
 }
 

@@ -21,6 +21,8 @@
 #include "flow/level_controller.h"
 #include "flow/hint_giver.h"
 #include "flow/quit_game.h"
+#include "flow/save_load_data.h"
+#include "flow/save_notice.h"
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/keybinding_ui_manager.h"
@@ -51,12 +53,11 @@ std::function<void()> On(T& component, void (T::*method)()) {
 }
 
 // Speedrun mode is on while the store holds "spdrn"; switching it reloads
-// the scene so every part starts in the new mode.
+// the scene so every part starts in the new mode. The normal progress is
+// kept aside meanwhile, so nothing is lost and no second press is asked.
 void SwitchSpeedrun(engine::Scene& scene) {
     engine::PrefsStore& prefs = scene.Prefs();
-    if (prefs.HasKey("spdrn")) prefs.DeleteKey("spdrn");
-    else prefs.SetInt("spdrn", 1);
-    prefs.Save();
+    SaveLoadData::SwitchSpeedrun(prefs, !prefs.HasKey("spdrn"));
     GenericPauseMenuController::menuIsOpen = false;
     scene.RequestReload();
 }
@@ -290,6 +291,21 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     menu.keybindings = &overlay;
     canvas.GetComponent<engine::UiNavigator>()->cancel = On(menu, &PauseMenu::Back);
     root.Owner().SetActive(false);
+
+    // Across the top, over everything, while progress made here is not saved.
+    engine::RectTransform& noticeHost = ui::MakeRect(scene, canvas, "SaveNoticeHost", ui::kStretch, {}, {});
+    SaveNotice& notice = noticeHost.Owner().AddComponent<SaveNotice>();
+    engine::RectTransform& noticePanel =
+        ui::MakeRect(scene, noticeHost.Owner(), "SaveNotice", ui::kTopCenter, {0, -8}, {860, 104});
+    ui::AddImage(noticePanel, "ui/panel", colors::Hex(0x2B2D42, 0.94f));
+    engine::RectTransform& noticeText =
+        ui::MakeRect(scene, noticePanel.Owner(), "Text", ui::kTopCenter, {0, -8}, {840, 40});
+    notice.text = &ui::AddText(noticeText, "", 20.0f, colors::kText);
+    Button& playHere = ui::MakeButton(scene, noticePanel.Owner(), "PlayHere", "play here", {0, -24}, {200, 44},
+                                      On(notice, &SaveNotice::PlayHere));
+    notice.panel = &noticePanel.Owner();
+    notice.playHere = &playHere.Owner();
+    noticePanel.Owner().SetActive(false);
 
     // On-screen buttons for touch players: the menu, and undo and restart
     // (these press the keys the game's own controls read).

@@ -12,6 +12,7 @@
 #include "undo/step_stack.h"
 #include "flow/level_controller.h"
 #include "flow/save_load_data.h"
+#include "flow/save_notice.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/input_method_controller.h"
 #include "speedrun/speed_runner.h"
@@ -38,6 +39,8 @@ void ResetProcessFlags() {
     SpeedRunner::totalRunTime = 0.0f;
     SpeedRunner::speedRunning = false;
     SaveLoadData::currentLevel = 0;
+    SaveLoadData::LevelStarted();
+    SaveNotice::announced = 0;
     TilePool::i = nullptr;
 }
 

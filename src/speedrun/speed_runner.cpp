@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
@@ -18,6 +19,15 @@ namespace {
 constexpr const char* kSpeedrunKey = "spdrn";
 constexpr const char* kBestTimeKey = "best_time";
 constexpr const char* kSpeedrunNotice = "progress not saved \n in speedrun mode";
+// A stored time past this (over eleven days) is no time anyone ran; it reads as no record.
+constexpr float kLongestTime = 1.0e6f;
+// Past this the display would overflow its milliseconds; nothing real gets there.
+constexpr float kLongestShown = 1.0e9f;
+
+// The best time stored under `key`, if it holds a sane one.
+std::optional<float> StoredTime(const engine::PrefsStore& prefs, const std::string& key) {
+    return prefs.CheckedFloat(key, 0.0f, kLongestTime);
+}
 
 void SetText(const Ref<engine::TextLabel>& label, std::string value) {
     if (engine::TextLabel* l = label.Get()) l->text = std::move(value);
@@ -87,7 +97,8 @@ void SpeedRunner::OnResetTimer() {
 void SpeedRunner::OnLevelStart() {
     if (!speedRunning) return;
     currentLevelTime = 0.0f;
-    SetText(thisLevelBestTime, FloatToMinutesSecondsMiliSeconds(GetScene().Prefs().GetFloat(LevelBestKey())));
+    SetText(thisLevelBestTime,
+            FloatToMinutesSecondsMiliSeconds(StoredTime(GetScene().Prefs(), LevelBestKey()).value_or(0.0f)));
     SetText(thisLevelThisRunTimeText, "");
     SetText(thisLevelBestTimeInfoText, fmt::format("level {0} best time", LevelController::currentLevel));
     countUpRunTime = true;
@@ -98,9 +109,10 @@ void SpeedRunner::OnLevelComplete() {
     countUpRunTime = false;
     engine::PrefsStore& prefs = GetScene().Prefs();
     const std::string key = LevelBestKey();
-    // A tie keeps the old record.
-    if (!prefs.HasKey(key) || currentLevelTime < prefs.GetFloat(key)) prefs.SetFloat(key, currentLevelTime);
-    SetText(thisLevelBestTime, FloatToMinutesSecondsMiliSeconds(prefs.GetFloat(key)));
+    // A tie keeps the old record; a stored value that is no time is no record.
+    const std::optional<float> best = StoredTime(prefs, key);
+    if (!best || currentLevelTime < *best) prefs.SetFloat(key, currentLevelTime);
+    SetText(thisLevelBestTime, FloatToMinutesSecondsMiliSeconds(StoredTime(prefs, key).value_or(0.0f)));
 }
 
 void SpeedRunner::OnStopTimer() { countUpRunTime = false; }
@@ -111,22 +123,25 @@ void SpeedRunner::OnPauseToggle(bool setTo) { pauseTimer = setTo; }
 
 void SpeedRunner::OnEndTimer() {
     engine::PrefsStore& prefs = GetScene().Prefs();
-    if (prefs.HasKey(kBestTimeKey) && prefs.GetFloat(kBestTimeKey) <= totalRunTime) return;
+    const std::optional<float> best = StoredTime(prefs, kBestTimeKey);
+    if (best && *best <= totalRunTime) return;
     prefs.SetFloat(kBestTimeKey, totalRunTime);
+    // A finished run's record is worth a write of its own.
+    prefs.Save();
     ShowLeaderboardMessage(true);
 }
 
 std::string SpeedRunner::LevelBestKey() { return fmt::format("lbt_{0}", LevelController::currentLevel); }
 
 std::string SpeedRunner::FloatToMinutesSecondsMiliSeconds(float f) {
-    // A time that is not finite is a bug upstream; show it as no time.
-    if (f == 0.0f || !std::isfinite(f)) return "-";
+    // A time that is not finite, or absurdly long, is a bug upstream; show it as no time.
+    if (f == 0.0f || !std::isfinite(f) || std::fabs(f) > kLongestShown) return "-";
     const std::int64_t ms = WholeMilliseconds(f);
     return fmt::format("{0:02}:{1:02}:{2:02}", ms / 60000 % 60, ms / 1000 % 60, ms % 1000 / 10);
 }
 
 std::string SpeedRunner::FloatToMinutesSeconds(float f) {
-    if (f == 0.0f || !std::isfinite(f)) return "-";
+    if (f == 0.0f || !std::isfinite(f) || std::fabs(f) > kLongestShown) return "-";
     const std::int64_t ms = WholeMilliseconds(f);
     return fmt::format("{0:02}:{1:02}", ms / 60000 % 60, ms / 1000 % 60);
 }

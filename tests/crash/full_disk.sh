@@ -65,7 +65,7 @@ if ! grep -q "will be saved again later" "$log"; then
     cat "$log" >&2
     exit 1
 fi
-if [[ -e $prefs/prefs.json.tmp ]]; then
+if compgen -G "$prefs/prefs.json.tmp-*" >/dev/null; then
     echo "a failed save left its temporary file behind" >&2
     exit 1
 fi

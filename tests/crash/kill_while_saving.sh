@@ -43,7 +43,7 @@ for ((i = 1; i <= kills; i++)); do
     # A save prints seven lines. The kill lands somewhere after the step the
     # last line announced, in one of the first four saves.
     save_then_kill $((RANDOM % 28 + 1))
-    if [[ -e $dir/prefs.json.tmp ]]; then mid_save=$((mid_save + 1)); fi
+    if compgen -G "$dir/prefs.json.tmp-*" >/dev/null; then mid_save=$((mid_save + 1)); fi
 done
 # One more start checks the state the last kill left.
 save_then_kill 1

@@ -106,7 +106,7 @@ int FillCheck(const fs::path& dir) {
         std::fprintf(stderr, "the failed save changed the file\n");
         return 6;
     }
-    if (fs::exists(engine::AtomicTempPath(dir / engine::PrefsStore::kFileName))) {
+    if (!engine::AtomicTempFiles(dir / engine::PrefsStore::kFileName).empty()) {
         std::fprintf(stderr, "the failed save left its temporary file, taking the space\n");
         return 6;
     }

@@ -74,6 +74,9 @@ TEST(SpeedRunnerDisplay, FormsOfATime) {
              Case{1.459f, "00:01:45", "00:01"},
              // Rounding is symmetric about zero and the form carries no sign.
              Case{-75.456f, "01:15:45", "01:15"},
+             // Past any real time the milliseconds would overflow: no time.
+             Case{3e38f, "-", "-"},
+             Case{-3e38f, "-", "-"},
          }) {
         EXPECT_EQ(SpeedRunner::FloatToMinutesSecondsMiliSeconds(c.seconds), c.withHundredths) << c.seconds;
         EXPECT_EQ(SpeedRunner::FloatToMinutesSeconds(c.seconds), c.minutesSeconds) << c.seconds;

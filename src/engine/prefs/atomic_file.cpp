@@ -1,17 +1,29 @@
 #include "engine/prefs/atomic_file.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
 
 std::string ErrorText(int err) { return std::generic_category().message(err); }
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+// A name no other write uses: two copies of the game, or two writes in one,
+// never share a temporary file.
+std::filesystem::path UniqueTempPath(const std::filesystem::path& path) {
+    static std::atomic<unsigned> next{0};
+    std::filesystem::path temp = path;
+    temp += fmt::format("{}{}-{}", kTempMark, ::getpid(), next.fetch_add(1));
+    return temp;
+}
 
 // Closes on every path out, including a simulated crash (a dead process
 // holds no descriptors either).
@@ -49,11 +61,18 @@ bool WriteAll(int fd, std::string_view data) {
 class Writer {
 public:
     Writer(const std::filesystem::path& path, const AtomicWriteHook& hook)
-        : path_(path), temp_(AtomicTempPath(path)), hook_(hook) {}
+        : path_(path), temp_(UniqueTempPath(path)), hook_(hook) {}
 
     std::optional<std::string> Run(std::string_view contents) {
         if (Fault(AtomicWriteStage::CreateTemp)) return Stop("create", temp_);
-        Fd fd(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        // O_EXCL and O_NOFOLLOW: a file or link planted at the name is never written through.
+        constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+        int raw = ::open(temp_.c_str(), kCreate, 0666);
+        for (int tries = 0; raw < 0 && errno == EEXIST && tries < 16; ++tries) {
+            temp_ = UniqueTempPath(path_);
+            raw = ::open(temp_.c_str(), kCreate, 0666);
+        }
+        Fd fd(raw);
         if (fd.get() < 0) return Failed("create", temp_);
         // From here on a failure must not leave the temp file behind.
         temp_exists_ = true;
@@ -110,8 +129,8 @@ private:
         if (temp_exists_) ::unlink(temp_.c_str());
         if (stage_ == AtomicWriteStage::SyncDirectory) {
             // The new contents are in place already; only their durability is in doubt.
-            return fmt::format("Wrote {} but it may not survive a power loss: {} {} failed: {}.", path_.string(),
-                               what, where.string(), ErrorText(err));
+            return fmt::format("Wrote {} but it may not survive a power loss: {} {} failed: {}.", path_.string(), what,
+                               where.string(), ErrorText(err));
         }
         return fmt::format("Could not save {}: {} {}{} failed: {}.", path_.string(), what, where.string(), extra,
                            ErrorText(err));
@@ -133,7 +152,7 @@ private:
     }
 
     const std::filesystem::path& path_;
-    const std::filesystem::path temp_;
+    std::filesystem::path temp_;
     const AtomicWriteHook& hook_;
     AtomicWriteStage stage_ = AtomicWriteStage::CreateTemp;
     bool temp_exists_ = false;
@@ -145,20 +164,33 @@ private:
 
 std::string_view ToString(AtomicWriteStage stage) {
     switch (stage) {
-        case AtomicWriteStage::CreateTemp: return "create temp";
-        case AtomicWriteStage::WriteTemp: return "write temp";
-        case AtomicWriteStage::SyncTemp: return "sync temp";
-        case AtomicWriteStage::CloseTemp: return "close temp";
-        case AtomicWriteStage::Rename: return "rename";
-        case AtomicWriteStage::SyncDirectory: return "sync directory";
+        case AtomicWriteStage::CreateTemp:
+            return "create temp";
+        case AtomicWriteStage::WriteTemp:
+            return "write temp";
+        case AtomicWriteStage::SyncTemp:
+            return "sync temp";
+        case AtomicWriteStage::CloseTemp:
+            return "close temp";
+        case AtomicWriteStage::Rename:
+            return "rename";
+        case AtomicWriteStage::SyncDirectory:
+            return "sync directory";
     }
     return "unknown";
 }
 
-std::filesystem::path AtomicTempPath(const std::filesystem::path& path) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    return temp;
+std::vector<std::filesystem::path> AtomicTempFiles(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = path.filename().string() + std::string(kTempMark);
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // The steps of an atomic write, in the order they happen.
 enum class AtomicWriteStage {
-    CreateTemp,     // open <file>.tmp
+    CreateTemp,     // create a temporary file of a name no one else uses, beside <file>
     WriteTemp,      // write the contents into it
     SyncTemp,       // fsync it, so the rename can never expose a half-written file
     CloseTemp,      // close it (some file systems report write errors only here)
@@ -37,7 +38,8 @@ using AtomicWriteHook = std::function<AtomicWriteFault(AtomicWriteStage)>;
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                                                const AtomicWriteHook& hook = {});
 
-// Where WriteFileAtomically stages its data.
-std::filesystem::path AtomicTempPath(const std::filesystem::path& path);
+// The temporary files that writes of `path` left beside it (a crash leaves
+// one; a write under way has one), oldest name first.
+std::vector<std::filesystem::path> AtomicTempFiles(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/prefs/prefs_store.h"
 
-#include "engine/log/log.h"
-#include "engine/math/float_chars.h"
-
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -12,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 
-#include <unistd.h>
+#include "engine/log/log.h"
+#include "engine/math/float_chars.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,17 @@ struct Decoded {
 };
 
 Decoded Problem(std::string text) { return {std::nullopt, std::move(text)}; }
+
+// Log lines quote what the file holds; a huge file must not make a huge line.
+std::string Bounded(std::string_view text, std::size_t limit = 160) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 character
+    return fmt::format("{}... ({} bytes in all)", text.substr(0, cut), text.size());
+}
+
+// Entries skipped with a line each; past this, one line counts the rest.
+constexpr int kSkipLines = 20;
 
 Decoded DecodeEntry(const json& entry) {
     if (!entry.is_object()) return Problem("it is not an object");
@@ -91,18 +103,49 @@ Decoded DecodeEntry(const json& entry) {
     return {s->get<std::string>(), {}};
 }
 
-// Reads the whole file, or says why it could not.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Reads the whole file, or says why it could not: it must be a regular file
+// (a pipe would hang the start, a device never end) of at most kMaxFileBytes.
 std::optional<std::string> ReadWhole(const fs::path& path, std::string& out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::generic_category().message(errno);
-    char buf[16384];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) out.append(buf, n);
-    const int err = errno;
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::generic_category().message(err);
-    return std::nullopt;
+    // O_NONBLOCK: opening a pipe must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "it could not be read (" + std::generic_category().message(errno) + ")";
+    struct stat st {};
+    std::optional<std::string> why;
+    if (::fstat(fd, &st) != 0) {
+        why = "it could not be read (" + std::generic_category().message(errno) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        why = fmt::format("it is {}, not a settings file", KindOf(st.st_mode));
+    } else if (static_cast<std::uintmax_t>(st.st_size) > PrefsStore::kMaxFileBytes) {
+        why =
+            fmt::format("it is {} bytes, more than a settings file can be ({})", st.st_size, PrefsStore::kMaxFileBytes);
+    } else {
+        // The size may change under us: never read past the limit.
+        char buf[16384];
+        while (true) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = "it could not be read (" + std::generic_category().message(errno) + ")";
+                break;
+            }
+            if (n == 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+            if (out.size() > PrefsStore::kMaxFileBytes) {
+                why = fmt::format("it is more than a settings file can be ({} bytes)", PrefsStore::kMaxFileBytes);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return why;
 }
 
 // Why the file as a whole cannot be used, or nothing if it can.
@@ -113,7 +156,7 @@ std::optional<std::string> CheckShape(const std::string& text, json& doc) {
         std::string what = e.what();
         // Drop nlohmann's "[json.exception.parse_error.101] " tag; players do not need it.
         if (const auto end = what.find("] "); what.starts_with("[") && end != std::string::npos) what.erase(0, end + 2);
-        return "it is not valid JSON (" + what + ")";
+        return "it is not valid JSON (" + Bounded(what) + ")";
     }
     if (!doc.is_object()) return std::string("its top level is not a JSON object");
     const auto format = doc.find("format");
@@ -152,57 +195,118 @@ PrefsStore PrefsStore::Open(fs::path directory) {
     std::error_code ec;
     fs::create_directories(directory, ec);
     if (!ec && !fs::is_directory(directory, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
-    if (!ec && ::access(directory.c_str(), W_OK) != 0) ec = std::error_code(errno, std::generic_category());
     if (ec) {
-        Log::Error("Cannot use the settings folder {0} ({1}); going on with default settings, which will not be "
-                   "saved this session.",
-                   directory.string(), ec.message());
+        Log::Error(
+            "Cannot use the settings folder {0} ({1}); going on with default settings, which will not be "
+            "saved this session.",
+            directory.string(), ec.message());
         return store;
     }
     store.file_ = directory / kFileName;
-    // Only a save that died before its rename leaves this; the real file still
-    // holds the last complete save.
-    fs::remove(AtomicTempPath(store.file_), ec);
+    if (::access(directory.c_str(), W_OK) != 0) {
+        // The saved progress is still there to play from; only keeping new progress is impossible.
+        Log::Error(
+            "The settings folder {0} cannot be written ({1}); the saved settings were read, but progress "
+            "made this session will not be saved.",
+            directory.string(), std::generic_category().message(errno));
+        store.access_ = Access::ReadOnlyFolder;
+        store.Load();
+        return store;
+    }
+    std::string why;
+    switch (store.lock_.Take(directory, why)) {
+        case StoreLock::Result::Held:
+            break;
+        case StoreLock::Result::HeldElsewhere:
+            store.access_ = Access::OtherWriter;
+            break;
+        case StoreLock::Result::Unsupported:
+            Log::Info(
+                "The settings folder {0} cannot be locked ({1}); two copies of the program on it could "
+                "overwrite each other's saves.",
+                directory.string(), why);
+            break;
+    }
     store.Load();
     return store;
 }
 
 PrefsStore PrefsStore::InMemory() { return PrefsStore(); }
 
+void PrefsStore::YieldToOtherWriter() {
+    if (!IsPersistent()) return;
+    access_ = Access::OtherWriter;
+    lock_.Release();
+}
+
+bool PrefsStore::TakeOver() {
+    if (!IsPersistent()) return true;
+    if (access_ == Access::ReadOnlyFolder) return false;
+    std::string why;
+    if (lock_.Take(file_.parent_path(), why) == StoreLock::Result::HeldElsewhere) return false;
+    access_ = Access::Writer;
+    values_.clear();
+    dirty_ = false;
+    reported_.clear();
+    Load();
+    ++generation_;
+    return true;
+}
+
+void PrefsStore::RequestTakeOver() {
+    if (take_over_) take_over_();
+    else TakeOver();
+}
+
 void PrefsStore::Load() {
     std::error_code ec;
+    if (access_ == Access::Writer) {
+        // Only a save that died before its rename leaves these; the real file
+        // still holds the last complete save. A copy that is not the writer
+        // leaves them: they may be the writer's save under way.
+        for (const fs::path& temp : AtomicTempFiles(file_)) fs::remove(temp, ec);
+    }
     const fs::file_status st = fs::symlink_status(file_, ec);
     if (st.type() == fs::file_type::not_found) return;
 
     std::string text;
     json doc;
-    std::optional<std::string> why;
-    if (auto err = ReadWhole(file_, text)) {
-        why = "it could not be read (" + *err + ")";
-    } else {
-        why = CheckShape(text, doc);
-    }
+    std::optional<std::string> why = ReadWhole(file_, text);
+    if (!why) why = CheckShape(text, doc);
     if (why) {
+        if (access_ != Access::Writer) {
+            // The folder is not ours to change.
+            Log::Error("Settings file {0} is unusable: {1}. Going on with default settings.", file_.string(), *why);
+            return;
+        }
         std::string move_error;
         if (const auto dest = MoveAside(file_, move_error)) {
             Log::Error("Settings file {0} is unusable: {1}. Moved it to {2}; going on with default settings.",
                        file_.string(), *why, dest->string());
         } else {
-            Log::Error("Settings file {0} is unusable: {1}. Could not move it aside ({2}), so it is left as it is "
-                       "and nothing will be saved this session; going on with default settings.",
-                       file_.string(), *why, move_error);
+            Log::Error(
+                "Settings file {0} is unusable: {1}. Could not move it aside ({2}), so it is left as it is "
+                "and nothing will be saved this session; going on with default settings.",
+                file_.string(), *why, move_error);
             file_.clear();
         }
         return;
     }
 
+    int skipped = 0;
     for (const auto& [key, entry] : doc["values"].items()) {
         Decoded decoded = DecodeEntry(entry);
         if (!decoded.value) {
-            Log::Error("Settings file {0}: skipping \"{1}\" because {2}.", file_.string(), key, decoded.problem);
+            if (++skipped <= kSkipLines) {
+                Log::Error("Settings file {0}: skipping \"{1}\" because {2}.", file_.string(), Bounded(key, 64),
+                           decoded.problem);
+            }
             continue;
         }
         values_.insert_or_assign(key, std::move(*decoded.value));
+    }
+    if (skipped > kSkipLines) {
+        Log::Error("Settings file {0}: skipped {1} more entries like those.", file_.string(), skipped - kSkipLines);
     }
 }
 
@@ -235,17 +339,48 @@ std::string PrefsStore::GetString(std::string_view key, std::string fallback) co
     return v ? *v : std::move(fallback);
 }
 
+void PrefsStore::ReportBadValue(std::string_view key, std::string_view wanted) const {
+    if (reported_.find(key) != reported_.end()) return;
+    reported_.emplace(key);
+    const auto it = values_.find(key);
+    std::string held = "another type";
+    if (const int* i = std::get_if<int>(&it->second))
+        held = fmt::format("the int {}", *i);
+    else if (const float* f = std::get_if<float>(&it->second))
+        held = fmt::format("the float {}", *f);
+    else
+        held = fmt::format("the string \"{}\"", Bounded(std::get<std::string>(it->second), 40));
+    Log::Error("Setting \"{0}\" holds {1}, not {2}; using the default instead.", Bounded(key, 64), held, wanted);
+}
+
+std::optional<int> PrefsStore::CheckedInt(std::string_view key, int min, int max) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    const int* v = std::get_if<int>(&it->second);
+    if (v != nullptr && *v >= min && *v <= max) return *v;
+    ReportBadValue(key, fmt::format("an int from {} to {}", min, max));
+    return std::nullopt;
+}
+
+std::optional<float> PrefsStore::CheckedFloat(std::string_view key, float min, float max) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    const float* v = std::get_if<float>(&it->second);
+    if (v != nullptr && std::isfinite(*v) && *v >= min && *v <= max) return *v;
+    ReportBadValue(key, fmt::format("a float from {} to {}", min, max));
+    return std::nullopt;
+}
+
 void PrefsStore::Put(std::string_view key, Value value) {
     const auto it = values_.find(key);
     if (it != values_.end()) {
         // Re-setting the same value (a slider left where it was) should not cost a write.
         // Floats compare by bits so that -0 and 0 count as different.
         const Value& old = it->second;
-        const bool same = old.index() == value.index() &&
-                          (std::holds_alternative<float>(value)
-                               ? FloatBits(std::get<float>(old)) ==
-                                     FloatBits(std::get<float>(value))
-                               : old == value);
+        const bool same =
+            old.index() == value.index() &&
+            (std::holds_alternative<float>(value) ? FloatBits(std::get<float>(old)) == FloatBits(std::get<float>(value))
+                                                  : old == value);
         if (same) return;
         it->second = std::move(value);
     } else {
@@ -304,6 +439,9 @@ bool PrefsStore::Save() {
         dirty_ = false;
         return true;
     }
+    // Said once, when the store was opened; the changes stay in memory.
+    if (!Writes()) return false;
+    if (!dirty_) return true;
     // The player may have deleted the folder while the game was running.
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);
@@ -317,7 +455,7 @@ bool PrefsStore::Save() {
 }
 
 void PrefsStore::SaveIfDirty() {
-    if (dirty_) Save();
+    if (dirty_ && Writes()) Save();
 }
 
 }  // namespace engine

@@ -118,7 +118,18 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
         error = "The page has no canvas " + options.canvas + " to draw on, or the browser gives no 2D drawing.";
         return nullptr;
     }
-    if (options.prefsFolder) impl->prefs = PrefsStore::Open(*options.prefsFolder);
+    if (options.prefsFolder) {
+        impl->prefs = PrefsStore::Open(*options.prefsFolder);
+        // A newer tab took the save: this one plays on without writing, until
+        // the player takes it back ("play here"), which reads it afresh.
+        Impl* raw = impl.get();
+        web::OnWriterLockLost([raw] { raw->prefs.YieldToOtherWriter(); });
+        impl->prefs.SetTakeOverHandler([raw] {
+            web::TakeWriterLockBack([raw](bool ok) {
+                if (ok) raw->prefs.TakeOver();
+            });
+        });
+    }
     impl->platform = std::make_unique<WebPlatform>(options.canvas);
     impl->scene = std::make_unique<Scene>();
     impl->scene->SetPlatform(impl->platform.get());

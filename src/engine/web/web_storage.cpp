@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -82,6 +83,38 @@ EM_JS(int, halfway_storage_flush, (), {
     return 1;
 });
 
+// 0 when the browser has no Web Locks; otherwise the request runs and ends
+// in halfway_lock_event(1) once held, and halfway_lock_event(0) if a newer
+// tab steals it later.
+EM_JS(int, halfway_lock_claim, (const char* name), {
+    if (typeof navigator === "undefined" || !navigator.locks || !navigator.locks.request) return 0;
+    var l = Module.halfwayLock = Module.halfwayLock || {held: false};
+    navigator.locks.request(UTF8ToString(name), {steal: true}, function(lock) {
+        l.held = true;
+        _halfway_lock_event(1);
+        // Held for the page's life, until another tab steals it.
+        return new Promise(function(resolve) { l.release = resolve; });
+    }).catch(function(e) {
+        if (!l.held) return;
+        l.held = false;
+        _halfway_lock_event(0);
+    });
+    return 1;
+});
+
+// Reads the mounted folder again from IndexedDB; ends in halfway_storage_reloaded.
+EM_JS(void, halfway_storage_reload, (), {
+    var s = Module.halfwayStorage;
+    FS.syncfs(true, function(err) {
+        if (err) {
+            s.error = s.describe(err);
+        } else {
+            s.synced = s.listing();
+        }
+        _halfway_storage_reloaded(err ? 0 : 1);
+    });
+});
+
 EM_JS(void, halfway_storage_error, (char* out, int size), {
     stringToUTF8(Module.halfwayStorage.error, out, size);
 });
@@ -98,7 +131,25 @@ struct Storage {
     std::function<void()> ready;
     bool flushAgain = false;  // asked for while a write was running
     bool reported = false;
+    bool claiming = false;  // waiting for the writer lock before the first load
+    std::string folder;
 };
+
+// The writer lock across tabs.
+struct WriterLock {
+    std::function<void()> granted;  // waits for the next grant
+    std::function<void()> lost;
+    bool lostUnheard = false;  // lost before anyone listened
+    std::function<void(bool)> reloaded;
+};
+
+WriterLock& Lock() {
+    static WriterLock lock;
+    return lock;
+}
+
+// The lock is per save folder within the page's origin.
+std::string LockName(const std::string& folder) { return "prefs-writer:" + folder; }
 
 Storage& State() {
     static Storage storage;
@@ -132,26 +183,8 @@ void RunSoon(std::function<void()> fn) {
         new std::function<void()>(std::move(fn)), 0);
 }
 
-// IDBFS names entries by path, so "a/b/" and "a/b" must be one folder.
-std::string MountPoint(const std::string& folder) {
-    std::string path = std::filesystem::path(folder).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-}  // namespace
-
-void MountPersistentFolder(const std::string& folder, std::function<void()> ready) {
+void Mount(const std::string& path, std::function<void()> ready) {
     Storage& s = State();
-    if (s.stage != Stage::Unmounted) {
-        Log::Error(
-            "Persistent folder {0} was not mounted: one is mounted already; mount a single folder and keep "
-            "everything the game saves under it.",
-            folder);
-        RunSoon(std::move(ready));
-        return;
-    }
-    const std::string path = MountPoint(folder);
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error) {
@@ -169,6 +202,39 @@ void MountPersistentFolder(const std::string& folder, std::function<void()> read
     }
 }
 
+// IDBFS names entries by path, so "a/b/" and "a/b" must be one folder.
+std::string MountPoint(const std::string& folder) {
+    std::string path = std::filesystem::path(folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+void MountPersistentFolder(const std::string& folder, std::function<void()> ready) {
+    Storage& s = State();
+    if (s.stage != Stage::Unmounted || s.claiming) {
+        Log::Error(
+            "Persistent folder {0} was not mounted: one is mounted already; mount a single folder and keep "
+            "everything the game saves under it.",
+            folder);
+        RunSoon(std::move(ready));
+        return;
+    }
+    const std::string path = MountPoint(folder);
+    s.folder = path;
+    // The newest tab plays with the save: its lock is taken first, so nothing
+    // is read that an older tab could still write over.
+    s.claiming = true;
+    Lock().granted = [path, ready = std::move(ready)]() mutable {
+        State().claiming = false;
+        Mount(path, std::move(ready));
+    };
+    if (halfway_lock_claim(LockName(path).c_str())) return;
+    // No Web Locks in this browser: every tab writes, as before.
+    std::exchange(Lock().granted, nullptr)();
+}
+
 void FlushPersistentFolder() {
     Storage& s = State();
     if (s.stage == Stage::Writing) {
@@ -179,7 +245,47 @@ void FlushPersistentFolder() {
     if (halfway_storage_flush()) s.stage = Stage::Writing;
 }
 
+void OnWriterLockLost(std::function<void()> lost) {
+    WriterLock& lock = Lock();
+    lock.lost = std::move(lost);
+    if (std::exchange(lock.lostUnheard, false) && lock.lost) lock.lost();
+}
+
+void TakeWriterLockBack(std::function<void(bool ok)> done) {
+    Storage& s = State();
+    WriterLock& lock = Lock();
+    if (s.stage == Stage::Unmounted || s.stage == Stage::Broken || lock.reloaded) {
+        RunSoon([done = std::move(done)] { done(false); });
+        return;
+    }
+    lock.reloaded = std::move(done);
+    lock.granted = [] {
+        // Held again: what the other tab saved is in the browser's storage.
+        halfway_storage_reload();
+    };
+    if (!halfway_lock_claim(LockName(s.folder).c_str())) lock.granted();
+}
+
 }  // namespace engine::web
+
+// The writer lock was granted (1) or taken by a newer tab (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void halfway_lock_event(int held) {
+    using namespace engine::web;
+    WriterLock& lock = Lock();
+    if (held) {
+        if (auto granted = std::exchange(lock.granted, nullptr)) granted();
+        return;
+    }
+    if (lock.lost) lock.lost();
+    else lock.lostUnheard = true;
+}
+
+// The folder was read again after taking the lock back.
+extern "C" EMSCRIPTEN_KEEPALIVE void halfway_storage_reloaded(int ok) {
+    using namespace engine::web;
+    if (!ok) Report(JsError());
+    if (auto done = std::exchange(Lock().reloaded, nullptr)) done(ok != 0);
+}
 
 // Called by the JS glue when a load or a write-back ends.
 extern "C" EMSCRIPTEN_KEEPALIVE void halfway_storage_done(int ok) {

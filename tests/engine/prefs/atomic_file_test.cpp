@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 
@@ -42,7 +43,7 @@ TEST_F(AtomicFileTest, CreatesThenReplacesWithExactBytes) {
 
     ASSERT_EQ(WriteFileAtomically(file_, ""), std::nullopt);
     EXPECT_EQ(fs::file_size(file_), 0u);
-    EXPECT_FALSE(fs::exists(AtomicTempPath(file_)));
+    EXPECT_TRUE(AtomicTempFiles(file_).empty());
 }
 
 TEST_F(AtomicFileTest, MissingDirectoryNamesPathAndOsError) {
@@ -62,7 +63,7 @@ TEST_F(AtomicFileTest, FailedRenameRemovesTempAndKeepsTarget) {
     EXPECT_NE(error->find("rename"), std::string::npos) << *error;
     EXPECT_NE(error->find(file_.string()), std::string::npos) << *error;
     EXPECT_TRUE(fs::is_directory(file_ / "inside"));
-    EXPECT_FALSE(fs::exists(AtomicTempPath(file_)));
+    EXPECT_TRUE(AtomicTempFiles(file_).empty());
 }
 
 struct StageCase {
@@ -87,7 +88,7 @@ TEST_F(AtomicFileTest, FailureAtEachStageCleansUpAndReportsOsError) {
         EXPECT_NE(error->find(file_.string()), std::string::npos) << *error;
         EXPECT_NE(error->find("Input/output error"), std::string::npos) << *error;
         EXPECT_EQ(Slurp(file_), c.replaced ? "new" : "old");
-        EXPECT_FALSE(fs::exists(AtomicTempPath(file_)));
+        EXPECT_TRUE(AtomicTempFiles(file_).empty());
     }
 }
 
@@ -97,7 +98,7 @@ TEST_F(AtomicFileTest, CrashAtEachStageNeverTearsTheTarget) {
     for (const StageCase& c : kStages) {
         SCOPED_TRACE(std::string(ToString(c.stage)));
         Spit(file_, old_text);
-        fs::remove(AtomicTempPath(file_));
+        for (const fs::path& t : AtomicTempFiles(file_)) fs::remove(t);
         const auto error = WriteFileAtomically(file_, new_text, [&](AtomicWriteStage s) {
             return s == c.stage ? AtomicWriteFault::Crash : AtomicWriteFault::None;
         });
@@ -105,13 +106,40 @@ TEST_F(AtomicFileTest, CrashAtEachStageNeverTearsTheTarget) {
         EXPECT_EQ(Slurp(file_), c.replaced ? new_text : old_text);
         // A dead process cleans nothing up: the temp file stays once it exists.
         const bool temp_made = c.stage != AtomicWriteStage::CreateTemp && !c.replaced;
-        EXPECT_EQ(fs::exists(AtomicTempPath(file_)), temp_made);
+        EXPECT_EQ(AtomicTempFiles(file_).size(), temp_made ? 1u : 0u);
     }
-    // The next write just overwrites the leftover.
-    Spit(AtomicTempPath(file_), "leftover from a crash");
+    // The next write makes a fresh name and leaves the crash's leftover alone
+    // (whoever opens the store as its writer clears leftovers).
+    const std::vector<fs::path> leftovers = AtomicTempFiles(file_);
     ASSERT_EQ(WriteFileAtomically(file_, "fresh"), std::nullopt);
     EXPECT_EQ(Slurp(file_), "fresh");
-    EXPECT_FALSE(fs::exists(AtomicTempPath(file_)));
+    EXPECT_EQ(AtomicTempFiles(file_), leftovers);
+}
+
+TEST_F(AtomicFileTest, TempNamesAreUniqueAndNeverWrittenThrough) {
+    const fs::path victim = dir_ / "victim";
+    Spit(victim, "untouched");
+    // Learn the name a write uses while it runs.
+    std::string seen;
+    ASSERT_EQ(WriteFileAtomically(file_, "first",
+                                  [&](AtomicWriteStage s) {
+                                      if (s == AtomicWriteStage::WriteTemp)
+                                          seen = AtomicTempFiles(file_).at(0).string();
+                                      return AtomicWriteFault::None;
+                                  }),
+              std::nullopt);
+    EXPECT_TRUE(AtomicTempFiles(file_).empty()) << "each write cleans up its own name";
+    // The names the next writes would take, planted as links to someone else's file.
+    const std::size_t dash = seen.rfind('-');
+    const int counter = std::stoi(seen.substr(dash + 1));
+    for (int n = counter + 1; n <= counter + 8; ++n) {
+        fs::create_symlink(victim, seen.substr(0, dash + 1) + std::to_string(n));
+    }
+    ASSERT_EQ(WriteFileAtomically(file_, "after links"), std::nullopt);
+    EXPECT_EQ(Slurp(file_), "after links");
+    EXPECT_EQ(Slurp(victim), "untouched");
+    EXPECT_FALSE(fs::is_symlink(file_));
+    EXPECT_EQ(AtomicTempFiles(file_).size(), 8u) << "the planted links are left as they were";
 }
 
 }  // namespace

@@ -344,7 +344,7 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAside) {
     EXPECT_TRUE(fs::is_directory(dir_ / "prefs.json.corrupt" / "not-a-file"));
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], "Is a directory")) << errors[0];
+    EXPECT_TRUE(Contains(errors[0], "folder")) << errors[0];
 }
 
 TEST_F(PrefsStoreTest, LaterCorruptionsNeverOverwriteEarlierOnes) {
@@ -374,21 +374,25 @@ TEST_F(PrefsStoreTest, CrashAtAnyStageOfASaveKeepsTheLastSave) {
             store.SetString("name", "before");
             ASSERT_TRUE(store.Save());
         }
-        PrefsStore store = PrefsStore::Open(dir_);
-        store.SetInt("level", 2);
-        store.SetString("name", std::string(5000, 'n'));  // long enough to tear mid-write
-        store.SetWriteHookForTesting(
-            [&](AtomicWriteStage s) { return s == stage ? AtomicWriteFault::Crash : AtomicWriteFault::None; });
-        Log::ClearLines();
-        EXPECT_FALSE(store.Save());
-        EXPECT_EQ(Errors().size(), 1u);
-        EXPECT_TRUE(store.IsDirty());
+        {
+            PrefsStore store = PrefsStore::Open(dir_);
+            store.SetInt("level", 2);
+            store.SetString("name", std::string(5000, 'n'));  // long enough to tear mid-write
+            store.SetWriteHookForTesting(
+                [&](AtomicWriteStage s) { return s == stage ? AtomicWriteFault::Crash : AtomicWriteFault::None; });
+            Log::ClearLines();
+            EXPECT_FALSE(store.Save());
+            EXPECT_EQ(Errors().size(), 1u);
+            EXPECT_TRUE(store.IsDirty());
+            // The process dies here: its lock goes with it, and nothing more is written.
+            store.YieldToOtherWriter();
+        }
 
         // What the next launch sees: the old save whole, or (once renamed) the new one whole.
         Log::ClearLines();
         const PrefsStore after = PrefsStore::Open(dir_);
         EXPECT_TRUE(Log::Lines().empty());
-        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+        EXPECT_TRUE(AtomicTempFiles(file_).empty());
         if (stage == AtomicWriteStage::SyncDirectory) {
             EXPECT_EQ(after.GetInt("level"), 2);
             EXPECT_EQ(after.GetString("name"), std::string(5000, 'n'));
@@ -409,7 +413,7 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsChangesForTheNextTry) {
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Contains(Errors()[0], file_.string())) << Errors()[0];
     EXPECT_TRUE(store.IsDirty());
-    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_TRUE(AtomicTempFiles(file_).empty());
     EXPECT_EQ(store.WriteCount(), 0u);
 
     store.SetWriteHookForTesting({});
@@ -428,10 +432,10 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsChangesForTheNextTry) {
 
 TEST_F(PrefsStoreTest, LeftoverTempFileIsIgnoredAndRemoved) {
     Spit(file_, R"({"format": 1, "values": {"level": {"int": 5}}})");
-    Spit(dir_ / "prefs.json.tmp", R"({"format": 1, "values": {"level": {"int": 6}}, "torn)");
+    Spit(dir_ / "prefs.json.tmp-1234-0", R"({"format": 1, "values": {"level": {"int": 6}}, "torn)");
     const PrefsStore store = PrefsStore::Open(dir_);
     EXPECT_EQ(store.GetInt("level"), 5);
-    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.tmp"));
+    EXPECT_TRUE(AtomicTempFiles(file_).empty());
     EXPECT_TRUE(Log::Lines().empty());
 }
 
