@@ -163,6 +163,7 @@ void LevelController::AcceptPressed(const engine::InputCallbackContext&) {
 
 void LevelController::StartLevel() {
     levelFullyLoaded = false;
+    levelOver = false;
     RaiseIfHeard(AudioManager::Unmute);
     if (currentLevel == 0) {
         TimeKeeper::Instance().ResetTimer();
@@ -241,6 +242,7 @@ void LevelController::OnLevelComplete() {
     RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, false);
     TimeKeeper::Instance().StopTimer();
     controlsEnabled = false;
+    levelOver = true;
     RaiseIfHeard(SpeedRunner::LevelComplete);
     Invoke("OnLevelCompleteDelay", 1.0f, [this] { OnLevelCompleteDelay(); });
 }
@@ -284,7 +286,10 @@ void LevelController::SuccessStep() {
         engine::Log::Info("Speedrun Time: {0} : RoundedTo -> {1}", total, static_cast<long long>(std::floor(total)));
     }
     if (box) {
-        box->AddTick([this] { Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); }); });
+        // A level chosen in level select meanwhile has ended this run.
+        box->AddTick([this, run = levelSelectChoices_] {
+            if (run == levelSelectChoices_) Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); });
+        });
     } else {
         Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); });
     }
@@ -320,8 +325,31 @@ void LevelController::OnForceLoadLevel(int lvlNumber) {
     levelFullyLoaded = false;
     RaiseIfHeard(ChangeBackgroundColors::ToYellow);
     GetScene().Events().SetSelected(nullptr);
+    ClearScreensForChosenLevel();
     currentLevel = lvlNumber;
     StartLevel();
+}
+
+// The chosen level starts as from the success screen's Accept: whatever the
+// screen before it still had running (a completion on its way, the end title
+// and its confetti, the restart prompt) goes, so none of it lands on the new
+// level.
+void LevelController::ClearScreensForChosenLevel() {
+    CancelAllInvokes();
+    ++levelSelectChoices_;  // the last level's tick no longer ends the game
+    engine::TweenManager& tweens = GetScene().Tweens();
+    for (const Ref<HideShowRectTransform>* panel : {&titleScreen, &successScreen, &pressButtonToContinueText}) {
+        if (HideShowRectTransform* p = panel->Get()) tweens.Kill(p->tweenId);
+    }
+    if (engine::SceneObject* camera = cameraTransform.Get()) tweens.KillByTarget(camera);
+    Hide(titleScreen);
+    for (const Ref<engine::ParticleEmitter>* emitter : {&gameWinAboveParticles, &gameWinExplosionParticles}) {
+        if (engine::ParticleEmitter* e = emitter->Get()) e->Stop();
+    }
+    canMoveToNextLevel = false;
+    startingGame = false;
+    skippingIsPossible = false;
+    RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, false);
 }
 
 // ------------------------------------------------------------- controls

@@ -16,8 +16,11 @@ void ControlDisplay::Start() { OnControlInputChanged(); }
 
 void ControlDisplay::OnControlInputChanged() {
     const bool pad = InputMethodController::PlayerUsingController;
+    engine::SceneObject* touch = Touch.Get();
+    const bool touching = !pad && touch && InputMethodController::method == InputMethod::Touch;
     if (engine::SceneObject* g = Gamepad.Get()) g->SetActive(pad);
-    if (engine::SceneObject* k = Keyboard.Get()) k->SetActive(!pad);
+    if (engine::SceneObject* k = Keyboard.Get()) k->SetActive(!pad && !touching);
+    if (touch) touch->SetActive(touching);
 }
 
 }  // namespace halfway

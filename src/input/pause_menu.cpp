@@ -106,8 +106,17 @@ void PauseMenu::Open() {
     if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(true);
 }
 
+void PauseMenu::CloseLevelSelect() {
+    engine::SceneObject* grid = levelSelectPanel.Get();
+    if (!grid || !grid->ActiveSelf()) return;
+    grid->SetActive(false);
+    GetScene().Events().SetSelected(levelSelectButton.Get());
+}
+
 void PauseMenu::Close() {
     if (!IsOpen()) return;
+    // A capture must not go on, unseen, binding the next key pressed in play.
+    if (KeybindingUIManager* k = keybindings.Get()) k->CancelCapture();
     if (GenericPauseMenuController* c = controller.Get()) c->CloseKeyBindings();
     if (engine::SceneObject* grid = levelSelectPanel.Get()) grid->SetActive(false);
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(false);
@@ -123,8 +132,7 @@ void PauseMenu::Back() {
     if (backAtFrame_ == Time().FrameCount()) return;
     backAtFrame_ = Time().FrameCount();
     if (engine::SceneObject* grid = levelSelectPanel.Get(); grid && grid->ActiveSelf()) {
-        grid->SetActive(false);
-        GetScene().Events().SetSelected(levelSelectButton.Get());
+        CloseLevelSelect();
         return;
     }
     GenericPauseMenuController* c = controller.Get();

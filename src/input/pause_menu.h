@@ -32,6 +32,8 @@ public:
     Ref<LevelController> flow;  // its Accept waits while the menu is open
 
     void OpenLevelSelect();
+    // The grid's back button; the selection goes back to the menu.
+    void CloseLevelSelect();
     // A level was chosen in the grid: the menu makes way for it.
     void OnForceLoadLevel(int level);
 

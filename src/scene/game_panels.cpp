@@ -144,6 +144,8 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
 void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     engine::RectTransform& screen = ui::MakeRect(scene, canvas, game_names::kLevelSelect, ui::kStretch, {}, {});
     ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.85f));
+    // Takes every tap over it: the menu's buttons lie underneath.
+    screen.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& grid =
         ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 520.0f});
     engine::GridLayout& layout = grid.Owner().AddComponent<engine::GridLayout>();

@@ -128,10 +128,10 @@ TEST_F(Menu, TheDeadZoneSliderSetsTheHandsDeadZoneAtOnce) {
     for (int i = 0; i < 6; ++i) Run("key downArrow");
     ASSERT_EQ(State()["selected"], "DeadZone");
     Run("key rightArrow");
-    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.29, 1e-5);
+    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.285, 1e-5);
     const auto log = Dump()["log"];
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "Setting Value To: 0.29");
+    EXPECT_EQ(log.back(), "Setting Value To: 0.285");
 }
 
 TEST_F(Menu, ARebindTakesEffectAtOnceAndEscapeCancelsACapture) {

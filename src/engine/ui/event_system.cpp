@@ -108,6 +108,7 @@ void EventSystem::Down(const Pending& e) {
     active_.push_back({e.pointerId, e.position, e.position, e.button, Ref<SceneObject>(target)});
     PointerEventData data{e.position, {}, e.pointerId, e.button, e.position};
     Send<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    PointerWentDown.Raise(e.pointerId);
 }
 
 void EventSystem::Move(const Pending& e) {
