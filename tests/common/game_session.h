@@ -18,8 +18,8 @@
 
 namespace test {
 
-// A room where the hands meet after three steps of the left hand and one of
-// the right: "left right" three times, then "right left".
+// A room where the hands meet on the fifth step: the left hand walks three
+// cells right, the right hand one left, and the left hand steps into it.
 inline halfway::LevelData MeetingRoom(const std::string& name) {
     const auto loaded = halfway::ParseLevel("name: " + name +
                                                 "\nleft: right 4\nright: left 4\nmap:\n"
@@ -31,7 +31,7 @@ inline halfway::LevelData MeetingRoom(const std::string& name) {
     EXPECT_TRUE(loaded) << loaded.error;
     return *loaded.level;
 }
-inline constexpr const char* kMeet = "left right\nleft right\nleft right\nright left";
+inline constexpr const char* kMeet = "left right\nleft right\nleft right\nright left\nleft right";
 
 // The whole game in a sim session, driven by script lines, read back as the
 // state line or straight from the scene.
@@ -56,8 +56,11 @@ public:
     void TapOn(std::string_view name) {
         const engine::SceneObject* object = Find(name);
         ASSERT_NE(object, nullptr) << name;
-        const engine::RectTransform* rect = object->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << name;
+        TapOn(*object);
+    }
+    void TapOn(const engine::SceneObject& object) {
+        const engine::RectTransform* rect = object.GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr) << object.Name();
         const engine::Vec2 c = rect->ScreenRect().Center();
         const float height = Scene().Find("UI")->GetComponent<engine::RectTransform>()->ScreenRect().height;
         Run("tap " + std::to_string(c.x) + " " + std::to_string(height - c.y));
