@@ -118,6 +118,8 @@ void BindingHint::Refresh() {
     if (engine::TextLabel* l = label.Get()) l->text = Compose();
 }
 
+// Hidden labels (the menu's) are right the moment they show.
+void BindingHint::OnEnable() { Refresh(); }
 void BindingHint::Start() { Refresh(); }
 
 void BindingHint::Update() {

@@ -39,6 +39,7 @@ public:
     void Refresh();
 
 protected:
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 

@@ -118,3 +118,32 @@ TEST(HandInput, AFrameOfSecondsCountsAsATenthAndTakesNoBurstOfSteps) {
     for (int i = 0; i < 3; ++i) scene.Frame(5.0f);
     EXPECT_LE(level.Left().currentHandPos.x - start, 2);
 }
+
+// The dead zone is on the stick's own reach: a stick inside it is at rest,
+// one pushed past it walks the hand along its dominant axis.
+TEST(HandInput, TheDeadZoneIsOnTheSticksReach) {
+    struct Case {
+        float x, y, deadzone;
+        bool moves;
+    };
+    for (const Case& c : {Case{0.45f, 0.0f, 0.2f, true}, Case{0.45f, 0.0f, 0.5f, false},
+                          Case{0.3f, 0.2f, 0.2f, true}, Case{0.1f, 0.1f, 0.2f, false},
+                          Case{1.0f, 0.0f, 0.9f, true},  // a full push, as keys and touch sticks send
+                          Case{0.95f, 0.0f, 0.9f, true}}) {
+        SCOPED_TRACE(fmt::format("stick ({}, {}) dead zone {}", c.x, c.y, c.deadzone));
+        test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = c.deadzone; });
+        ASSERT_TRUE(level);
+        level.Run(fmt::format("stick left {} {}\nframes 2", c.x, c.y));
+        EXPECT_EQ(level.Left().currentHandPos.x, c.moves ? 3 : 2);
+    }
+}
+
+TEST(HandInput, AStickAtRestTriesNothingWhateverTheDeadZone) {
+    for (const float deadzone : {0.0f, 0.05f}) {
+        SCOPED_TRACE(deadzone);
+        test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = deadzone; });
+        ASSERT_TRUE(level);
+        level.Run("frames 30");
+        EXPECT_TRUE(level.Sfx().empty()) << "no handNotMove from idle hands";
+    }
+}

@@ -132,6 +132,9 @@ TEST_F(Menu, TheDeadZoneSliderSetsTheHandsDeadZoneAtOnce) {
     const auto log = Dump()["log"];
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Setting Value To: 0.285");
+    // Its range starts above 0: a stick at rest drifts a little.
+    for (int i = 0; i < 12; ++i) Run("key leftArrow");
+    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.05, 1e-5);
 }
 
 TEST_F(Menu, ARebindTakesEffectAtOnceAndEscapeCancelsACapture) {
