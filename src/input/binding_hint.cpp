@@ -96,10 +96,10 @@ std::string BindingHint::Compose() const {
     const InputMethod m = now.method;
     const char* verb = now.muted ? "unmute" : "mute";
     if (kind == Kind::PlayControls) {
-        if (m == InputMethod::Touch) return "drag a stick to walk its hand   tap undo or restart";
+        if (m == InputMethod::Touch)
+            return touchButtons ? "drag a stick to walk its hand   tap undo or restart" : "drag a stick to walk its hand";
         if (m == InputMethod::Gamepad) {
-            return "Left stick left hand   Right stick right hand" + Piece("Undo", "undo", m) +
-                   Piece("Restart", "restart", m) + "   Start go on";
+            return "sticks walk the hands" + Piece("Undo", "undo", m) + Piece("Restart", "restart", m);
         }
         return Keys({"LeftUp", "LeftLeft", "LeftDown", "LeftRight"}, m) + " left hand   " +
                Keys({"RightLeft", "RightUp", "RightDown", "RightRight"}, m) + " right hand" +

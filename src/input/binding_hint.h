@@ -34,6 +34,8 @@ public:
     // Whether the player has muted the game (the mute hints say what the
     // control does next).
     std::function<bool()> muted;
+    // The scene has on-screen undo and restart buttons for touch players.
+    bool touchButtons = false;
 
     std::string Compose() const;
     void Refresh();

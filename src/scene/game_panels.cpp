@@ -53,7 +53,7 @@ void MakeHints(engine::Scene& scene, engine::SceneObject& canvas, LevelControlle
     HideShowRectTransform& wrapper =
         MakePanel(scene, canvas, "controlTextWrapper", ui::kBottomCenter, {0.0f, 8.0f},
                   {ui::kReferenceResolution.x - 2.0f * kSideSpace, kBottomBar - 16.0f}, HidePosition::Bottom);
-    ui::AddControlHints(scene, wrapper.Owner());
+    ui::AddControlHints(scene, wrapper.Owner(), true);  // the pause menu adds undo and restart buttons
     flow.controlTextWrapper = &wrapper;
 }
 

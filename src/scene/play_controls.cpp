@@ -27,7 +27,7 @@ engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas
     return pad.Owner();
 }
 
-void AddControlHints(engine::Scene& scene, engine::SceneObject& parent) {
+void AddControlHints(engine::Scene& scene, engine::SceneObject& parent, bool touchButtons) {
     ControlDisplay& display = parent.AddComponent<ControlDisplay>();
     // Each names the player's current bindings on its device.
     auto hints = [&](const char* name, InputMethod device) -> engine::SceneObject& {
@@ -35,6 +35,7 @@ void AddControlHints(engine::Scene& scene, engine::SceneObject& parent) {
         BindingHint& hint = rect.Owner().AddComponent<BindingHint>();
         hint.label = &AddText(rect, "", 22.0f, colors::kTextDim);
         hint.device = device;
+        hint.touchButtons = touchButtons;
         hint.label->text = hint.Compose();
         return rect.Owner();
     };

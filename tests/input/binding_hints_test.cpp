@@ -50,7 +50,7 @@ TEST_F(BindingHints, FollowTheDeviceLastUsed) {
     EXPECT_EQ(MuteButton(), "mute: M");
 
     game_.Run("pad west\nframes 1");
-    EXPECT_EQ(Row(), "Left stick left hand   Right stick right hand   X undo   Y restart   Start go on");
+    EXPECT_EQ(Row(), "sticks walk the hands   X undo   Y restart");
     EXPECT_EQ(Text("MuteHint"), "press RB to mute");
     EXPECT_EQ(MuteButton(), "mute: RB");
     game_.Run("pad rb\nframes 1");
@@ -71,7 +71,7 @@ TEST_F(BindingHints, NameTheCurrentBindings) {
     EXPECT_EQ(Row(), "IASD left hand   \u2190\u2191\u2193\u2192 right hand   Q undo   R restart");
     EXPECT_EQ(MuteButton(), "mute: F1");
     game_.Run("pad north\nframes 1");
-    EXPECT_EQ(Row(), "Left stick left hand   Right stick right hand   LB undo   Y restart   Start go on");
+    EXPECT_EQ(Row(), "sticks walk the hands   LB undo   Y restart");
 }
 
 TEST(HintName, ShortNamesOnEveryDevice) {
