@@ -15,15 +15,12 @@ namespace halfway {
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kShortNames[] = {
-    {"<Keyboard>/upArrow", "\u2191"},      {"<Keyboard>/downArrow", "\u2193"},
-    {"<Keyboard>/leftArrow", "\u2190"},    {"<Keyboard>/rightArrow", "\u2192"},
-    {"<Keyboard>/escape", "Esc"},          {"<Gamepad>/buttonSouth", "A"},
-    {"<Gamepad>/buttonEast", "B"},         {"<Gamepad>/buttonWest", "X"},
-    {"<Gamepad>/buttonNorth", "Y"},        {"<Gamepad>/leftShoulder", "LB"},
-    {"<Gamepad>/rightShoulder", "RB"},     {"<Gamepad>/leftTrigger", "LT"},
-    {"<Gamepad>/rightTrigger", "RT"},      {"<Gamepad>/start", "Start"},
-    {"<Gamepad>/select", "Back"},          {"<Gamepad>/leftStickPress", "LS"},
-    {"<Gamepad>/rightStickPress", "RS"},
+    {"<Keyboard>/upArrow", "\u2191"},    {"<Keyboard>/downArrow", "\u2193"},  {"<Keyboard>/leftArrow", "\u2190"},
+    {"<Keyboard>/rightArrow", "\u2192"}, {"<Keyboard>/escape", "Esc"},        {"<Gamepad>/buttonSouth", "A"},
+    {"<Gamepad>/buttonEast", "B"},       {"<Gamepad>/buttonWest", "X"},       {"<Gamepad>/buttonNorth", "Y"},
+    {"<Gamepad>/leftShoulder", "LB"},    {"<Gamepad>/rightShoulder", "RB"},   {"<Gamepad>/leftTrigger", "LT"},
+    {"<Gamepad>/rightTrigger", "RT"},    {"<Gamepad>/start", "Start"},        {"<Gamepad>/select", "Back"},
+    {"<Gamepad>/leftStickPress", "LS"},  {"<Gamepad>/rightStickPress", "RS"},
 };
 
 std::string_view LayoutOf(InputMethod method) { return method == InputMethod::Gamepad ? "Gamepad" : "Keyboard"; }
@@ -97,13 +94,14 @@ std::string BindingHint::Compose() const {
     const char* verb = now.muted ? "unmute" : "mute";
     if (kind == Kind::PlayControls) {
         if (m == InputMethod::Touch)
-            return touchButtons ? "drag a stick to walk its hand   tap undo or restart" : "drag a stick to walk its hand";
+            return touchButtons ? "drag a stick to walk its hand   tap undo or restart"
+                                : "drag a stick to walk its hand";
         if (m == InputMethod::Gamepad) {
             return "sticks walk the hands" + Piece("Undo", "undo", m) + Piece("Restart", "restart", m);
         }
         return Keys({"LeftUp", "LeftLeft", "LeftDown", "LeftRight"}, m) + " left hand   " +
-               Keys({"RightLeft", "RightUp", "RightDown", "RightRight"}, m) + " right hand" +
-               Piece("Undo", "undo", m) + Piece("Restart", "restart", m);
+               Keys({"RightLeft", "RightUp", "RightDown", "RightRight"}, m) + " right hand" + Piece("Undo", "undo", m) +
+               Piece("Restart", "restart", m);
     }
     const std::string key = m == InputMethod::Touch ? std::string() : BoundOn("Mute", m);
     if (kind == Kind::TitleMute) {

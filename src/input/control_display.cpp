@@ -6,7 +6,9 @@
 namespace halfway {
 
 // Subscribed from creation to destruction, so hidden hints still follow.
-void ControlDisplay::Awake() { InputMethodController::ControlInputChanged.Subscribe<&ControlDisplay::OnControlInputChanged>(this); }
+void ControlDisplay::Awake() {
+    InputMethodController::ControlInputChanged.Subscribe<&ControlDisplay::OnControlInputChanged>(this);
+}
 
 void ControlDisplay::OnDestroy() {
     InputMethodController::ControlInputChanged.Unsubscribe<&ControlDisplay::OnControlInputChanged>(this);

@@ -72,21 +72,21 @@ const engine::ActionSetDefinition& GameControls::Definition() {
     static const engine::ActionSetDefinition definition = [] {
         engine::ActionSetDefinition d;
         d.name = "GameControls";
-        d.maps = {{"Rebindable",
-                   "game-controls",
-                   {Button("LeftUp", "left-up", "<Keyboard>/w", ""),
-                    Button("LeftDown", "left-down", "<Keyboard>/s", ""),
-                    Button("LeftLeft", "left-left", "<Keyboard>/a", ""),
-                    Button("LeftRight", "left-right", "<Keyboard>/d", ""),
-                    Button("RightUp", "right-up", "<Keyboard>/upArrow", ""),
-                    Button("RightDown", "right-down", "<Keyboard>/downArrow", ""),
-                    Button("RightLeft", "right-left", "<Keyboard>/leftArrow", ""),
-                    Button("RightRight", "right-right", "<Keyboard>/rightArrow", ""),
-                    Button("Undo", "undo", "<Keyboard>/e", "<Gamepad>/buttonWest"),
-                    Button("Restart", "restart", "<Keyboard>/r", "<Gamepad>/buttonNorth"),
-                    Button("Accept", "accept", "<Keyboard>/enter", "<Keyboard>/space"),
-                    Button("Mute", "mute", "<Keyboard>/m", "<Gamepad>/rightShoulder"),
-                    Button("Menu", "menu", "<Keyboard>/escape", "<Gamepad>/select")}}};
+        d.maps = {
+            {"Rebindable",
+             "game-controls",
+             {Button("LeftUp", "left-up", "<Keyboard>/w", ""), Button("LeftDown", "left-down", "<Keyboard>/s", ""),
+              Button("LeftLeft", "left-left", "<Keyboard>/a", ""),
+              Button("LeftRight", "left-right", "<Keyboard>/d", ""),
+              Button("RightUp", "right-up", "<Keyboard>/upArrow", ""),
+              Button("RightDown", "right-down", "<Keyboard>/downArrow", ""),
+              Button("RightLeft", "right-left", "<Keyboard>/leftArrow", ""),
+              Button("RightRight", "right-right", "<Keyboard>/rightArrow", ""),
+              Button("Undo", "undo", "<Keyboard>/e", "<Gamepad>/buttonWest"),
+              Button("Restart", "restart", "<Keyboard>/r", "<Gamepad>/buttonNorth"),
+              Button("Accept", "accept", "<Keyboard>/enter", "<Keyboard>/space"),
+              Button("Mute", "mute", "<Keyboard>/m", "<Gamepad>/rightShoulder"),
+              Button("Menu", "menu", "<Keyboard>/escape", "<Gamepad>/select")}}};
         return d;
     }();
     return definition;
@@ -189,7 +189,8 @@ void GameControls::OnDestroy() {
         f->action->Canceled.Unsubscribe<&GameControls::OnForwardCanceled>(this);
     }
     if (set_) {
-        if (engine::InputAction* mute = set_->FindAction("Mute")) mute->Performed.Unsubscribe<&GameControls::OnMutePressed>(this);
+        if (engine::InputAction* mute = set_->FindAction("Mute"))
+            mute->Performed.Unsubscribe<&GameControls::OnMutePressed>(this);
         set_->Dispose();
     }
 }

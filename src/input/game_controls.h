@@ -35,8 +35,8 @@ public:
 
     // Action names, in the order of the key-bindings panel.
     static constexpr std::array<std::string_view, 13> kActions = {
-        "LeftUp",    "LeftDown",   "LeftLeft", "LeftRight", "RightUp", "RightDown", "RightLeft",
-        "RightRight", "Undo",      "Restart",  "Accept",    "Mute",    "Menu"};
+        "LeftUp",     "LeftDown", "LeftLeft", "LeftRight", "RightUp", "RightDown", "RightLeft",
+        "RightRight", "Undo",     "Restart",  "Accept",    "Mute",    "Menu"};
 
     static const engine::ActionSetDefinition& Definition();
     // The scene's one instance (null when the scene has none).

@@ -23,11 +23,17 @@ void InputMethodController::OnDestroy() {
 
 void InputMethodController::OnDeviceActuated(engine::InputDevice& device) {
     switch (device.Layout()) {
-        case engine::DeviceLayout::Gamepad: Use(InputMethod::Gamepad); break;
-        case engine::DeviceLayout::Touchscreen: Use(InputMethod::Touch); break;
+        case engine::DeviceLayout::Gamepad:
+            Use(InputMethod::Gamepad);
+            break;
+        case engine::DeviceLayout::Touchscreen:
+            Use(InputMethod::Touch);
+            break;
         // A mouse works beside the keys: its clicks count as keyboard play.
         case engine::DeviceLayout::Keyboard:
-        case engine::DeviceLayout::Mouse: Use(InputMethod::Keyboard); break;
+        case engine::DeviceLayout::Mouse:
+            Use(InputMethod::Keyboard);
+            break;
     }
 }
 

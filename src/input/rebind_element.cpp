@@ -75,8 +75,10 @@ void RebindElement::Completed(int index) {
     const std::string bound = m_RebindingOperation ? m_RebindingOperation->BoundPath() : std::string();
     if (action && inUse && inUse(bound)) {
         // Taken: the old binding stays, and the capture waits for another control.
-        if (overrideBefore_) action->ApplyBindingOverride(index, *overrideBefore_);
-        else action->RemoveBindingOverride(index);
+        if (overrideBefore_)
+            action->ApplyBindingOverride(index, *overrideBefore_);
+        else
+            action->RemoveBindingOverride(index);
         if (KeybindingUIManager* ui = keybindingUIManager.Get()) ui->ShowInputInUseMessage();
         m_RebindingOperation->Start();
         return;
@@ -93,7 +95,8 @@ void RebindElement::Finished(int index, bool completed) {
     if (m_RebindingOperation) m_RebindingOperation->Dispose();
     engine::InputAction* action = inputAction.Get();
     if (completed && action) {
-        if (engine::TextLabel* t = (index == 0 ? bindingOneText : bindingTwoText).Get()) t->text = NameOf(*action, index);
+        if (engine::TextLabel* t = (index == 0 ? bindingOneText : bindingTwoText).Get())
+            t->text = NameOf(*action, index);
     }
     if (action) action->Enable();
     if (KeybindingUIManager* ui = keybindingUIManager.Get()) ui->HideWaitingForInputOverlay();

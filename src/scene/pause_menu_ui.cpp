@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "audio/audio_manager.h"
+#include "audio/volume_managers.h"
+#include "audio/volume_slider_binding.h"
 #include "engine/input/input_action.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
@@ -15,11 +18,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_navigator.h"
-#include "audio/audio_manager.h"
-#include "audio/volume_managers.h"
-#include "audio/volume_slider_binding.h"
-#include "flow/level_controller.h"
 #include "flow/hint_giver.h"
+#include "flow/level_controller.h"
 #include "flow/quit_game.h"
 #include "input/binding_hint.h"
 #include "input/game_controls.h"
@@ -58,8 +58,10 @@ std::function<void()> On(T& component, void (T::*method)()) {
 // the scene so every part starts in the new mode.
 void SwitchSpeedrun(engine::Scene& scene) {
     engine::PrefsStore& prefs = scene.Prefs();
-    if (prefs.HasKey("spdrn")) prefs.DeleteKey("spdrn");
-    else prefs.SetInt("spdrn", 1);
+    if (prefs.HasKey("spdrn"))
+        prefs.DeleteKey("spdrn");
+    else
+        prefs.SetInt("spdrn", 1);
     prefs.Save();
     GenericPauseMenuController::menuIsOpen = false;
     scene.RequestReload();
@@ -79,8 +81,10 @@ void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLa
     engine::PrefsStore& prefs = scene.Prefs();
     const std::string key = flow ? flow->particlesDisabledPrefKey : "particlesDisabled";
     const bool off = !prefs.HasKey(key);
-    if (off) prefs.SetInt(key, 1);
-    else prefs.DeleteKey(key);
+    if (off)
+        prefs.SetInt(key, 1);
+    else
+        prefs.DeleteKey(key);
     if (flow) {
         flow->particlesDisabled = off;
         if (off) flow->TurnOffParticles();
@@ -89,24 +93,33 @@ void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLa
     if (label) label->text = ParticlesLabel(off);
 }
 
-const char* HideControlsLabel() { return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls"; }
+const char* HideControlsLabel() {
+    return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls";
+}
 
 // One row of the key-bindings panel per rebindable control.
 void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, KeybindingUIManager& overlay,
                      std::vector<Button*>& firsts, Button*& back) {
-    static constexpr std::pair<std::string_view, const char*> kRows[] = {
-        {"LeftUp", "left hand up"},       {"LeftDown", "left hand down"},     {"LeftLeft", "left hand left"},
-        {"LeftRight", "left hand right"}, {"RightUp", "right hand up"},       {"RightDown", "right hand down"},
-        {"RightLeft", "right hand left"}, {"RightRight", "right hand right"}, {"Undo", "undo"},
-        {"Restart", "restart"},           {"Accept", "go on"},                {"Mute", "mute"},
-        {"Menu", "menu"}};
+    static constexpr std::pair<std::string_view, const char*> kRows[] = {{"LeftUp", "left hand up"},
+                                                                         {"LeftDown", "left hand down"},
+                                                                         {"LeftLeft", "left hand left"},
+                                                                         {"LeftRight", "left hand right"},
+                                                                         {"RightUp", "right hand up"},
+                                                                         {"RightDown", "right hand down"},
+                                                                         {"RightLeft", "right hand left"},
+                                                                         {"RightRight", "right hand right"},
+                                                                         {"Undo", "undo"},
+                                                                         {"Restart", "restart"},
+                                                                         {"Accept", "go on"},
+                                                                         {"Mute", "mute"},
+                                                                         {"Menu", "menu"}};
     engine::SceneObject* host = scene.Find("GameControls");
     GameControls* controls = host ? host->GetComponent<GameControls>() : nullptr;
     std::vector<std::array<Button*, 4>> grid;
     float y = 250.0f;
     for (const auto& [action, caption] : kRows) {
-        engine::RectTransform& label = ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter,
-                                                    {-300.0f, y}, {240.0f, 38.0f});
+        engine::RectTransform& label =
+            ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter, {-300.0f, y}, {240.0f, 38.0f});
         ui::AddText(label, caption, 22.0f, colors::kText, engine::TextAlignment::MiddleLeft);
         RebindElement& row = label.Owner().AddComponent<RebindElement>();
         row.inputAction = controls ? controls->Action(action) : nullptr;
@@ -201,12 +214,13 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     QuitGame& quit = root.Owner().AddComponent<QuitGame>();
     auto toLevelSelect = On(menu, &PauseMenu::OpenLevelSelect);
 
-    Button& resume = ui::MakeButton(scene, body, "Resume", "resume", {-kColumn, 270}, kButton, On(menu, &PauseMenu::Close));
+    Button& resume =
+        ui::MakeButton(scene, body, "Resume", "resume", {-kColumn, 270}, kButton, On(menu, &PauseMenu::Close));
     Button& keys = ui::MakeButton(scene, body, "KeyBindings", "key bindings", {0, 270}, kButton,
                                   On(controller, &GenericPauseMenuController::OpenKeyBindings));
-    Button& mute = ui::MakeButton(scene, body, "Mute", "mute: M", {kColumn, 270}, kButton,
-                                  audio.audioManager ? On(*audio.audioManager, &AudioManager::OnMuteToggle)
-                                                     : std::function<void()>{});
+    Button& mute = ui::MakeButton(
+        scene, body, "Mute", "mute: M", {kColumn, 270}, kButton,
+        audio.audioManager ? On(*audio.audioManager, &AudioManager::OnMuteToggle) : std::function<void()>{});
     if (audio.audioManager) {
         // The mute hints name the mute control of the device in use.
         auto muted = [a = Ref<AudioManager>(*audio.audioManager)] { return a && a->mutedByPlayer; };
@@ -219,8 +233,8 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         };
         hint(ui::ButtonLabel(mute), BindingHint::Kind::MuteButton);
         if (HideShowRectTransform* titlePanel = flow.titleScreen.Get()) {
-            engine::RectTransform& rect = ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter,
-                                                       {0, 14}, {600, 34});
+            engine::RectTransform& rect =
+                ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter, {0, 14}, {600, 34});
             hint(ui::AddText(rect, "", 22.0f, colors::kTextDim), BindingHint::Kind::TitleMute);
         }
         if (engine::SceneObject* host = scene.Find("GameControls")) {
@@ -232,14 +246,15 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
                                       scene.Prefs().HasKey("spdrn") ? "speedrun mode: on" : "speedrun mode: off",
                                       {-kColumn, 200}, kButton, [&scene] { SwitchSpeedrun(scene); });
     // Taller: its locked label runs to two lines.
-    Button& select = ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, {kButton.x, 76.0f},
-                                    toLevelSelect);
+    Button& select =
+        ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, {kButton.x, 76.0f}, toLevelSelect);
     Button& full = ui::MakeButton(scene, body, "FullScreen", "full screen", {kColumn, 200}, kButton,
                                   On(flow, &LevelController::FullscreenToggle));
-    Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton, [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {
-        if (m) m->Close();
-        if (f) f->SkipLevel();
-    });
+    Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton,
+                                  [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {
+                                      if (m) m->Close();
+                                      if (f) f->SkipLevel();
+                                  });
     Button& hide = ui::MakeButton(scene, body, "HideControls", HideControlsLabel(), {0, 130}, kButton,
                                   On(flow, &LevelController::ToggleInfoStuff));
     hide.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(hide))] {
@@ -250,9 +265,11 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     quit.restartGameText = &ui::ButtonLabel(erase);
     quit.restartGameTextWebGL = &ui::ButtonLabel(erase);
 
-    engine::Slider& master = ui::MakeSlider(scene, body, "MasterVolume", "volume", {0, 50}, {820, 50}, 0.0f, 1.0f, 0.8f);
+    engine::Slider& master =
+        ui::MakeSlider(scene, body, "MasterVolume", "volume", {0, 50}, {820, 50}, 0.0f, 1.0f, 0.8f);
     engine::Slider& music = ui::MakeSlider(scene, body, "MusicVolume", "music", {0, -10}, {820, 50}, 0.0f, 1.0f, 0.8f);
-    engine::Slider& effects = ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
+    engine::Slider& effects =
+        ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
     // Above 0: a stick at rest always drifts a little.
     engine::Slider& dead = ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50},
                                           kDeadZoneMin, kDeadZoneMax, GenericPauseMenuController::deadzone);
@@ -262,23 +279,26 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     dead.onValueChanged.AddListener([c = Ref<GenericPauseMenuController>(controller)](float v) {
         if (c) c->SetControllerDeadZone(v);
     });
-    Button& quitButton = ui::MakeButton(scene, body, "Quit", "quit", {0, -290}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
+    Button& quitButton =
+        ui::MakeButton(scene, body, "Quit", "quit", {0, -290}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
     // Read from the store: the flow has not read its key yet.
     const bool particlesOff = scene.Prefs().HasKey(flow.particlesDisabledPrefKey);
     ApplyParticles(scene, particlesOff);
     Button& particles = ui::MakeButton(scene, body, "Particles", ParticlesLabel(particlesOff), {0, -210}, kButton, {});
-    particles.onClick.AddListener([&scene, f = Ref<LevelController>(flow), label = Ref<engine::TextLabel>(ui::ButtonLabel(particles))] {
-        SwitchParticles(scene, f.Get(), label.Get());
-    });
-    Button& still = ui::MakeButton(scene, body, "BackgroundMotion",
-                                   scene.Prefs().HasKey(backdrop.playerPrefKey) ? "background: still" : "background: moving",
-                                   {kColumn, -210}, kButton, {});
-    still.onClick.AddListener([b = Ref<BackgroundAnimationController>(backdrop),
-                               label = Ref<engine::TextLabel>(ui::ButtonLabel(still))] {
-        if (!b) return;
-        b->ToggleBackgroundAnimation();
-        if (label) label->text = b->backgroundAnimsDisabled ? "background: still" : "background: moving";
-    });
+    particles.onClick.AddListener(
+        [&scene, f = Ref<LevelController>(flow), label = Ref<engine::TextLabel>(ui::ButtonLabel(particles))] {
+            SwitchParticles(scene, f.Get(), label.Get());
+        });
+    Button& still =
+        ui::MakeButton(scene, body, "BackgroundMotion",
+                       scene.Prefs().HasKey(backdrop.playerPrefKey) ? "background: still" : "background: moving",
+                       {kColumn, -210}, kButton, {});
+    still.onClick.AddListener(
+        [b = Ref<BackgroundAnimationController>(backdrop), label = Ref<engine::TextLabel>(ui::ButtonLabel(still))] {
+            if (!b) return;
+            b->ToggleBackgroundAnimation();
+            if (label) label->text = b->backgroundAnimsDisabled ? "background: still" : "background: moving";
+        });
     Button& hintButton = ui::MakeButton(scene, body, "Hint", "hint", {-kColumn, -210}, kButton,
                                         [m = Ref<PauseMenu>(menu), h = Ref<HintGiver>(hint)] {
                                             if (m) m->Close();
@@ -315,7 +335,8 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
 
     // The key-bindings panel over the menu, taking every tap over it, and its
     // capture overlay over the rows.
-    engine::RectTransform& keysPanel = ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});
+    engine::RectTransform& keysPanel =
+        ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});
     ui::AddImage(keysPanel, "ui/panel", colors::Hex(0x3D405B));
     keysPanel.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& keysTitle =
@@ -379,7 +400,8 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         const std::pair<const char*, const char*> kPresses[] = {{"undo", "<Keyboard>/e"}, {"restart", "<Keyboard>/r"}};
         float x = -58.0f;
         for (const auto& [label, path] : kPresses) {
-            engine::RectTransform& b = ui::MakeRect(scene, *stick, std::string(label) + "Button", above, {x, 16}, {108, 56});
+            engine::RectTransform& b =
+                ui::MakeRect(scene, *stick, std::string(label) + "Button", above, {x, 16}, {108, 56});
             ui::AddImage(b, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
             ui::AddText(b, label, 22.0f, colors::kText);
             b.Owner().AddComponent<VirtualPressButton>().m_ControlPath = path;

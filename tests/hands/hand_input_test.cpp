@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/sim_level.h"
 #include "flow/level_controller.h"
 #include "input/generic_pause_menu_controller.h"
 
-using halfway::HandMovement;
 using engine::Vec2;
+using halfway::HandMovement;
 
 TEST(HandInput, SnapsStickValuesToOneDirection) {
     struct Case {
@@ -126,10 +125,10 @@ TEST(HandInput, TheDeadZoneIsOnTheSticksReach) {
         float x, y, deadzone;
         bool moves;
     };
-    for (const Case& c : {Case{0.45f, 0.0f, 0.2f, true}, Case{0.45f, 0.0f, 0.5f, false},
-                          Case{0.3f, 0.2f, 0.2f, true}, Case{0.1f, 0.1f, 0.2f, false},
-                          Case{1.0f, 0.0f, 0.9f, true},  // a full push, as keys and touch sticks send
-                          Case{0.95f, 0.0f, 0.9f, true}}) {
+    for (const Case& c :
+         {Case{0.45f, 0.0f, 0.2f, true}, Case{0.45f, 0.0f, 0.5f, false}, Case{0.3f, 0.2f, 0.2f, true},
+          Case{0.1f, 0.1f, 0.2f, false}, Case{1.0f, 0.0f, 0.9f, true},  // a full push, as keys and touch sticks send
+          Case{0.95f, 0.0f, 0.9f, true}}) {
         SCOPED_TRACE(fmt::format("stick ({}, {}) dead zone {}", c.x, c.y, c.deadzone));
         test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = c.deadzone; });
         ASSERT_TRUE(level);

@@ -20,7 +20,8 @@ protected:
         std::string shown;
         for (const char* name : {"KeyboardHints", "GamepadHints", "TouchHints"}) {
             const engine::SceneObject* o = game_.Find(name);
-            if (o && o->ActiveSelf()) shown += (shown.empty() ? "" : " + ") + o->GetComponent<engine::TextLabel>()->text;
+            if (o && o->ActiveSelf())
+                shown += (shown.empty() ? "" : " + ") + o->GetComponent<engine::TextLabel>()->text;
         }
         return shown;
     }
@@ -76,9 +77,15 @@ TEST_F(BindingHints, NameTheCurrentBindings) {
 
 TEST(HintName, ShortNamesOnEveryDevice) {
     const std::pair<const char*, const char*> cases[] = {
-        {"<Keyboard>/w", "W"},          {"<Keyboard>/upArrow", "\u2191"}, {"<Keyboard>/enter", "Enter"},
-        {"<Keyboard>/numpad8", "Numpad8"}, {"<Gamepad>/buttonWest", "X"}, {"<Gamepad>/buttonNorth", "Y"},
-        {"<Gamepad>/rightShoulder", "RB"}, {"<Gamepad>/select", "Back"},  {"<Gamepad>/dpad/up", "D-Pad Up"},
+        {"<Keyboard>/w", "W"},
+        {"<Keyboard>/upArrow", "\u2191"},
+        {"<Keyboard>/enter", "Enter"},
+        {"<Keyboard>/numpad8", "Numpad8"},
+        {"<Gamepad>/buttonWest", "X"},
+        {"<Gamepad>/buttonNorth", "Y"},
+        {"<Gamepad>/rightShoulder", "RB"},
+        {"<Gamepad>/select", "Back"},
+        {"<Gamepad>/dpad/up", "D-Pad Up"},
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(halfway::HintName(path), name) << path;
 }

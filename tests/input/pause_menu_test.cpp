@@ -3,9 +3,8 @@
 // zone, and rebinding a control.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/game_state.h"
@@ -57,8 +56,8 @@ TEST_F(Menu, OpensAndClosesFromKeysPadAndTap) {
         const char* open;
         const char* close;
     };
-    for (const Way& w : {Way{"key escape", "key escape"}, Way{"pad back", "pad east"},
-                         Way{"tap 1132 52", "key enter"}}) {
+    for (const Way& w :
+         {Way{"key escape", "key escape"}, Way{"pad back", "pad east"}, Way{"tap 1132 52", "key enter"}}) {
         SCOPED_TRACE(w.open);
         Run(w.open);
         EXPECT_TRUE(State()["open"].get<bool>());
