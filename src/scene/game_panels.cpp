@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/click_target.h"
 #include "engine/ui/grid_layout.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "flow/level_checkbox.h"
 #include "flow/level_controller.h"
 #include "flow/level_overview.h"
@@ -23,8 +23,8 @@
 #include "presentation/idle_tween_animations.h"
 #include "presentation/stage_curtain.h"
 #include "scene/game_scene.h"
-#include "scene/play_controls.h"
 #include "scene/single_level_scene.h"
+#include "scene/play_controls.h"
 #include "scene/ui_build.h"
 #include "speedrun/speed_runner.h"
 
@@ -47,9 +47,7 @@ HideShowRectTransform& MakePanel(engine::Scene& scene, engine::SceneObject& pare
     return panel;
 }
 
-engine::RectTransform& Rect(HideShowRectTransform& panel) {
-    return *panel.Owner().GetComponent<engine::RectTransform>();
-}
+engine::RectTransform& Rect(HideShowRectTransform& panel) { return *panel.Owner().GetComponent<engine::RectTransform>(); }
 
 void MakeHints(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     HideShowRectTransform& wrapper =
@@ -101,9 +99,9 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", 36.0f, colors::kText);
     flow.pressButtonToContinueText = &prompt;
 
-    HideShowRectTransform& level =
-        MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
-                  {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f}, HidePosition::Top);
+    HideShowRectTransform& level = MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
+                                             {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f},
+                                             HidePosition::Top);
     engine::RectTransform& levelText = ui::MakeRect(scene, level.Owner(), "levelText", ui::kStretch, {}, {});
     flow.levelText = &ui::AddText(levelText, "", 36.0f, colors::kText);
     flow.levelTextHideShow = &level;
@@ -119,8 +117,8 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
 // The run timer and the level's times, top left, out of the board's way.
 void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
-    engine::RectTransform& box =
-        ui::MakeRect(scene, canvas, "SpeedRunner", topLeft, {20.0f, -20.0f}, {kSideSpace - 40.0f, 280.0f});
+    engine::RectTransform& box = ui::MakeRect(scene, canvas, "SpeedRunner", topLeft, {20.0f, -20.0f},
+                                              {kSideSpace - 40.0f, 280.0f});
     SpeedRunner& runner = box.Owner().AddComponent<SpeedRunner>();
     float y = 0.0f;
     // Each label is as tall as its lines, so none runs into the next.
@@ -162,29 +160,28 @@ void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelCon
     LevelOverview& overview = grid.Owner().AddComponent<LevelOverview>();
     overview.levelController = &flow;
     overview.idleTweenAnimations = &idle;
-    overview.levelPreviewPrefab = {
-        "LevelPreview", [](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
-            engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {96.0f, 96.0f});
-            ui::AddImage(entry, "ui/panel", colors::Hex(0x3D405B));
-            engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", ui::kStretch, {}, {});
-            ui::AddImage(done, "ui/panel", colors::Hex(0x2EC4B6, 0.55f));
-            engine::RectTransform& number = ui::MakeRect(s, entry.Owner(), "Number", ui::kStretch, {}, {});
-            engine::TextLabel& label = ui::AddText(number, "", 40.0f, colors::kText);
-            LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
-            preview.levelNumberText = &label;
-            preview.doneMark = &done.Owner();
-            // A button, so keys and pads reach the entry as well as taps.
-            engine::Button& button = entry.Owner().AddComponent<engine::Button>();
-            engine::Image* face = entry.Owner().GetComponent<engine::Image>();
-            face->color = engine::Color::White();
-            button.targetImage = face;
-            button.normalColor = colors::Hex(0x3D405B);
-            button.highlightedColor = colors::Hex(0xE76F51);
-            button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
-                if (p) p->LoadLevel();
-            });
-            return entry.Owner();
-        }};
+    overview.levelPreviewPrefab = {"LevelPreview", [](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {96.0f, 96.0f});
+        ui::AddImage(entry, "ui/panel", colors::Hex(0x3D405B));
+        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", ui::kStretch, {}, {});
+        ui::AddImage(done, "ui/panel", colors::Hex(0x2EC4B6, 0.55f));
+        engine::RectTransform& number = ui::MakeRect(s, entry.Owner(), "Number", ui::kStretch, {}, {});
+        engine::TextLabel& label = ui::AddText(number, "", 40.0f, colors::kText);
+        LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
+        preview.levelNumberText = &label;
+        preview.doneMark = &done.Owner();
+        // A button, so keys and pads reach the entry as well as taps.
+        engine::Button& button = entry.Owner().AddComponent<engine::Button>();
+        engine::Image* face = entry.Owner().GetComponent<engine::Image>();
+        face->color = engine::Color::White();
+        button.targetImage = face;
+        button.normalColor = colors::Hex(0x3D405B);
+        button.highlightedColor = colors::Hex(0xE76F51);
+        button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
+            if (p) p->LoadLevel();
+        });
+        return entry.Owner();
+    }};
     screen.Owner().SetActive(false);
 }
 
