@@ -6,6 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
+#include "input/game_controls.h"
 
 namespace halfway {
 namespace {
@@ -40,6 +41,8 @@ void AudioManager::OnEnable() {
     Unmute.Subscribe<&AudioManager::GameStartUnmute>(this);
     EndJingleCompleteUnmute.Subscribe<&AudioManager::GameStartUnmute>(this);
     muteActions_ = std::make_unique<engine::InputActionSet>(GetScene().Input(), MuteActions());
+    // Where the player can rebind mute, M is only what its binding says.
+    GameControls::LeaveKeyboardsToControls(*muteActions_);
     muteActions_->Enable();
     muteActions_->FindAction("MuteToggle", true)->Performed.Subscribe<&AudioManager::OnMuteKey>(this);
 }

@@ -164,6 +164,7 @@ void LevelController::AcceptPressed(const engine::InputCallbackContext&) {
 void LevelController::StartLevel() {
     levelFullyLoaded = false;
     SaveLoadData::LevelStarted();
+    levelOver = false;
     RaiseIfHeard(AudioManager::Unmute);
     if (currentLevel == 0) {
         TimeKeeper::Instance().ResetTimer();
@@ -242,6 +243,7 @@ void LevelController::OnLevelComplete() {
     RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, false);
     TimeKeeper::Instance().StopTimer();
     controlsEnabled = false;
+    levelOver = true;
     RaiseIfHeard(SpeedRunner::LevelComplete);
     Invoke("OnLevelCompleteDelay", 1.0f, [this] { OnLevelCompleteDelay(); });
 }
@@ -287,7 +289,10 @@ void LevelController::SuccessStep() {
         RaiseIfHeard(SpeedRunner::EndTimer);
     }
     if (box) {
-        box->AddTick([this] { Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); }); });
+        // A level chosen in level select meanwhile has ended this run.
+        box->AddTick([this, run = levelSelectChoices_] {
+            if (run == levelSelectChoices_) Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); });
+        });
     } else {
         Invoke("CompletedAllLevels", 2.0f, [this] { CompletedAllLevels(); });
     }
@@ -323,8 +328,31 @@ void LevelController::OnForceLoadLevel(int lvlNumber) {
     levelFullyLoaded = false;
     RaiseIfHeard(ChangeBackgroundColors::ToYellow);
     GetScene().Events().SetSelected(nullptr);
+    ClearScreensForChosenLevel();
     currentLevel = lvlNumber;
     StartLevel();
+}
+
+// The chosen level starts as from the success screen's Accept: whatever the
+// screen before it still had running (a completion on its way, the end title
+// and its confetti, the restart prompt) goes, so none of it lands on the new
+// level.
+void LevelController::ClearScreensForChosenLevel() {
+    CancelAllInvokes();
+    ++levelSelectChoices_;  // the last level's tick no longer ends the game
+    engine::TweenManager& tweens = GetScene().Tweens();
+    for (const Ref<HideShowRectTransform>* panel : {&titleScreen, &successScreen, &pressButtonToContinueText}) {
+        if (HideShowRectTransform* p = panel->Get()) tweens.Kill(p->tweenId);
+    }
+    if (engine::SceneObject* camera = cameraTransform.Get()) tweens.KillByTarget(camera);
+    Hide(titleScreen);
+    for (const Ref<engine::ParticleEmitter>* emitter : {&gameWinAboveParticles, &gameWinExplosionParticles}) {
+        if (engine::ParticleEmitter* e = emitter->Get()) e->Stop();
+    }
+    canMoveToNextLevel = false;
+    startingGame = false;
+    skippingIsPossible = false;
+    RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, false);
 }
 
 // ------------------------------------------------------------- controls

@@ -47,6 +47,9 @@ public:
     static inline bool hasUndoedThisGame = false;
     static inline bool hasCutArmThisLevel = false;
     static inline bool hasCutArmThisAttempt = false;
+    // From a completion (the hands met, or a skip) until the next level
+    // starts: nothing may give the hands their controls back.
+    static inline bool levelOver = false;
     // Colour of a hand's length label at zero; copied from the controller's
     // setting when it is created.
     static inline Color noLengthRemainingColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -133,8 +136,10 @@ private:
     void NotifyLevelSelect(bool isInteractable);
     void SuccessStep();
     void SlideInEnded();
+    void ClearScreensForChosenLevel();
     bool SpeedrunMode() const;
     bool subscribed_ = false;
+    int levelSelectChoices_ = 0;
 };
 
 }  // namespace halfway

@@ -112,8 +112,8 @@ engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
     StepStack* stack = stepStack.Get();
     const bool last = stack == nullptr || --stack->armRemovalsRunning == 0;
     // With two arms going at once, the hands wait for the last removal (the
-    // spawn has just switched both back on).
-    LevelController::controlsEnabled = last;
+    // spawn has just switched both back on). A finished level stays finished.
+    LevelController::controlsEnabled = last && !LevelController::levelOver;
     if (!last && stack) stack->canRestart = false;
     lengthRemaining = maxLength;
     UpdateLengthText();
@@ -129,8 +129,10 @@ engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
 
 void HandMovement::DelayedActivateControlsAfterCut() {
     StepStack* stack = stepStack.Get();
-    // A removal started since then gives controls back itself when it ends.
+    // A removal started since then gives controls back itself when it ends;
+    // after the hands have met, nothing does.
     if (stack && stack->armRemovalsRunning > 0) return;
+    if (LevelController::levelOver) return;
     LevelController::controlsEnabled = true;
     if (stack) stack->canRestart = true;
 }

@@ -36,7 +36,8 @@ void HandMovement::OnDisable() {
 void HandMovement::OnPauseToggle(bool isPaused) {
     if (isPaused) {
         inputActions->Disable();
-    } else {
+    } else if (!LevelController::levelOver) {
+        // After the meeting the hands stay deaf, menu or not.
         inputActions->Enable();
     }
 }
@@ -61,6 +62,15 @@ Vec2 HandMovement::GetDirFromV2(Vec2 s) {
     return horizontal ? Vec2{std::nearbyint(s.x), 0.0f} : Vec2{0.0f, std::nearbyint(s.y)};
 }
 
+// The dead zone is on the stick's own reach: inside it the stick is at
+// rest; past it, it points fully along its dominant axis, so a light push
+// walks the hand as soon as it leaves the dead zone.
+Vec2 HandMovement::PastDeadZone(Vec2 s) const {
+    const float reach = std::sqrt(s.SqrMagnitude());
+    if (reach <= 0.0f || reach < deadZone()) return {};
+    return s / reach;
+}
+
 bool HandMovement::inDeadzone(Vec2 s) const { return std::fabs(s.x) < deadZone() && std::fabs(s.y) < deadZone(); }
 
 void HandMovement::Update() {
@@ -71,10 +81,12 @@ void HandMovement::Update() {
     }
     const Vec2 raw = isLeftHand ? inputActions->Movement().LeftMovement()->ReadValue<Vec2>()
                                 : inputActions->Movement().RightMovement()->ReadValue<Vec2>();
-    const Vec2 d = GetDirFromV2(raw);
+    const Vec2 d = GetDirFromV2(PastDeadZone(raw));
     currentHeldDirection = d;
-    movementHeldDown = !inDeadzone(d);
-    if (inDeadzone(d)) {
+    // A snapped (0, 0) is rest too, whatever the dead zone.
+    const bool rest = inDeadzone(d) || d.SqrMagnitude() < engine::kVectorEqualitySqr;
+    movementHeldDown = !rest;
+    if (rest) {
         moveTickCounter = 0.0f;
         return;
     }

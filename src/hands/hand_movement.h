@@ -73,6 +73,8 @@ public:
     // Input and pacing.
     static Vec2 GetDirFromV2(Vec2 s);
     bool inDeadzone(Vec2 s) const;
+    // The stick as the hand takes it: rest inside the dead zone, else at full reach.
+    Vec2 PastDeadZone(Vec2 s) const;
     void TryMoveHand(Vec2 direction);
     void OnPauseToggle(bool isPaused);
     void StartHeldMovement(const engine::InputCallbackContext& ctx);

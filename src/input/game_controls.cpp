@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/action_definition.h"
+#include "engine/input/control_path.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_set.h"
 #include "engine/input/input_device.h"
@@ -16,6 +17,22 @@ namespace halfway {
 namespace {
 
 Ref<GameControls> g_instance;
+int g_bindingsVersion = 0;
+
+// What the game keeps for itself on the pad: the sticks move the hands, and
+// Start goes on (and cancels a capture, so it can never be bound anyway).
+constexpr std::array<std::string_view, 3> kReserved = {"<Gamepad>/leftStick", "<Gamepad>/rightStick",
+                                                       "<Gamepad>/start"};
+
+// `path` names `prefix` or one of its parts ("<Gamepad>/leftStick/up").
+bool Within(std::string_view path, std::string_view prefix) {
+    if (path.size() < prefix.size() || !engine::EqualsIgnoreCase(path.substr(0, prefix.size()), prefix)) return false;
+    return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+bool RealKeyboard(const engine::InputDevice& d) {
+    return d.Layout() == engine::DeviceLayout::Keyboard && !d.IsVirtual();
+}
 
 engine::ActionDefinition Button(std::string name, std::string id, std::string first, std::string second) {
     engine::ActionDefinition a;
@@ -55,20 +72,21 @@ const engine::ActionSetDefinition& GameControls::Definition() {
     static const engine::ActionSetDefinition definition = [] {
         engine::ActionSetDefinition d;
         d.name = "GameControls";
-        d.maps = {{"Rebindable",
-                   "game-controls",
-                   {Button("LeftUp", "left-up", "<Keyboard>/w", ""),
-                    Button("LeftDown", "left-down", "<Keyboard>/s", ""),
-                    Button("LeftLeft", "left-left", "<Keyboard>/a", ""),
-                    Button("LeftRight", "left-right", "<Keyboard>/d", ""),
-                    Button("RightUp", "right-up", "<Keyboard>/upArrow", ""),
-                    Button("RightDown", "right-down", "<Keyboard>/downArrow", ""),
-                    Button("RightLeft", "right-left", "<Keyboard>/leftArrow", ""),
-                    Button("RightRight", "right-right", "<Keyboard>/rightArrow", ""),
-                    Button("Undo", "undo", "<Keyboard>/e", "<Gamepad>/buttonWest"),
-                    Button("Restart", "restart", "<Keyboard>/r", "<Gamepad>/buttonNorth"),
-                    Button("Mute", "mute", "<Keyboard>/m", "<Gamepad>/rightShoulder"),
-                    Button("Menu", "menu", "<Keyboard>/escape", "<Gamepad>/select")}}};
+        d.maps = {
+            {"Rebindable",
+             "game-controls",
+             {Button("LeftUp", "left-up", "<Keyboard>/w", ""), Button("LeftDown", "left-down", "<Keyboard>/s", ""),
+              Button("LeftLeft", "left-left", "<Keyboard>/a", ""),
+              Button("LeftRight", "left-right", "<Keyboard>/d", ""),
+              Button("RightUp", "right-up", "<Keyboard>/upArrow", ""),
+              Button("RightDown", "right-down", "<Keyboard>/downArrow", ""),
+              Button("RightLeft", "right-left", "<Keyboard>/leftArrow", ""),
+              Button("RightRight", "right-right", "<Keyboard>/rightArrow", ""),
+              Button("Undo", "undo", "<Keyboard>/e", "<Gamepad>/buttonWest"),
+              Button("Restart", "restart", "<Keyboard>/r", "<Gamepad>/buttonNorth"),
+              Button("Accept", "accept", "<Keyboard>/enter", "<Keyboard>/space"),
+              Button("Mute", "mute", "<Keyboard>/m", "<Gamepad>/rightShoulder"),
+              Button("Menu", "menu", "<Keyboard>/escape", "<Gamepad>/select")}}};
         return d;
     }();
     return definition;
@@ -113,11 +131,36 @@ void GameControls::OnDeviceRemoved(engine::InputDevice& device) { RefreshDevices
 
 void GameControls::Awake() { EnsureSet(); }
 
-void GameControls::OnMutePressed(const engine::InputCallbackContext& context) {
-    // M is heard by the music's own control already.
-    const auto native = GetScene().Input().ResolvePath("<Keyboard>/m");
-    if (std::find(native.begin(), native.end(), context.control) != native.end()) return;
+void GameControls::OnMutePressed(const engine::InputCallbackContext&) {
     if (onMute) onMute();
+}
+
+bool GameControls::OwnsKeyboards(const engine::InputSystem& input) {
+    const GameControls* c = g_instance.Get();
+    return c && c->set_ && c->set_->System() == &input;
+}
+
+void GameControls::LeaveKeyboardsToControls(engine::InputActionSet& set) {
+    if (set.System() && OwnsKeyboards(*set.System()))
+        set.SetDeviceFilter([](const engine::InputDevice& d) { return !RealKeyboard(d); });
+}
+
+int GameControls::BindingsVersion() { return g_bindingsVersion; }
+void GameControls::NoteBindingsChanged() { ++g_bindingsVersion; }
+
+bool GameControls::InUse(std::string_view path, const engine::InputAction* except) const {
+    if (path.empty()) return false;
+    for (std::string_view reserved : kReserved) {
+        if (Within(path, reserved)) return true;
+    }
+    if (!set_) return false;
+    for (const engine::InputAction* action : set_->Actions()) {
+        if (action == except) continue;
+        for (const auto& b : action->Bindings()) {
+            if (engine::SamePath(b.EffectivePath(), path)) return true;
+        }
+    }
+    return false;
 }
 
 void GameControls::OnEnable() {
@@ -146,7 +189,8 @@ void GameControls::OnDestroy() {
         f->action->Canceled.Unsubscribe<&GameControls::OnForwardCanceled>(this);
     }
     if (set_) {
-        if (engine::InputAction* mute = set_->FindAction("Mute")) mute->Performed.Unsubscribe<&GameControls::OnMutePressed>(this);
+        if (engine::InputAction* mute = set_->FindAction("Mute"))
+            mute->Performed.Unsubscribe<&GameControls::OnMutePressed>(this);
         set_->Dispose();
     }
 }
@@ -171,9 +215,6 @@ GameControls::Forward* GameControls::ForwardOf(const engine::InputAction* action
 void GameControls::OnForwardStarted(const engine::InputCallbackContext& context) {
     Forward* f = ForwardOf(context.action);
     if (f == nullptr || !f->control || f->down) return;
-    // The game's own action already hears its key (and our virtual press of it).
-    const auto native = GetScene().Input().ResolvePath(f->nativePath);
-    if (std::find(native.begin(), native.end(), context.control) != native.end()) return;
     f->control->SendValue(1.0f);
     f->down = true;
 }

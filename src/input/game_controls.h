@@ -12,6 +12,7 @@ namespace engine {
 class InputAction;
 class InputActionSet;
 class InputDevice;
+class InputSystem;
 class VirtualControl;
 struct ActionSetDefinition;
 struct InputCallbackContext;
@@ -21,20 +22,21 @@ namespace halfway {
 
 // The controls a player can rebind, two slots each, in one action set shared
 // by every component that reads them, so a new binding acts at once
-// everywhere: the keyboard's hand directions, undo, restart, mute and the
-// menu. Undo and restart press the key the game's own action set listens to
-// (E, R) on a virtual keyboard, so a gamepad button or a new key can do them
-// too; a press of that very key is left to the game's own binding, so
-// nothing fires twice. Mute calls `onMute`, which the scene sets, for any
-// control but M, which the music's own control hears.
+// everywhere: the keyboard's hand directions, undo, restart, go on, mute and
+// the menu. Real keyboards reach the game only through these: while a
+// GameControls lives, the game's own action sets (and the music's mute key)
+// hear only virtual keyboards, and undo and restart press the keys those
+// listen to (E, R) on a virtual keyboard. So a key the player rebound away
+// does nothing any more, and a gamepad button or a new key does the job.
+// Mute calls `onMute`, which the scene sets.
 class GameControls : public Component {
 public:
     static constexpr std::string_view kTypeName = "GameControls";
 
     // Action names, in the order of the key-bindings panel.
-    static constexpr std::array<std::string_view, 12> kActions = {
-        "LeftUp",  "LeftDown",  "LeftLeft",  "LeftRight", "RightUp", "RightDown",
-        "RightLeft", "RightRight", "Undo", "Restart", "Mute", "Menu"};
+    static constexpr std::array<std::string_view, 13> kActions = {
+        "LeftUp",     "LeftDown", "LeftLeft", "LeftRight", "RightUp", "RightDown", "RightLeft",
+        "RightRight", "Undo",     "Restart",  "Accept",    "Mute",    "Menu"};
 
     static const engine::ActionSetDefinition& Definition();
     // The scene's one instance (null when the scene has none).
@@ -44,6 +46,20 @@ public:
     engine::InputActionSet* Set() const { return set_.get(); }
     // Whether any control bound to the action is held now.
     bool IsHeld(std::string_view name) const;
+
+    // Whether a control is taken: bound to another action of the set than
+    // `except`, or one the game keeps for itself (the pad's sticks, which
+    // move the hands, and its Start, which goes on and cancels a capture).
+    bool InUse(std::string_view path, const engine::InputAction* except) const;
+
+    // Whether a live GameControls owns the real keyboards of `input`.
+    static bool OwnsKeyboards(const engine::InputSystem& input);
+    // Makes `set` deaf to real keyboards when a GameControls owns them.
+    static void LeaveKeyboardsToControls(engine::InputActionSet& set);
+
+    // Bumped on every binding change, so hints naming the bindings can tell.
+    static int BindingsVersion();
+    static void NoteBindingsChanged();
 
     std::function<void()> onMute;
     void OnMutePressed(const engine::InputCallbackContext& context);

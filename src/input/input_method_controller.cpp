@@ -3,23 +3,50 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/device_feed.h"
+#include "engine/ui/event_system.h"
 
 namespace halfway {
 
 void InputMethodController::Start() {
     if (ControlInputChanged.HasListeners()) ControlInputChanged.Raise();
     GetScene().Input().DeviceActuated.Subscribe<&InputMethodController::OnDeviceActuated>(this);
+    GetScene().Events().PointerWentDown.Subscribe<&InputMethodController::OnPointerWentDown>(this);
     subscribed_ = true;
 }
 
 void InputMethodController::OnDestroy() {
-    if (subscribed_) GetScene().Input().DeviceActuated.Unsubscribe<&InputMethodController::OnDeviceActuated>(this);
+    if (!subscribed_) return;
+    GetScene().Input().DeviceActuated.Unsubscribe<&InputMethodController::OnDeviceActuated>(this);
+    GetScene().Events().PointerWentDown.Unsubscribe<&InputMethodController::OnPointerWentDown>(this);
 }
 
 void InputMethodController::OnDeviceActuated(engine::InputDevice& device) {
-    const bool gamepad = device.Layout() == engine::DeviceLayout::Gamepad;
-    if (gamepad == PlayerUsingController) return;
-    PlayerUsingController = gamepad;
+    switch (device.Layout()) {
+        case engine::DeviceLayout::Gamepad:
+            Use(InputMethod::Gamepad);
+            break;
+        case engine::DeviceLayout::Touchscreen:
+            Use(InputMethod::Touch);
+            break;
+        // A mouse works beside the keys: its clicks count as keyboard play.
+        case engine::DeviceLayout::Keyboard:
+        case engine::DeviceLayout::Mouse:
+            Use(InputMethod::Keyboard);
+            break;
+    }
+}
+
+void InputMethodController::OnPointerWentDown(int pointerId) {
+    if (pointerId != engine::kMousePointerId) Use(InputMethod::Touch);
+}
+
+void InputMethodController::Use(InputMethod used) {
+    if (used == method) return;
+    method = used;
+    const bool pad = used == InputMethod::Gamepad;
+    // Announced on every change of method; the gamepad flag may stay.
+    PlayerUsingController = pad;
     ControlInputChanged.Raise();
 }
 

@@ -10,17 +10,24 @@ class InputDevice;
 
 namespace halfway {
 
+// How the player is playing right now, for the hints.
+enum class InputMethod { Keyboard, Gamepad, Touch };
+
 // Owns whether the player is on a gamepad and announces changes of it. It
 // follows the device the player last pressed something on: a gamepad sets the
-// flag, a key, a mouse button or a touch clears it.
+// flag, a key, a mouse button or a touch clears it. `method` tells touch
+// apart as well: a finger on the screen (not the mouse) makes it Touch.
 class InputMethodController : public Component {
 public:
     static constexpr std::string_view kTypeName = "InputMethodController";
 
     static inline bool PlayerUsingController = false;
+    static inline InputMethod method = InputMethod::Keyboard;
     static inline GameEvent<> ControlInputChanged;
 
     void OnDeviceActuated(engine::InputDevice& device);
+    void OnPointerWentDown(int pointerId);
+    void Use(InputMethod used);
 
 protected:
     void Start() override;

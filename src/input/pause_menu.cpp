@@ -1,19 +1,19 @@
 #include "input/pause_menu.h"
 
 #include "engine/input/input_action.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/event_system.h"
-#include "engine/prefs/prefs_store.h"
 #include "engine/ui/selectable.h"
-#include "flow/level_overview.h"
-#include "presentation/idle_tween_animations.h"
 #include "flow/level_controller.h"
+#include "flow/level_overview.h"
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/keybinding_ui_manager.h"
 #include "input/player_actions.h"
+#include "presentation/idle_tween_animations.h"
 
 namespace halfway {
 
@@ -73,7 +73,8 @@ void PauseMenu::Start() {
 void PauseMenu::OnDestroy() {
     if (!subscribed_) return;
     if (GameControls* controls = GameControls::Instance()) {
-        if (engine::InputAction* menu = controls->Action("Menu")) menu->Performed.Unsubscribe<&PauseMenu::OnMenuPressed>(this);
+        if (engine::InputAction* menu = controls->Action("Menu"))
+            menu->Performed.Unsubscribe<&PauseMenu::OnMenuPressed>(this);
     }
 }
 
@@ -83,13 +84,17 @@ bool PauseMenu::IsOpen() const {
 }
 
 void PauseMenu::OnMenuPressed(const engine::InputCallbackContext&) {
-    if (IsOpen()) Back();
-    else Open();
+    if (IsOpen())
+        Back();
+    else
+        Open();
 }
 
 void PauseMenu::Toggle() {
-    if (IsOpen()) Close();
-    else Open();
+    if (IsOpen())
+        Close();
+    else
+        Open();
 }
 
 void PauseMenu::Open() {
@@ -106,8 +111,17 @@ void PauseMenu::Open() {
     if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(true);
 }
 
+void PauseMenu::CloseLevelSelect() {
+    engine::SceneObject* grid = levelSelectPanel.Get();
+    if (!grid || !grid->ActiveSelf()) return;
+    grid->SetActive(false);
+    GetScene().Events().SetSelected(levelSelectButton.Get());
+}
+
 void PauseMenu::Close() {
     if (!IsOpen()) return;
+    // A capture must not go on, unseen, binding the next key pressed in play.
+    if (KeybindingUIManager* k = keybindings.Get()) k->CancelCapture();
     if (GenericPauseMenuController* c = controller.Get()) c->CloseKeyBindings();
     if (engine::SceneObject* grid = levelSelectPanel.Get()) grid->SetActive(false);
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(false);
@@ -123,8 +137,7 @@ void PauseMenu::Back() {
     if (backAtFrame_ == Time().FrameCount()) return;
     backAtFrame_ = Time().FrameCount();
     if (engine::SceneObject* grid = levelSelectPanel.Get(); grid && grid->ActiveSelf()) {
-        grid->SetActive(false);
-        GetScene().Events().SetSelected(levelSelectButton.Get());
+        CloseLevelSelect();
         return;
     }
     GenericPauseMenuController* c = controller.Get();

@@ -26,12 +26,14 @@ public:
 
     Ref<engine::SceneObject> menuPanel;  // holds the GenericPauseMenuController
     Ref<GenericPauseMenuController> controller;
-    Ref<KeybindingUIManager> keybindings;  // a capture in progress keeps the menu open
+    Ref<KeybindingUIManager> keybindings;        // a capture in progress keeps the menu open
     Ref<engine::SceneObject> levelSelectPanel;   // opened from the menu, over it
     Ref<engine::SceneObject> levelSelectButton;  // selected again when the grid closes
-    Ref<LevelController> flow;  // its Accept waits while the menu is open
+    Ref<LevelController> flow;                   // its Accept waits while the menu is open
 
     void OpenLevelSelect();
+    // The grid's back button; the selection goes back to the menu.
+    void CloseLevelSelect();
     // A level was chosen in the grid: the menu makes way for it.
     void OnForceLoadLevel(int level);
 

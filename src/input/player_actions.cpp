@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input_system.h"
+#include "input/game_controls.h"
 
 namespace halfway {
 
@@ -98,6 +99,8 @@ PlayerActions::PlayerActions(engine::InputSystem& input)
     m_ControllerCheck = asset->FindActionMap("ControllerCheck", true);
     m_ControllerCheck_Keyboard = m_ControllerCheck->FindAction("Keyboard", true);
     m_ControllerCheck_Gamepad = m_ControllerCheck->FindAction("Gamepad", true);
+    // Where the player can rebind, a key does only what its binding says.
+    GameControls::LeaveKeyboardsToControls(*asset);
 }
 
 PlayerActions::~PlayerActions() { Dispose(); }

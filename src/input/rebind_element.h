@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/game_types.h"
@@ -8,6 +12,7 @@
 namespace engine {
 class InputAction;
 class RebindingOperation;
+class RectTransform;
 class SceneObject;
 class TextLabel;
 }  // namespace engine
@@ -28,7 +33,19 @@ public:
     Ref<KeybindingUIManager> keybindingUIManager;
     std::unique_ptr<engine::RebindingOperation> m_RebindingOperation;
 
+    // Optional. The two slots' buttons, for the overlay's mark.
+    std::array<Ref<engine::RectTransform>, 2> slotRects;
+    // Only controls of this layout ("Keyboard", "Gamepad") go into a slot;
+    // empty takes any. Others are passed over while the capture waits.
+    std::array<std::string, 2> slotLayouts;
+    // A control already taken elsewhere is refused: the overlay says so and
+    // the capture waits for another.
+    std::function<bool(std::string_view path)> inUse;
+    // After every change of a binding.
+    std::function<void()> onChanged;
+
     void StartRebinding(int index);
+    void CancelRebinding();
     void ResetBinding(int index);
     void UpdateBindingText();
     bool Capturing() const;
@@ -41,8 +58,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Completed(int index);
     void Finished(int index, bool completed);
     Ref<engine::SceneObject> selectedBefore_;
+    std::optional<std::string> overrideBefore_;  // of the slot being captured
 };
 
 }  // namespace halfway

@@ -53,7 +53,7 @@ void MakeHints(engine::Scene& scene, engine::SceneObject& canvas, LevelControlle
     HideShowRectTransform& wrapper =
         MakePanel(scene, canvas, "controlTextWrapper", ui::kBottomCenter, {0.0f, 8.0f},
                   {ui::kReferenceResolution.x - 2.0f * kSideSpace, kBottomBar - 16.0f}, HidePosition::Bottom);
-    ui::AddControlHints(scene, wrapper.Owner());
+    ui::AddControlHints(scene, wrapper.Owner(), true);  // the pause menu adds undo and restart buttons
     flow.controlTextWrapper = &wrapper;
 }
 
@@ -144,6 +144,8 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
 void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     engine::RectTransform& screen = ui::MakeRect(scene, canvas, game_names::kLevelSelect, ui::kStretch, {}, {});
     ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.85f));
+    // Takes every tap over it: the menu's buttons lie underneath.
+    screen.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& grid =
         ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 520.0f});
     engine::GridLayout& layout = grid.Owner().AddComponent<engine::GridLayout>();

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "audio/audio_manager.h"
+#include "audio/volume_managers.h"
+#include "audio/volume_slider_binding.h"
 #include "engine/input/input_action.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
@@ -15,14 +18,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_navigator.h"
-#include "audio/audio_manager.h"
-#include "audio/volume_managers.h"
-#include "audio/volume_slider_binding.h"
-#include "flow/level_controller.h"
 #include "flow/hint_giver.h"
+#include "flow/level_controller.h"
 #include "flow/quit_game.h"
 #include "flow/save_load_data.h"
 #include "flow/save_notice.h"
+#include "input/binding_hint.h"
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/keybinding_ui_manager.h"
@@ -31,6 +32,7 @@
 #include "input/virtual_press_button.h"
 #include "presentation/background_animation_controller.h"
 #include "presentation/game_colors.h"
+#include "presentation/global_particle_spawner.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "scene/game_audio.h"
 #include "scene/game_scene.h"
@@ -43,6 +45,8 @@ using engine::Button;
 using engine::Vec2;
 
 constexpr Vec2 kButton{270.0f, 56.0f};
+constexpr float kDeadZoneMin = 0.05f;
+constexpr float kDeadZoneMax = 0.9f;
 constexpr float kColumn = 290.0f;
 
 template <typename T>
@@ -62,40 +66,71 @@ void SwitchSpeedrun(engine::Scene& scene) {
     scene.RequestReload();
 }
 
+const char* ParticlesLabel(bool off) { return off ? "particles: off" : "particles: on"; }
+
+// The door and cut puffs come from the particle spawner: with particles off
+// it hears no requests.
+void ApplyParticles(engine::Scene& scene, bool off) {
+    for (GlobalParticleSpawner* spawner : scene.FindComponents<GlobalParticleSpawner>()) spawner->SetEnabled(!off);
+}
+
 // Particle effects are off while the store holds "particlesDisabled"; the
 // flow reads the key when it starts, so it is told at once as well.
 void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLabel* label) {
     engine::PrefsStore& prefs = scene.Prefs();
     const std::string key = flow ? flow->particlesDisabledPrefKey : "particlesDisabled";
     const bool off = !prefs.HasKey(key);
-    if (off) prefs.SetInt(key, 1);
-    else prefs.DeleteKey(key);
+    if (off)
+        prefs.SetInt(key, 1);
+    else
+        prefs.DeleteKey(key);
     if (flow) {
         flow->particlesDisabled = off;
         if (off) flow->TurnOffParticles();
     }
-    if (label) label->text = off ? "particles: off" : "particles: on";
+    ApplyParticles(scene, off);
+    if (label) label->text = ParticlesLabel(off);
+}
+
+const char* HideControlsLabel() {
+    return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls";
 }
 
 // One row of the key-bindings panel per rebindable control.
 void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, KeybindingUIManager& overlay,
                      std::vector<Button*>& firsts, Button*& back) {
-    static constexpr std::pair<std::string_view, const char*> kRows[] = {
-        {"LeftUp", "left hand up"},     {"LeftDown", "left hand down"},   {"LeftLeft", "left hand left"},
-        {"LeftRight", "left hand right"}, {"RightUp", "right hand up"},   {"RightDown", "right hand down"},
-        {"RightLeft", "right hand left"}, {"RightRight", "right hand right"}, {"Undo", "undo"},
-        {"Restart", "restart"},         {"Mute", "mute"},                 {"Menu", "menu"}};
+    static constexpr std::pair<std::string_view, const char*> kRows[] = {{"LeftUp", "left hand up"},
+                                                                         {"LeftDown", "left hand down"},
+                                                                         {"LeftLeft", "left hand left"},
+                                                                         {"LeftRight", "left hand right"},
+                                                                         {"RightUp", "right hand up"},
+                                                                         {"RightDown", "right hand down"},
+                                                                         {"RightLeft", "right hand left"},
+                                                                         {"RightRight", "right hand right"},
+                                                                         {"Undo", "undo"},
+                                                                         {"Restart", "restart"},
+                                                                         {"Accept", "go on"},
+                                                                         {"Mute", "mute"},
+                                                                         {"Menu", "menu"}};
     engine::SceneObject* host = scene.Find("GameControls");
     GameControls* controls = host ? host->GetComponent<GameControls>() : nullptr;
     std::vector<std::array<Button*, 4>> grid;
     float y = 250.0f;
     for (const auto& [action, caption] : kRows) {
-        engine::RectTransform& label = ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter,
-                                                    {-300.0f, y}, {240.0f, 38.0f});
+        engine::RectTransform& label =
+            ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter, {-300.0f, y}, {240.0f, 38.0f});
         ui::AddText(label, caption, 22.0f, colors::kText, engine::TextAlignment::MiddleLeft);
         RebindElement& row = label.Owner().AddComponent<RebindElement>();
         row.inputAction = controls ? controls->Action(action) : nullptr;
         row.keybindingUIManager = &overlay;
+        if (controls) {
+            row.inUse = [c = Ref<GameControls>(*controls), a = row.inputAction](std::string_view path) {
+                return c && c->InUse(path, a.Get());
+            };
+        }
+        row.onChanged = [] { GameControls::NoteBindingsChanged(); };
+        // The menu keeps a key and a pad button, so every device can open it.
+        if (action == "Menu") row.slotLayouts = {"Keyboard", "Gamepad"};
         std::array<Button*, 4> cells{};
         for (int slot = 0; slot < 2; ++slot) {
             const float x = slot == 0 ? -40.0f : 230.0f;
@@ -108,6 +143,7 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
                                                if (r) r->ResetBinding(slot);
                                            });
             (slot == 0 ? row.bindingOneText : row.bindingTwoText) = &ui::ButtonLabel(capture);
+            row.slotRects[static_cast<std::size_t>(slot)] = capture.Owner().GetComponent<engine::RectTransform>();
             cells[static_cast<std::size_t>(slot * 2)] = &capture;
             cells[static_cast<std::size_t>(slot * 2 + 1)] = &reset;
         }
@@ -124,6 +160,35 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
     }
     ui::Link(*back, grid.back()[0], nullptr, nullptr, nullptr);
     firsts.push_back(grid.front()[0]);
+}
+
+// Over the rows (made after them, so drawn and hit in front): a dim that
+// takes every tap, the captured slot's mark, and a box with the message and
+// a cancel button for touch players.
+void MakeCaptureOverlay(engine::Scene& scene, engine::SceneObject& panel, KeybindingUIManager& overlay) {
+    engine::RectTransform& dim = ui::MakeRect(scene, panel, "WaitingForInput", ui::kStretch, {}, {});
+    ui::AddImage(dim, "ui/panel", colors::Hex(0x2B2D42, 0.6f));
+    dim.Owner().AddComponent<engine::ClickTarget>();
+    engine::RectTransform& mark = ui::MakeRect(scene, dim.Owner(), "CaptureMark", ui::kCenter, {}, {});
+    ui::AddImage(mark, "ui/panel", colors::Hex(0xE76F51));
+    engine::RectTransform& markText = ui::MakeRect(scene, mark.Owner(), "Text", ui::kStretch, {}, {});
+    ui::AddText(markText, "?", 24.0f, colors::kText);
+    engine::RectTransform& box = ui::MakeRect(scene, dim.Owner(), "Message", ui::kTopCenter, {0, -12}, {620, 96});
+    ui::AddImage(box, "ui/panel", colors::Hex(0x2B2D42, 0.97f));
+    const ui::Anchor leftPart{{0.0f, 0.0f}, {0.7f, 1.0f}, {0.5f, 0.5f}};
+    engine::RectTransform& text = ui::MakeRect(scene, box.Owner(), "Text", leftPart, {}, {});
+    engine::TextLabel& waiting = ui::AddText(text, "", 26.0f, colors::kText);
+    const ui::Anchor right{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
+    Button& cancel = ui::MakeButton(scene, box.Owner(), "CaptureCancel", "cancel", {}, {160, 56},
+                                    On(overlay, &KeybindingUIManager::CancelCapture));
+    engine::RectTransform& cancelRect = *cancel.Owner().GetComponent<engine::RectTransform>();
+    cancelRect.SetAnchors(right.min, right.max);
+    cancelRect.pivot = right.pivot;
+    cancelRect.anchoredPosition = {-18.0f, 0.0f};
+    overlay.waitingForInputOverlay = &dim.Owner();
+    overlay.waitingForInputText = &waiting;
+    overlay.captureMark = &mark;
+    dim.Owner().SetActive(false);
 }
 
 }  // namespace
@@ -148,18 +213,28 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     QuitGame& quit = root.Owner().AddComponent<QuitGame>();
     auto toLevelSelect = On(menu, &PauseMenu::OpenLevelSelect);
 
-    Button& resume = ui::MakeButton(scene, body, "Resume", "resume", {-kColumn, 270}, kButton, On(menu, &PauseMenu::Close));
+    Button& resume =
+        ui::MakeButton(scene, body, "Resume", "resume", {-kColumn, 270}, kButton, On(menu, &PauseMenu::Close));
     Button& keys = ui::MakeButton(scene, body, "KeyBindings", "key bindings", {0, 270}, kButton,
                                   On(controller, &GenericPauseMenuController::OpenKeyBindings));
-    Button& mute = ui::MakeButton(scene, body, "Mute", "mute: M", {kColumn, 270}, kButton,
-                                  audio.audioManager ? On(*audio.audioManager, &AudioManager::OnMuteToggle)
-                                                     : std::function<void()>{});
+    Button& mute = ui::MakeButton(
+        scene, body, "Mute", "mute: M", {kColumn, 270}, kButton,
+        audio.audioManager ? On(*audio.audioManager, &AudioManager::OnMuteToggle) : std::function<void()>{});
     if (audio.audioManager) {
-        audio.audioManager->muteText = &ui::ButtonLabel(mute);
+        // The mute hints name the mute control of the device in use.
+        auto muted = [a = Ref<AudioManager>(*audio.audioManager)] { return a && a->mutedByPlayer; };
+        auto hint = [&](engine::TextLabel& label, BindingHint::Kind kind) {
+            BindingHint& h = label.Owner().AddComponent<BindingHint>();
+            h.kind = kind;
+            h.label = &label;
+            h.muted = muted;
+            label.text = h.Compose();
+        };
+        hint(ui::ButtonLabel(mute), BindingHint::Kind::MuteButton);
         if (HideShowRectTransform* titlePanel = flow.titleScreen.Get()) {
-            engine::RectTransform& hint = ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter,
-                                                       {0, 14}, {600, 34});
-            audio.audioManager->muteTextTitleScreen = &ui::AddText(hint, "press M to mute", 22.0f, colors::kTextDim);
+            engine::RectTransform& rect =
+                ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter, {0, 14}, {600, 34});
+            hint(ui::AddText(rect, "", 22.0f, colors::kTextDim), BindingHint::Kind::TitleMute);
         }
         if (engine::SceneObject* host = scene.Find("GameControls")) {
             if (GameControls* controls = host->GetComponent<GameControls>())
@@ -170,47 +245,59 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
                                       scene.Prefs().HasKey("spdrn") ? "speedrun mode: on" : "speedrun mode: off",
                                       {-kColumn, 200}, kButton, [&scene] { SwitchSpeedrun(scene); });
     // Taller: its locked label runs to two lines.
-    Button& select = ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, {kButton.x, 76.0f},
-                                    toLevelSelect);
+    Button& select =
+        ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, {kButton.x, 76.0f}, toLevelSelect);
     Button& full = ui::MakeButton(scene, body, "FullScreen", "full screen", {kColumn, 200}, kButton,
                                   On(flow, &LevelController::FullscreenToggle));
-    Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton, [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {
-        if (m) m->Close();
-        if (f) f->SkipLevel();
-    });
-    Button& hide = ui::MakeButton(scene, body, "HideControls", "hide controls", {0, 130}, kButton,
+    Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton,
+                                  [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {
+                                      if (m) m->Close();
+                                      if (f) f->SkipLevel();
+                                  });
+    Button& hide = ui::MakeButton(scene, body, "HideControls", HideControlsLabel(), {0, 130}, kButton,
                                   On(flow, &LevelController::ToggleInfoStuff));
+    hide.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(hide))] {
+        if (label) label->text = HideControlsLabel();
+    });
     Button& erase = ui::MakeButton(scene, body, "DeleteSave", "delete save data", {kColumn, 130}, kButton,
                                    On(quit, &QuitGame::RestartTheGame));
     quit.restartGameText = &ui::ButtonLabel(erase);
     quit.restartGameTextWebGL = &ui::ButtonLabel(erase);
 
-    engine::Slider& master = ui::MakeSlider(scene, body, "MasterVolume", "volume", {0, 50}, {820, 50}, 0.0f, 1.0f, 0.8f);
+    engine::Slider& master =
+        ui::MakeSlider(scene, body, "MasterVolume", "volume", {0, 50}, {820, 50}, 0.0f, 1.0f, 0.8f);
     engine::Slider& music = ui::MakeSlider(scene, body, "MusicVolume", "music", {0, -10}, {820, 50}, 0.0f, 1.0f, 0.8f);
-    engine::Slider& effects = ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
-    engine::Slider& dead = ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50}, 0.0f, 0.9f,
-                                          GenericPauseMenuController::deadzone);
+    engine::Slider& effects =
+        ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
+    // Above 0: a stick at rest always drifts a little.
+    engine::Slider& dead = ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50},
+                                          kDeadZoneMin, kDeadZoneMax, GenericPauseMenuController::deadzone);
     if (audio.globalVolume) BindVolumeSlider(*audio.globalVolume, master);
     if (audio.musicVolume) BindVolumeSlider(*audio.musicVolume, music);
     if (audio.effectsVolume) BindVolumeSlider(*audio.effectsVolume, effects);
     dead.onValueChanged.AddListener([c = Ref<GenericPauseMenuController>(controller)](float v) {
         if (c) c->SetControllerDeadZone(v);
     });
-    Button& quitButton = ui::MakeButton(scene, body, "Quit", "quit", {0, -290}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
-    Button& particles = ui::MakeButton(scene, body, "Particles",
-                                       flow.particlesDisabled ? "particles: off" : "particles: on", {0, -210}, kButton, {});
-    particles.onClick.AddListener([&scene, f = Ref<LevelController>(flow), label = Ref<engine::TextLabel>(ui::ButtonLabel(particles))] {
-        SwitchParticles(scene, f.Get(), label.Get());
-    });
-    Button& still = ui::MakeButton(scene, body, "BackgroundMotion",
-                                   scene.Prefs().HasKey(backdrop.playerPrefKey) ? "background: still" : "background: moving",
-                                   {kColumn, -210}, kButton, {});
-    still.onClick.AddListener([b = Ref<BackgroundAnimationController>(backdrop),
-                               label = Ref<engine::TextLabel>(ui::ButtonLabel(still))] {
-        if (!b) return;
-        b->ToggleBackgroundAnimation();
-        if (label) label->text = b->backgroundAnimsDisabled ? "background: still" : "background: moving";
-    });
+    Button& quitButton =
+        ui::MakeButton(scene, body, "Quit", "quit", {0, -290}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
+    // Read from the store: the flow has not read its key yet.
+    const bool particlesOff = scene.Prefs().HasKey(flow.particlesDisabledPrefKey);
+    ApplyParticles(scene, particlesOff);
+    Button& particles = ui::MakeButton(scene, body, "Particles", ParticlesLabel(particlesOff), {0, -210}, kButton, {});
+    particles.onClick.AddListener(
+        [&scene, f = Ref<LevelController>(flow), label = Ref<engine::TextLabel>(ui::ButtonLabel(particles))] {
+            SwitchParticles(scene, f.Get(), label.Get());
+        });
+    Button& still =
+        ui::MakeButton(scene, body, "BackgroundMotion",
+                       scene.Prefs().HasKey(backdrop.playerPrefKey) ? "background: still" : "background: moving",
+                       {kColumn, -210}, kButton, {});
+    still.onClick.AddListener(
+        [b = Ref<BackgroundAnimationController>(backdrop), label = Ref<engine::TextLabel>(ui::ButtonLabel(still))] {
+            if (!b) return;
+            b->ToggleBackgroundAnimation();
+            if (label) label->text = b->backgroundAnimsDisabled ? "background: still" : "background: moving";
+        });
     Button& hintButton = ui::MakeButton(scene, body, "Hint", "hint", {-kColumn, -210}, kButton,
                                         [m = Ref<PauseMenu>(menu), h = Ref<HintGiver>(hint)] {
                                             if (m) m->Close();
@@ -245,26 +332,24 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::Link(quitButton, &particles, nullptr, nullptr, nullptr);
     if (inBrowser) quitButton.Owner().SetActive(false);
 
-    // The key-bindings panel over the menu, and its capture overlay.
-    engine::RectTransform& keysPanel = ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});
+    // The key-bindings panel over the menu, taking every tap over it, and its
+    // capture overlay over the rows.
+    engine::RectTransform& keysPanel =
+        ui::MakeRect(scene, root.Owner(), "KeyBindingsPanel", ui::kCenter, {}, {940, 760});
     ui::AddImage(keysPanel, "ui/panel", colors::Hex(0x3D405B));
+    keysPanel.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& keysTitle =
         ui::MakeRect(scene, keysPanel.Owner(), "KeyBindingsTitle", ui::kTopCenter, {0, -20}, {600, 50});
     ui::AddText(keysTitle, "key bindings", 34.0f, colors::kText);
-    engine::RectTransform& overlayRect = ui::MakeRect(scene, keysPanel.Owner(), "WaitingForInput", ui::kStretch, {}, {});
-    ui::AddImage(overlayRect, "ui/panel", colors::Hex(0x2B2D42, 0.92f));
-    engine::RectTransform& overlayText = ui::MakeRect(scene, overlayRect.Owner(), "Text", ui::kStretch, {}, {});
-    engine::TextLabel& waiting = ui::AddText(overlayText, "", 36.0f, colors::kText);
+    engine::RectTransform& status =
+        ui::MakeRect(scene, keysPanel.Owner(), "KeyBindingsStatus", ui::kTopCenter, {0, -64}, {800, 30});
     KeybindingUIManager& overlay = keysPanel.Owner().AddComponent<KeybindingUIManager>();
-    overlay.waitingForInputOverlay = &overlayRect.Owner();
-    overlay.waitingForInputText = &waiting;
+    overlay.statusText = &ui::AddText(status, "", 22.0f, colors::Hex(0xFFD166));
     std::vector<Button*> firsts;
     Button* back = nullptr;
     MakeBindingRows(scene, keysPanel.Owner(), overlay, firsts, back);
     back->onClick.AddListener(On(controller, &GenericPauseMenuController::CloseKeyBindings));
-    // Drawn last, over the rows.
-    overlayRect.Owner().SetParent(&keysPanel.Owner());
-    overlayRect.Owner().SetActive(false);
+    MakeCaptureOverlay(scene, keysPanel.Owner(), overlay);
     keysPanel.Owner().SetActive(false);
 
     controller.keyBindingsPanel = &keysPanel.Owner();
@@ -281,8 +366,16 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     skip.interactable = false;
     controller.SetLevelSelectButton(false, LevelController::hasCompletedGame);
 
-    // The level-select grid opens over the menu, inside it.
+    // The level-select grid opens over the menu, inside it, with a way back
+    // for touch players.
     levelSelect.SetParent(&root.Owner());
+    const ui::Anchor bottom{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
+    Button& gridBack = ui::MakeButton(scene, levelSelect, "LevelSelectBack", "back", {}, kButton,
+                                      On(menu, &PauseMenu::CloseLevelSelect));
+    engine::RectTransform& gridBackRect = *gridBack.Owner().GetComponent<engine::RectTransform>();
+    gridBackRect.SetAnchors(bottom.min, bottom.max);
+    gridBackRect.pivot = bottom.pivot;
+    gridBackRect.anchoredPosition = {0.0f, 40.0f};
     menu.levelSelectPanel = &levelSelect;
     menu.levelSelectButton = &select.Owner();
     menu.flow = &flow;
@@ -321,7 +414,8 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         const std::pair<const char*, const char*> kPresses[] = {{"undo", "<Keyboard>/e"}, {"restart", "<Keyboard>/r"}};
         float x = -58.0f;
         for (const auto& [label, path] : kPresses) {
-            engine::RectTransform& b = ui::MakeRect(scene, *stick, std::string(label) + "Button", above, {x, 16}, {108, 56});
+            engine::RectTransform& b =
+                ui::MakeRect(scene, *stick, std::string(label) + "Button", above, {x, 16}, {108, 56});
             ui::AddImage(b, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
             ui::AddText(b, label, 22.0f, colors::kText);
             b.Owner().AddComponent<VirtualPressButton>().m_ControlPath = path;

@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "input/binding_hint.h"
 #include "input/control_display.h"
 #include "input/screen_movement.h"
 #include "presentation/game_colors.h"
@@ -26,14 +27,21 @@ engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas
     return pad.Owner();
 }
 
-void AddControlHints(engine::Scene& scene, engine::SceneObject& parent) {
+void AddControlHints(engine::Scene& scene, engine::SceneObject& parent, bool touchButtons) {
     ControlDisplay& display = parent.AddComponent<ControlDisplay>();
-    engine::RectTransform& keys = MakeRect(scene, parent, ui_names::kKeyboardHints, kStretch, {}, {});
-    AddText(keys, "WASD left hand   \u2190\u2191\u2193\u2192 right hand   E undo   R restart", 22.0f, colors::kTextDim);
-    engine::RectTransform& pad = MakeRect(scene, parent, ui_names::kGamepadHints, kStretch, {}, {});
-    AddText(pad, "Left stick left hand   Right stick right hand   Start accept", 22.0f, colors::kTextDim);
-    display.Keyboard = &keys.Owner();
-    display.Gamepad = &pad.Owner();
+    // Each names the player's current bindings on its device.
+    auto hints = [&](const char* name, InputMethod device) -> engine::SceneObject& {
+        engine::RectTransform& rect = MakeRect(scene, parent, name, kStretch, {}, {});
+        BindingHint& hint = rect.Owner().AddComponent<BindingHint>();
+        hint.label = &AddText(rect, "", 22.0f, colors::kTextDim);
+        hint.device = device;
+        hint.touchButtons = touchButtons;
+        hint.label->text = hint.Compose();
+        return rect.Owner();
+    };
+    display.Keyboard = &hints(ui_names::kKeyboardHints, InputMethod::Keyboard);
+    display.Gamepad = &hints(ui_names::kGamepadHints, InputMethod::Gamepad);
+    display.Touch = &hints(ui_names::kTouchHints, InputMethod::Touch);
 }
 
 }  // namespace halfway::ui

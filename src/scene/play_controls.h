@@ -19,8 +19,9 @@ inline constexpr float kBottomBar = 64.0f;
 engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* path,
                                bool left);
 
-// The keyboard and gamepad hints, on `parent`, with the ControlDisplay that
-// shows the right ones.
-void AddControlHints(engine::Scene& scene, engine::SceneObject& parent);
+// The keyboard, gamepad and touch hints, on `parent`, with the ControlDisplay
+// that shows the right ones. `touchButtons`: the scene has on-screen undo and
+// restart buttons.
+void AddControlHints(engine::Scene& scene, engine::SceneObject& parent, bool touchButtons = false);
 
 }  // namespace halfway::ui

@@ -32,10 +32,12 @@ void ResetProcessFlags() {
     LevelController::hasUndoedThisGame = false;
     LevelController::hasCutArmThisLevel = false;
     LevelController::hasCutArmThisAttempt = false;
+    LevelController::levelOver = false;
     LevelController::noLengthRemainingColor = {0, 0, 0, 0};
     GenericPauseMenuController::menuIsOpen = false;
     GenericPauseMenuController::deadzone = 0.2f;
     InputMethodController::PlayerUsingController = false;
+    InputMethodController::method = InputMethod::Keyboard;
     SpeedRunner::totalRunTime = 0.0f;
     SpeedRunner::speedRunning = false;
     SaveLoadData::currentLevel = 0;

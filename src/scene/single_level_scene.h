@@ -19,6 +19,7 @@ inline constexpr const char* kLeftStick = "LeftStick";
 inline constexpr const char* kRightStick = "RightStick";
 inline constexpr const char* kKeyboardHints = "KeyboardHints";
 inline constexpr const char* kGamepadHints = "GamepadHints";
+inline constexpr const char* kTouchHints = "TouchHints";
 inline constexpr const char* kSolved = "Solved";
 }  // namespace ui_names
 

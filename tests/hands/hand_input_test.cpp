@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/sim_level.h"
 #include "flow/level_controller.h"
 #include "input/generic_pause_menu_controller.h"
 
-using halfway::HandMovement;
 using engine::Vec2;
+using halfway::HandMovement;
 
 TEST(HandInput, SnapsStickValuesToOneDirection) {
     struct Case {
@@ -117,4 +116,33 @@ TEST(HandInput, AFrameOfSecondsCountsAsATenthAndTakesNoBurstOfSteps) {
     // Pacing goes on as normal afterwards: one step per 0.25 s tick.
     for (int i = 0; i < 3; ++i) scene.Frame(5.0f);
     EXPECT_LE(level.Left().currentHandPos.x - start, 2);
+}
+
+// The dead zone is on the stick's own reach: a stick inside it is at rest,
+// one pushed past it walks the hand along its dominant axis.
+TEST(HandInput, TheDeadZoneIsOnTheSticksReach) {
+    struct Case {
+        float x, y, deadzone;
+        bool moves;
+    };
+    for (const Case& c :
+         {Case{0.45f, 0.0f, 0.2f, true}, Case{0.45f, 0.0f, 0.5f, false}, Case{0.3f, 0.2f, 0.2f, true},
+          Case{0.1f, 0.1f, 0.2f, false}, Case{1.0f, 0.0f, 0.9f, true},  // a full push, as keys and touch sticks send
+          Case{0.95f, 0.0f, 0.9f, true}}) {
+        SCOPED_TRACE(fmt::format("stick ({}, {}) dead zone {}", c.x, c.y, c.deadzone));
+        test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = c.deadzone; });
+        ASSERT_TRUE(level);
+        level.Run(fmt::format("stick left {} {}\nframes 2", c.x, c.y));
+        EXPECT_EQ(level.Left().currentHandPos.x, c.moves ? 3 : 2);
+    }
+}
+
+TEST(HandInput, AStickAtRestTriesNothingWhateverTheDeadZone) {
+    for (const float deadzone : {0.0f, 0.05f}) {
+        SCOPED_TRACE(deadzone);
+        test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = deadzone; });
+        ASSERT_TRUE(level);
+        level.Run("frames 30");
+        EXPECT_TRUE(level.Sfx().empty()) << "no handNotMove from idle hands";
+    }
 }

@@ -116,6 +116,7 @@ TEST_F(Hints, WhatCountsAsUsingADevice) {
         // Each case starts on the other method than the device's own.
         const bool padLike = c.device == &pad || c.device == nullptr;
         InputMethodController::PlayerUsingController = !padLike;
+        InputMethodController::method = padLike ? halfway::InputMethod::Keyboard : halfway::InputMethod::Gamepad;
         display->OnControlInputChanged();
         const int before = changes;
 

@@ -3,9 +3,8 @@
 // zone, and rebinding a control.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/game_state.h"
@@ -57,8 +56,8 @@ TEST_F(Menu, OpensAndClosesFromKeysPadAndTap) {
         const char* open;
         const char* close;
     };
-    for (const Way& w : {Way{"key escape", "key escape"}, Way{"pad back", "pad east"},
-                         Way{"tap 1132 52", "key enter"}}) {
+    for (const Way& w :
+         {Way{"key escape", "key escape"}, Way{"pad back", "pad east"}, Way{"tap 1132 52", "key enter"}}) {
         SCOPED_TRACE(w.open);
         Run(w.open);
         EXPECT_TRUE(State()["open"].get<bool>());
@@ -128,10 +127,13 @@ TEST_F(Menu, TheDeadZoneSliderSetsTheHandsDeadZoneAtOnce) {
     for (int i = 0; i < 6; ++i) Run("key downArrow");
     ASSERT_EQ(State()["selected"], "DeadZone");
     Run("key rightArrow");
-    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.29, 1e-5);
+    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.285, 1e-5);
     const auto log = Dump()["log"];
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "Setting Value To: 0.29");
+    EXPECT_EQ(log.back(), "Setting Value To: 0.285");
+    // Its range starts above 0: a stick at rest drifts a little.
+    for (int i = 0; i < 12; ++i) Run("key leftArrow");
+    EXPECT_NEAR(State()["deadzone"].get<double>(), 0.05, 1e-5);
 }
 
 TEST_F(Menu, ARebindTakesEffectAtOnceAndEscapeCancelsACapture) {

@@ -139,7 +139,7 @@ TEST_F(SingleLevel, LevelNameAndHintsFitOnOneLine) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         screen = size;
         Frame(2);
-        for (const char* part : {names::kLevelName, names::kKeyboardHints, names::kGamepadHints}) {
+        for (const char* part : {names::kLevelName, names::kKeyboardHints, names::kGamepadHints, names::kTouchHints}) {
             const engine::SceneObject& object = Object(part);
             const engine::TextLabel* label = object.GetComponent<engine::TextLabel>();
             ASSERT_NE(label, nullptr) << part;

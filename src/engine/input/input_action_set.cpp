@@ -115,11 +115,17 @@ void InputActionSet::SetDevices(std::optional<std::vector<InputDevice*>> devices
     Evaluate();
 }
 
+void InputActionSet::SetDeviceFilter(DeviceFilter filter) {
+    deviceFilter_ = std::move(filter);
+    Evaluate();
+}
+
 bool InputActionSet::BindingLive(const InputBinding& binding) const {
     return binding.Evaluated() && (!bindingMask_ || MatchesMask(*bindingMask_, binding));
 }
 
 bool InputActionSet::DeviceAllowed(const InputDevice& device) const {
+    if (deviceFilter_ && !deviceFilter_(device)) return false;
     return !devices_ || std::find(devices_->begin(), devices_->end(), &device) != devices_->end();
 }
 

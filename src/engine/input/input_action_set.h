@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,11 @@ public:
     // Only controls of these devices are seen; nullopt means every device.
     const std::optional<std::vector<InputDevice*>>& Devices() const { return devices_; }
     void SetDevices(std::optional<std::vector<InputDevice*>> devices);
+    // Besides the list, only devices passing this test are seen; empty lets
+    // every device through. A test, unlike a list, holds for devices plugged
+    // in later.
+    using DeviceFilter = std::function<bool(const InputDevice&)>;
+    void SetDeviceFilter(DeviceFilter filter);
 
 private:
     friend class InputAction;
@@ -80,6 +86,7 @@ private:
     std::vector<InputAction*> actions_;
     std::optional<InputBinding> bindingMask_;
     std::optional<std::vector<InputDevice*>> devices_;
+    DeviceFilter deviceFilter_;
 };
 
 }  // namespace engine

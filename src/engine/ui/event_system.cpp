@@ -24,8 +24,7 @@ bool AnswersPointers(const SceneObject& object) {
 void Hit(const SceneObject& object, Vec2 p, SceneObject*& found) {
     if (!object.ActiveInHierarchy()) return;
     if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
-        if (rect->ScreenRect().Contains(p) && AnswersPointers(object))
-            found = const_cast<SceneObject*>(&object);
+        if (rect->ScreenRect().Contains(p) && AnswersPointers(object)) found = const_cast<SceneObject*>(&object);
     }
     for (const auto& child : object.Children()) Hit(*child, p, found);
 }
@@ -94,9 +93,15 @@ void EventSystem::Dispatch() {
     events.swap(queue_);
     for (const Pending& e : events) {
         switch (e.kind) {
-            case Pending::Kind::Down: Down(e); break;
-            case Pending::Kind::Move: Move(e); break;
-            case Pending::Kind::Up: Up(e); break;
+            case Pending::Kind::Down:
+                Down(e);
+                break;
+            case Pending::Kind::Move:
+                Move(e);
+                break;
+            case Pending::Kind::Up:
+                Up(e);
+                break;
         }
     }
 }
@@ -108,6 +113,7 @@ void EventSystem::Down(const Pending& e) {
     active_.push_back({e.pointerId, e.position, e.position, e.button, Ref<SceneObject>(target)});
     PointerEventData data{e.position, {}, e.pointerId, e.button, e.position};
     Send<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    PointerWentDown.Raise(e.pointerId);
 }
 
 void EventSystem::Move(const Pending& e) {

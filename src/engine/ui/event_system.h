@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/event/game_event.h"
 #include "engine/math/vec.h"
 #include "engine/scene/trackable.h"
 #include "engine/ui/pointer_event.h"
@@ -32,6 +33,10 @@ public:
     void CancelAllPointers();
 
     void Dispatch();
+
+    // A pointer went down (its id: kMousePointerId for the mouse, 0 and up
+    // for fingers), whatever it landed on; tells touch play from mouse play.
+    GameEvent<int> PointerWentDown;
 
     // The frontmost active UI element under the point that has a component
     // answering pointer events, or null. Later siblings are in front.
