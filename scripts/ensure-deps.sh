@@ -28,7 +28,7 @@ for group in "${groups[@]}"; do
       PACKAGES+=(
         cmake ninja-build g++ pkg-config
         libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-        libfontconfig-dev fonts-wqy-microhei
+        libfontconfig-dev fonts-wqy-microhei libasound2-dev
         libfmt-dev nlohmann-json3-dev libcli11-dev
         libgtest-dev libgmock-dev libbenchmark-dev
       )
