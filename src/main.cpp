@@ -8,6 +8,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Meet Halfway: two hands, one grid, and the cell where they meet."};
     app.set_version_flag("--version", engine::kApplicationVersion);
     app.require_subcommand(0, 1);
+    // The program's own options (--prefs) may also follow a subcommand;
+    // subcommands added after this inherit it.
+    app.fallthrough();
 
     halfway::app::CommonOptions common;
     app.add_option("--prefs", common.prefsDir, "Folder for saved progress and settings")->type_name("DIR");
