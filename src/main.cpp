@@ -22,7 +22,13 @@ int main(int argc, char** argv) {
     halfway::app::AddSimCommand(app, common, sim, exitCode);
     halfway::app::AddSolveCommand(app, common, exitCode);
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version exit 0; a refused command line exits 2, as bad
+        // input does everywhere else.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     // No subcommand: the game.
     if (app.get_subcommands().empty()) exitCode = halfway::app::RunPlay(common, play);
     return exitCode;

@@ -21,14 +21,14 @@ fail() {
 }
 
 # run NAME WANT_STATUS WANT_TEXT ARGS... : WANT_STATUS is 0 or "refused"
-# (any other status); WANT_TEXT must appear in standard output or error.
+# (status 2, bad input); WANT_TEXT must appear in standard output or error.
 # Standard input is empty, so a case that reads a script reads none.
 run() {
   local name="$1" want="$2" text="$3"
   shift 3
   "$halfway" "$@" >"$scratch/out" 2>"$scratch/err" </dev/null
   local status=$?
-  if [[ "$want" == 0 && $status -ne 0 ]] || [[ "$want" == refused && $status -eq 0 ]]; then
+  if [[ "$want" == 0 && $status -ne 0 ]] || [[ "$want" == refused && $status -ne 2 ]]; then
     fail "$name: exit status $status; halfway $*"
     sed 's/^/    /' "$scratch/err" | head -5
     return
