@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     halfway::app::AddSimCommand(app, common, sim, exitCode);
     halfway::app::AddSolveCommand(app, common, exitCode);
 
+    // Set last, so that no subcommand inherits it.
+    app.footer(
+        "With no subcommand the game is played: the play options above need no `play`. "
+        "--prefs may also follow the subcommand.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -126,13 +126,14 @@ std::vector<CLI::Option*> AddPlayOptions(CLI::App& app, PlayOptions& options, co
         app.add_option("--level", options.levelFile, "Play this one level file")->type_name("FILE"),
         app.add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE"),
         app.add_flag("--fullscreen", options.fullScreen, "Start full screen (F11 switches)"),
-        app.add_option("--width", options.width, "Window width")->check(CLI::Range(320, 16384)),
-        app.add_option("--height", options.height, "Window height")->check(CLI::Range(200, 16384)),
+        app.add_option("--width", options.width, "Window width")->type_name("W")->check(CLI::Range(320, 16384)),
+        app.add_option("--height", options.height, "Window height")->type_name("H")->check(CLI::Range(200, 16384)),
         app.add_option("--frames", options.frames, "Quit after this many frames")
             ->type_name("N")
             ->check(CLI::Range(1, 100'000'000)),
         app.add_flag("--headless", options.headless, "Run without a window (for checks)"),
         app.add_option("--speedrun", options.speedrun, "Switch speedrun mode on or off (kept in the preferences)")
+            ->type_name("on|off")
             ->check(CLI::IsMember({"on", "off"})),
         app.add_flag("--no-vsync", options.noVsync, "Do not wait for the display between frames"),
         app.add_option("--screenshot", options.screenshot, "Save the last frame to this PNG on the way out")
