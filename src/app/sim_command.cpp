@@ -79,7 +79,13 @@ bool LoadList(const std::filesystem::path& listFile, std::vector<LevelData>& out
 int RunSim(const CommonOptions& common, SimOptions options) {
     // Positionals: LEVEL [SCRIPT], or with --game only [SCRIPT].
     const std::size_t scriptAt = options.game ? 0 : 1;
-    if (options.files.size() > scriptAt + 1 || (!options.game && options.files.empty())) {
+    if (!options.game && options.files.empty()) {
+        std::fprintf(stderr,
+                     "sim needs a level file: halfway sim LEVEL_FILE [SCRIPT_FILE], or sim --game for the "
+                     "whole game\n");
+        return kBadInput;
+    }
+    if (options.files.size() > scriptAt + 1) {
         std::fprintf(stderr, "%s\n",
                      options.game ? "sim --game takes one script file (or none: standard input)"
                                   : "sim takes a level file and a script file (or none: standard input)");

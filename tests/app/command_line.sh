@@ -66,6 +66,8 @@ for size in 4294967312x800 800x4294967312 99999999999x800 -16x800 1200x 16x16x16
   run "--size $size" refused "--size $size: give the picture size as WIDTHxHEIGHT" sim "$level" --size "$size"
 done
 run "solve without files" refused "solve needs the level files to solve: halfway solve" solve
+run "sim without files" refused "sim needs a level file: halfway sim LEVEL_FILE [SCRIPT_FILE]" sim
+run "sim with too many files" refused "sim takes a level file and a script file" sim "$level" a.sim b.sim
 printf 'frames 1\nstick left 5 0\n' >"$scratch/far.sim"
 run "stick beyond 1" refused "$scratch/far.sim:2:12: '5' is outside the stick's range: give each axis from -1 to 1" \
   sim "$level" "$scratch/far.sim"
