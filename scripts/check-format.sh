@@ -6,6 +6,12 @@
 #   scripts/check-format.sh            every C++ file that make format formats
 #   scripts/check-format.sh FILE...    only these
 set -euo pipefail
+# Files named on the command line are taken from where the script was run.
+files=()
+for file in "$@"; do
+  [[ -f "$file" ]] || { echo "$file: no such file" >&2; exit 2; }
+  files+=("$(realpath "$file")")
+done
 cd "$(dirname "$0")/.."
 
 if ! command -v clang-format >/dev/null; then
@@ -13,12 +19,7 @@ if ! command -v clang-format >/dev/null; then
   exit 2
 fi
 
-if [[ $# -gt 0 ]]; then
-  files=("$@")
-  for file in "${files[@]}"; do
-    [[ -f "$file" ]] || { echo "$file: no such file" >&2; exit 2; }
-  done
-else
+if [[ ${#files[@]} -eq 0 ]]; then
   mapfile -t files < <(scripts/format-files.sh)
 fi
 
