@@ -148,6 +148,7 @@ std::vector<CLI::Option*> AddPlayOptions(CLI::App& app, PlayOptions& options, co
 void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode) {
     auto* play = app.add_subcommand("play", "Play the game in a window (the default)");
     AddPlayOptions(*play, options, "Options");
+    play->footer("--prefs DIR (before or after play) keeps saved progress and settings in DIR/prefs.json.");
     play->callback([&common, &options, &exitCode] { exitCode = RunPlay(common, options); });
 
     // Written before any subcommand, the play options need no `play`; they

@@ -53,7 +53,7 @@ CLI::Validator FrameTimeCheck() {
                 return "give the seconds per frame as a number from 0.0001 to 1, like 0.0166667";
             return "";
         },
-        "SECONDS", "FrameTime");
+        "", "FrameTime");
 }
 
 // Every level of a list, in order, or the reason one was refused.
@@ -162,10 +162,15 @@ void AddSimCommand(CLI::App& app, const CommonOptions& common, SimOptions& optio
         ->type_name("FILE");
     sim->add_flag("--game", options.game, "Run the whole game from a fresh launch (title, flow, every level)");
     sim->add_option("--levels", options.levelsDir, "With --game: the folder holding levels.txt")->type_name("DIR");
-    sim->add_option("--dt", options.frameTime, "Seconds per frame (default 1/60)")->check(FrameTimeCheck());
+    sim->add_option("--dt", options.frameTime, "Seconds per frame (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(FrameTimeCheck());
     sim->add_option("--png", options.pngFile, "Picture the last frame into this PNG file")->type_name("FILE");
     sim->add_option("--size", options.size, "Picture size, WIDTHxHEIGHT (default 1200x800)")->type_name("WxH");
     sim->add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE");
+    sim->footer(
+        "--prefs DIR (before or after sim) keeps the preferences in DIR/prefs.json; without it they live in "
+        "memory only.");
     sim->callback([&common, &options, &exitCode] { exitCode = RunSim(common, options); });
 }
 
