@@ -1,7 +1,7 @@
 # The two commands a player or engineer needs: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench build deps clang format clean fuzz web serve-web
+.PHONY: play test bench build deps clang format format-check clean fuzz web serve-web
 
 deps:
 	@scripts/ensure-deps.sh
@@ -31,10 +31,15 @@ web:
 	@emcmake cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
+# HOST=0.0.0.0 serves every network this machine is on, so a phone on the
+# same one can play: anyone there can reach it while it runs (README).
 PORT ?= 8000
+HOST ?= 127.0.0.1
 serve-web: web
-	@echo "Serving build/web/ on http://localhost:$(PORT)/ (Ctrl+C stops)"
-	@python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web
+	@if [ "$(HOST)" = 127.0.0.1 ]; then echo "Serving build/web/ on http://localhost:$(PORT)/ (Ctrl+C stops)"; \
+	else echo "Serving build/web/ to the network on port $(PORT): anyone on it can open the game (Ctrl+C stops)."; \
+	  for ip in $$(hostname -I 2>/dev/null); do echo "  http://$$ip:$(PORT)/"; done; fi
+	@python3 -m http.server $(PORT) --bind $(HOST) --directory build/web
 
 # Every benchmark, five times each, medians and spread printed and written to
 # build/bench/results.json. BENCH picks some (a regex), e.g. BENCH=Solver.
@@ -52,7 +57,8 @@ bench: deps
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = level_file_fuzz prefs_file_fuzz sim_script_fuzz play_fuzz
 FUZZ_TMP ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
-fuzz: deps
+fuzz:
+	@scripts/ensure-deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build/fuzz/findings
@@ -69,12 +75,20 @@ fuzz: deps
 	ls build/fuzz/findings; exit $$failed
 
 # Builds everything with clang as well, warnings as errors.
-clang: deps
+clang:
+	@scripts/ensure-deps.sh clang
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 
+# Rewrites the C++ files in the format of .clang-format; format-check only
+# lists those that would change (CI runs it).
 format:
-	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@scripts/ensure-deps.sh format
+	@scripts/format-files.sh | xargs clang-format -i
+
+format-check:
+	@scripts/ensure-deps.sh format
+	@scripts/check-format.sh
 
 clean:
 	rm -rf build

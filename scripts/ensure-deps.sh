@@ -5,21 +5,28 @@
 #   scripts/ensure-deps.sh                 the desktop build and its tests
 #   scripts/ensure-deps.sh web             also the browser build (make web)
 #   scripts/ensure-deps.sh web browser     also headless Chromium for its tests
+#   scripts/ensure-deps.sh clang           also clang (make clang)
+#   scripts/ensure-deps.sh fuzz            also clang and libFuzzer (make fuzz)
+#   scripts/ensure-deps.sh format          only clang-format (make format, make format-check)
 #   scripts/ensure-deps.sh --check web     only answers: 0 when all are there
 set -euo pipefail
 
 check_only=false
-groups=(build)
+groups=()
 for arg in "$@"; do
   case "$arg" in
     --check) check_only=true ;;
-    build | web | browser) groups+=("$arg") ;;
+    build | web | browser | clang | fuzz | format) groups+=("$arg") ;;
     *)
-      echo "Unknown group '$arg'; use web or browser." >&2
+      echo "Unknown group '$arg'; use web, browser, clang, fuzz or format." >&2
       exit 2
       ;;
   esac
 done
+# Every group builds the game, except formatting, which needs only its tool.
+if [[ ${#groups[@]} -eq 0 || " ${groups[*]} " != " format " ]]; then
+  groups=(build "${groups[@]}")
+fi
 
 PACKAGES=()
 for group in "${groups[@]}"; do
@@ -28,11 +35,15 @@ for group in "${groups[@]}"; do
       PACKAGES+=(
         cmake ninja-build g++ pkg-config
         libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-        libfontconfig-dev fonts-wqy-microhei
+        libfontconfig-dev fonts-wqy-microhei libasound2-dev
         libfmt-dev nlohmann-json3-dev libcli11-dev
         libgtest-dev libgmock-dev libbenchmark-dev
       )
       ;;
+    clang) PACKAGES+=(clang) ;;
+    # libFuzzer and clang's sanitizer runtimes.
+    fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+    format) PACKAGES+=(clang-format) ;;
     # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
     web) PACKAGES+=(emscripten node-acorn binaryen) ;;
     browser)

@@ -117,21 +117,53 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     return 0;
 }
 
+namespace {
+
+// The play options, on the play subcommand and again on the program itself,
+// since play is the default and may go unwritten.
+std::vector<CLI::Option*> AddPlayOptions(CLI::App& app, PlayOptions& options, const std::string& group) {
+    const std::vector<CLI::Option*> added = {
+        app.add_option("--level", options.levelFile, "Play this one level file")->type_name("FILE"),
+        app.add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE"),
+        app.add_flag("--fullscreen", options.fullScreen, "Start full screen (F11 switches)"),
+        app.add_option("--width", options.width, "Window width")->type_name("W")->check(CLI::Range(320, 16384)),
+        app.add_option("--height", options.height, "Window height")->type_name("H")->check(CLI::Range(200, 16384)),
+        app.add_option("--frames", options.frames, "Quit after this many frames")
+            ->type_name("N")
+            ->check(CLI::Range(1, 100'000'000)),
+        app.add_flag("--headless", options.headless, "Run without a window (for checks)"),
+        app.add_option("--speedrun", options.speedrun, "Switch speedrun mode on or off (kept in the preferences)")
+            ->type_name("on|off")
+            ->check(CLI::IsMember({"on", "off"})),
+        app.add_flag("--no-vsync", options.noVsync, "Do not wait for the display between frames"),
+        app.add_option("--screenshot", options.screenshot, "Save the last frame to this PNG on the way out")
+            ->type_name("FILE"),
+    };
+    for (CLI::Option* option : added) option->group(group);
+    return added;
+}
+
+}  // namespace
+
 void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode) {
     auto* play = app.add_subcommand("play", "Play the game in a window (the default)");
-    play->add_option("--level", options.levelFile, "Play this one level file")->type_name("FILE");
-    play->add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE");
-    play->add_flag("--fullscreen", options.fullScreen, "Start full screen (F11 switches)");
-    play->add_option("--width", options.width, "Window width")->check(CLI::Range(320, 16384));
-    play->add_option("--height", options.height, "Window height")->check(CLI::Range(200, 16384));
-    play->add_option("--frames", options.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
-    play->add_flag("--headless", options.headless, "Run without a window (for checks)");
-    play->add_option("--speedrun", options.speedrun, "Switch speedrun mode on or off (kept in the preferences)")
-        ->check(CLI::IsMember({"on", "off"}));
-    play->add_flag("--no-vsync", options.noVsync, "Do not wait for the display between frames");
-    play->add_option("--screenshot", options.screenshot, "Save the last frame to this PNG on the way out")
-        ->type_name("FILE");
+    AddPlayOptions(*play, options, "Options");
+    play->footer("--prefs DIR (before or after play) keeps saved progress and settings in DIR/prefs.json.");
     play->callback([&common, &options, &exitCode] { exitCode = RunPlay(common, options); });
+
+    // Written before any subcommand, the play options need no `play`; they
+    // make no sense with another subcommand, so they are refused there
+    // (before its run starts) instead of being quietly ignored.
+    const std::vector<CLI::Option*> topLevel = AddPlayOptions(app, options, "Play (also without writing play)");
+    app.parse_complete_callback([&app, play, topLevel] {
+        const std::vector<CLI::App*> chosen = app.get_subcommands();
+        if (chosen.empty() || chosen.front() == play) return;
+        for (const CLI::Option* option : topLevel) {
+            if (option->count() > 0)
+                throw CLI::ValidationError(option->get_name(),
+                                           "is an option of play; " + chosen.front()->get_name() + " does not take it");
+        }
+    });
 }
 
 }  // namespace halfway::app

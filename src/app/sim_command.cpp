@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -6,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/data_folder.h"
+#include "engine/math/float_chars.h"
 #include "engine/sdl/scene_picture.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
@@ -24,13 +27,34 @@ bool ReadAll(std::istream& in, std::string& out) {
     return !in.bad();
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-    char x = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+// Digits only, so that a number too large for an int is refused rather
+// than wrapped round (4294967312 is not 16).
+bool ParseSide(std::string_view text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty() && text.front() != '-';
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos || !ParseSide(text.substr(0, x), width) || !ParseSide(text.substr(x + 1), height))
+        return false;
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
+// Seconds a frame lasts: a finite number from 0.0001 to 1 (CLI11's range
+// lets nan through, and a nan frame time stops game time).
+CLI::Validator FrameTimeCheck() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            float seconds = 0.0f;
+            const auto [end, ec] = engine::CharsToFloat(value.data(), value.data() + value.size(), seconds);
+            if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) ||
+                seconds < 0.0001f || seconds > 1.0f)
+                return "give the seconds per frame as a number from 0.0001 to 1, like 0.0166667";
+            return "";
+        },
+        "", "FrameTime");
+}
 
 // Every level of a list, in order, or the reason one was refused.
 bool LoadList(const std::filesystem::path& listFile, std::vector<LevelData>& out) {
@@ -55,10 +79,22 @@ bool LoadList(const std::filesystem::path& listFile, std::vector<LevelData>& out
 int RunSim(const CommonOptions& common, SimOptions options) {
     // Positionals: LEVEL [SCRIPT], or with --game only [SCRIPT].
     const std::size_t scriptAt = options.game ? 0 : 1;
-    if (options.files.size() > scriptAt + 1 || (!options.game && options.files.empty())) {
+    if (!options.game && options.files.empty()) {
+        std::fprintf(stderr,
+                     "sim needs a level file: halfway sim LEVEL_FILE [SCRIPT_FILE], or sim --game for the "
+                     "whole game\n");
+        return kBadInput;
+    }
+    if (options.files.size() > scriptAt + 1) {
         std::fprintf(stderr, "%s\n",
                      options.game ? "sim --game takes one script file (or none: standard input)"
                                   : "sim takes a level file and a script file (or none: standard input)");
+        return kBadInput;
+    }
+    int width = 0, height = 0;
+    if (!ParseSize(options.size, width, height)) {
+        std::fprintf(stderr, "--size %s: give the picture size as WIDTHxHEIGHT, like 1200x800 (each 16 to 8192)\n",
+                     options.size.c_str());
         return kBadInput;
     }
     if (!options.game) options.levelFile = options.files[0];
@@ -95,13 +131,6 @@ int RunSim(const CommonOptions& common, SimOptions options) {
         return kBadInput;
     }
 
-    int width = 0, height = 0;
-    if (!options.pngFile.empty() && !ParseSize(options.size, width, height)) {
-        std::fprintf(stderr, "--size %s: give the picture size as WIDTHxHEIGHT, like 1200x800 (each 16 to 8192)\n",
-                     options.size.c_str());
-        return kBadInput;
-    }
-
     sim::SessionOptions sessionOptions;
     sessionOptions.frameTime = options.frameTime;
     if (!options.pngFile.empty()) sessionOptions.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
@@ -133,10 +162,15 @@ void AddSimCommand(CLI::App& app, const CommonOptions& common, SimOptions& optio
         ->type_name("FILE");
     sim->add_flag("--game", options.game, "Run the whole game from a fresh launch (title, flow, every level)");
     sim->add_option("--levels", options.levelsDir, "With --game: the folder holding levels.txt")->type_name("DIR");
-    sim->add_option("--dt", options.frameTime, "Seconds per frame")->check(CLI::Range(0.0001f, 1.0f));
+    sim->add_option("--dt", options.frameTime, "Seconds per frame (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(FrameTimeCheck());
     sim->add_option("--png", options.pngFile, "Picture the last frame into this PNG file")->type_name("FILE");
     sim->add_option("--size", options.size, "Picture size, WIDTHxHEIGHT (default 1200x800)")->type_name("WxH");
     sim->add_option("--font", options.fontFile, "Font file to use instead of the system's")->type_name("FILE");
+    sim->footer(
+        "--prefs DIR (before or after sim) keeps the preferences in DIR/prefs.json; without it they live in "
+        "memory only.");
     sim->callback([&common, &options, &exitCode] { exitCode = RunSim(common, options); });
 }
 

@@ -23,7 +23,7 @@ void AddSolveCommand(CLI::App& app, const CommonOptions&, int& exitCode) {
     // The options must outlive parsing; the callback holding them does.
     auto args = std::make_shared<SolveArgs>();
     auto* solve = app.add_subcommand("solve", "Find a shortest solution of each level by searching with the rules");
-    solve->add_option("levels", args->files, "Level files")->required()->type_name("LEVEL_FILE");
+    solve->add_option("levels", args->files, "Level files")->type_name("LEVEL_FILE");
     solve->add_flag("--json", args->json, "One JSON object per level and line");
     // Signed, so that a negative count is refused rather than wrapped round.
     solve->add_option("--max-states", args->maxStates, "Boards to store before giving up on a level")
@@ -35,6 +35,12 @@ void AddSolveCommand(CLI::App& app, const CommonOptions&, int& exitCode) {
             },
             "", "NotNegative"));
     solve->callback([args, &exitCode] {
+        if (args->files.empty()) {
+            std::cerr << "solve needs the level files to solve: halfway solve [--json] [--max-states N] "
+                         "LEVEL_FILE...\n";
+            exitCode = 2;
+            return;
+        }
         sim::SolveReportOptions report;
         report.json = args->json;
         report.maxStates = static_cast<std::size_t>(args->maxStates);

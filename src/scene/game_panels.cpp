@@ -104,6 +104,7 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
                                              HidePosition::Top);
     engine::RectTransform& levelText = ui::MakeRect(scene, level.Owner(), "levelText", ui::kStretch, {}, {});
     flow.levelText = &ui::AddText(levelText, "", 36.0f, colors::kText);
+    flow.levelText->richText = false;  // the level's name, from its file: shown as written
     flow.levelTextHideShow = &level;
 
     HideShowRectTransform& version = MakePanel(scene, canvas, "versionStringText", ui::kBottomRight, {-16.0f, 12.0f},

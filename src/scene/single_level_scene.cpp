@@ -70,7 +70,7 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
         engine::RectTransform& name =
             ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},
                          {ui::kReferenceResolution.x - 2.0f * kSideSpace, kTopBar - 24.0f});
-        ui::AddText(name, data.name, 40.0f, colors::kText);
+        ui::AddText(name, data.name, 40.0f, colors::kText).richText = false;  // from the file: shown as written
         ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
         ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
         MakeHints(scene, canvas);

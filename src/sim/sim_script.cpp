@@ -95,6 +95,15 @@ public:
             const auto y = ParseFloat(t[3].text);
             if (!x) return Error(number, t[2].column, fmt::format("'{}' is not a number", t[2].text));
             if (!y) return Error(number, t[3].column, fmt::format("'{}' is not a number", t[3].text));
+            // A pad reports each axis from -1 to 1; more would move a hand
+            // several cells in one step.
+            for (std::size_t i : {2u, 3u}) {
+                const float v = i == 2 ? *x : *y;
+                if (v < -1.0f || v > 1.0f)
+                    return Error(
+                        number, t[i].column,
+                        fmt::format("'{}' is outside the stick's range: give each axis from -1 to 1", t[i].text));
+            }
             c.kind = Command::Kind::Stick;
             c.left = t[1].text == "left";
             c.value = {*x, *y};

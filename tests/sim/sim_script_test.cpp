@@ -39,17 +39,26 @@ TEST(SimScript, RefusesBadLinesWithTheirPlace) {
         const char* error;
     };
     for (const Case& c : {
-             Case{"jump", "s.sim:1:1: unknown command 'jump': use left, right, stick, frames, wait, key, pad, tap, "
-                          "drag, accept, undo, restart, settle, reload, relaunch or dump"},
-                     Case{"pad jump", "s.sim:1:5: unknown pad button 'jump': use start, back, south, east, west, "
-                          "north, dpup, dpdown, dpleft, dpright, lb, rb, lt, rt, ls or rs"},
-                     Case{"tap 10", "s.sim:1:7: 'tap' needs more: write 'tap X Y'"},
-                     Case{"drag 1 2 3 4 0", "s.sim:1:14: '0' is not a frame count from 1 to 100000"},
+             Case{"jump",
+                  "s.sim:1:1: unknown command 'jump': use left, right, stick, frames, wait, key, pad, tap, "
+                  "drag, accept, undo, restart, settle, reload, relaunch or dump"},
+             Case{"pad jump",
+                  "s.sim:1:5: unknown pad button 'jump': use start, back, south, east, west, "
+                  "north, dpup, dpdown, dpleft, dpright, lb, rb, lt, rt, ls or rs"},
+             Case{"tap 10", "s.sim:1:7: 'tap' needs more: write 'tap X Y'"},
+             Case{"drag 1 2 3 4 0", "s.sim:1:14: '0' is not a frame count from 1 to 100000"},
              Case{"left\n", "s.sim:1:5: 'left' needs more: write 'left up|down|left|right'"},
              Case{"left north", "s.sim:1:6: unknown direction 'north': use up, down, left or right"},
              Case{"dump\n  right up up", "s.sim:2:12: unexpected 'up': write 'right up|down|left|right'"},
              Case{"stick middle 1 0", "s.sim:1:7: unknown hand 'middle': use left or right"},
              Case{"stick left x 0", "s.sim:1:12: 'x' is not a number"},
+             // Beyond a pad's range a hand would cross several cells in one step.
+             Case{"stick left 5 0", "s.sim:1:12: '5' is outside the stick's range: give each axis from -1 to 1"},
+             Case{"stick right 0 -1.01",
+                  "s.sim:1:15: '-1.01' is outside the stick's range: give each axis from -1 to 1"},
+             Case{"stick left 1e30 0", "s.sim:1:12: '1e30' is outside the stick's range: give each axis from -1 to 1"},
+             Case{"stick left inf 0", "s.sim:1:12: 'inf' is not a number"},
+             Case{"stick left 0 nan", "s.sim:1:14: 'nan' is not a number"},
              Case{"frames -1", "s.sim:1:8: '-1' is not a frame count from 0 to 10000000"},
              Case{"frames 2.5", "s.sim:1:8: '2.5' is not a frame count from 0 to 10000000"},
              Case{"wait nan", "s.sim:1:6: 'nan' is not a number of seconds from 0 to 100000"},

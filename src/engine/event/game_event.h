@@ -45,14 +45,15 @@ public:
         Remove(nullptr, &CallFree<Function>);
     }
 
+    // A handler that throws ends the raise; the exception goes on to the
+    // caller and the event stays usable.
     void Raise(Args... args) {
         const std::size_t count = handlers_.size();
-        ++raising_;
+        const RaiseGuard guard(*this);
         for (std::size_t i = 0; i < count; ++i) {
             const Handler h = handlers_[i];  // copy: a nested subscribe may grow the list
             if (!h.removed) h.stub(h.instance, args...);
         }
-        if (--raising_ == 0) Compact();
     }
 
     bool HasListeners() const { return ListenerCount() > 0; }
@@ -113,6 +114,20 @@ private:
         }
         if (raising_ == 0) Compact();
     }
+
+    // Counts a raise in, and out again however it ends.
+    class RaiseGuard {
+    public:
+        explicit RaiseGuard(GameEvent& event) : event_(event) { ++event_.raising_; }
+        ~RaiseGuard() {
+            if (--event_.raising_ == 0) event_.Compact();
+        }
+        RaiseGuard(const RaiseGuard&) = delete;
+        RaiseGuard& operator=(const RaiseGuard&) = delete;
+
+    private:
+        GameEvent& event_;
+    };
 
     void Compact() {
         std::erase_if(handlers_, [](const Handler& h) { return h.removed; });

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +30,15 @@ Mix_Chunk* Decode(SDL_RWops* rw) {
     return chunk;
 }
 
+// ALSA prints its own errors to stderr, a dozen lines when there is no
+// sound card; SDL's error says the same, in the one line logged below.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 SdlAudio::SdlAudio() {
     channelVoice_.fill(-1);
+    snd_lib_error_set_handler(&QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("No audio device ({0}); the game runs silent.", SDL_GetError());
         return;

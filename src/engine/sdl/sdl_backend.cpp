@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <string_view>
 
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
@@ -23,6 +24,16 @@ namespace engine {
 namespace {
 
 constexpr double kFallbackFrame = 1.0 / 60.0;  // pacing when vsync is not to be had
+
+// With no X11, Wayland or console display, SDL falls back to a driver
+// that draws nowhere; a game run there would play unseen. Those drivers
+// are fine when asked for by name (SDL_VIDEODRIVER=dummy for checks).
+bool DrawsNowhere() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked != nullptr && *asked != '\0') return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy";
+}
 
 void ToggleFullScreen(Platform& platform) {
     const Resolution display = platform.DisplayResolution();
@@ -142,6 +153,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
         if (!fontFound()) return nullptr;
         error = std::string("Cannot open a window: ") + SDL_GetError() +
                 ". A desktop session (X11 or Wayland) is needed to play.";
+        return nullptr;
+    }
+    if (DrawsNowhere()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!fontFound()) return nullptr;
+        error =
+            "There is no display to open a window on (no X11 or Wayland session is reachable). A desktop "
+            "session is needed to play.";
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,8 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/event/game_event.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "engine/event/game_event.h"
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/math/vec.h"
 
 using engine::CellPos;
@@ -105,4 +109,34 @@ TEST_F(GameEventTest, RaisingWithoutListenersDoesNothing) {
     EXPECT_FALSE(e.HasListeners());
     e.Raise(3);
     EXPECT_TRUE(g_heard.empty());
+}
+
+// A throwing handler must not leave the event believing a raise is still
+// under way: that blocked SetAside for the rest of the process.
+TEST_F(GameEventTest, AHandlerThatThrowsLeavesTheEventUsable) {
+    struct Thrower {
+        bool armed = true;
+        void OnEvent() {
+            if (armed) throw std::runtime_error("handler failed");
+        }
+    };
+    GameEvent<> e;
+    Listener before{"before"}, after{"after"};
+    Thrower thrower;
+    e.Subscribe<&Listener::OnEvent>(&before);
+    e.Subscribe<&Thrower::OnEvent>(&thrower);
+    e.Subscribe<&Listener::OnEvent>(&after);
+    EXPECT_THROW(e.Raise(), std::runtime_error);
+    EXPECT_THAT(g_heard, ElementsAre("before")) << "the throw ends that raise";
+
+    auto kept = e.SetAside();  // asserted "during a raise" before
+    EXPECT_FALSE(e.HasListeners());
+    e.PutBack(std::move(kept));
+
+    g_heard.clear();
+    thrower.armed = false;
+    e.Unsubscribe<&Listener::OnEvent>(&before);
+    e.Raise();
+    EXPECT_THAT(g_heard, ElementsAre("after"));
+    EXPECT_EQ(e.ListenerCount(), 2);
 }
