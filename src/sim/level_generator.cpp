@@ -259,14 +259,19 @@ std::optional<Scored> Evaluate(Genome g, const GenerateOptions& o) {
 }  // namespace
 
 double ScoreOf(std::size_t steps, const SolveMeasures& m) {
-    const double solutions = static_cast<double>(m.optimalSolutions.value_or(kSolutionCountCap));
+    const std::size_t solutions = m.optimalSolutions.value_or(kSolutionCountCap);
     double score = 2.0 * static_cast<double>(std::min<std::size_t>(steps, 30));
-    score += 4.0 * std::min(m.handSwitches, 10);
-    score += 6.0 * static_cast<double>(std::min<std::size_t>(m.MechanicCount(), 4));
-    score -= 3.0 * std::max(0, m.longestRun - 12);
-    score -= 2.0 * std::min(solutions - 1.0, 20.0);
+    score += 8.0 * std::min(m.handSwitches, 8);
+    score += 4.0 * static_cast<double>(std::min<std::size_t>(m.MechanicCount(), 4));
+    score -= 4.0 * std::max(0, m.longestRun - 12);
+    score -= 3.0 * static_cast<double>(std::min<std::size_t>(solutions - 1, 20));
     score += m.reachable >= 10'000 ? 15.0 : 15.0 * static_cast<double>(m.reachable) / 10'000.0;
     if (m.oneHand) score -= 30.0;
+    // What the hardest levels of the game ask for, all at once.
+    if (m.handSwitches >= 6 && m.longestRun <= 12 && solutions <= 3 && m.reachable >= 10'000 &&
+        m.MechanicCount() >= 2) {
+        score += 40.0;
+    }
     return score;
 }
 

@@ -77,7 +77,11 @@ Mechanics Replayed(const LevelData& data, const std::vector<SolveStep>& steps) {
     const ScriptParse script = ParseScript(ScriptOf(steps), "solution");
     if (!script) return used;
     std::size_t next = 0;
-    for (const SolveStep& step : steps) {
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        const SolveStep& step = steps[index];
+        // The meeting ends the level before the last step's button check:
+        // what that check does comes too late to be part of the solution.
+        const bool meets = index + 1 == steps.size();
         Level* level = session.LiveLevel();
         if (level == nullptr) break;
         const HandMovement& hand = step.left ? *level->handLeft : *level->handRight;
@@ -107,6 +111,7 @@ Mechanics Replayed(const LevelData& data, const std::vector<SolveStep>& steps) {
 
         const bool pushed = push && Count(session.Recorder().sfx, "blockPush") > pushes;
         if (pushed) Use(used, *push);
+        if (meets) break;
         if (Count(session.Recorder().events, "HandMovement.ArmCut") > cuts) Use(used, Mechanic::Cut);
         // Set only when the board really went back: a restart asked for
         // before there is a start to go back to changes nothing.
