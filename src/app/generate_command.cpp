@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "scene/level_file.h"
 #include "sim/level_generator.h"
 
 namespace halfway::app {
@@ -19,18 +20,20 @@ struct GenerateArgs {
     sim::GenerateOptions options;
     std::string size = "10x8";
     std::string out = "candidates";
+    std::string from;
+    std::string want;
     bool quiet = false;
 };
 
 std::string Summary(const sim::Candidate& c) {
     const sim::SolveMeasures& m = c.measures;
-    const std::string solutions =
-        m.optimalSolutions ? std::to_string(*m.optimalSolutions) : std::string("uncounted");
+    const std::string solutions = m.optimalSolutions ? std::to_string(*m.optimalSolutions) : std::string("uncounted");
     const std::string mechanics = m.MechanicList();
-    return fmt::format("score {:.1f}, {} steps, {} hand switches, longest run {}, {} optimal solutions, {}{} boards, "
-                       "mechanics: {}",
-                       c.score, c.steps, m.handSwitches, m.longestRun, solutions, m.complete ? "" : "at least ",
-                       m.reachable, mechanics.empty() ? "none" : mechanics);
+    return fmt::format(
+        "score {:.1f}, {} steps, {} hand switches, longest run {}, {} optimal solutions, {}{} boards, "
+        "mechanics: {}",
+        c.score, c.steps, m.handSwitches, m.longestRun, solutions, m.complete ? "" : "at least ", m.reachable,
+        mechanics.empty() ? "none" : mechanics);
 }
 
 int Run(GenerateArgs& args) {
@@ -44,6 +47,27 @@ int Run(GenerateArgs& args) {
     }
     args.options.width = w;
     args.options.height = h;
+    if (!args.from.empty()) {
+        LevelLoadResult loaded = LoadLevelFile(args.from);
+        if (!loaded) {
+            std::cerr << loaded.error << "\n";
+            return 2;
+        }
+        args.options.from = std::move(*loaded.level);
+    }
+    if (!args.want.empty()) {
+        for (std::size_t i = 0; i < sim::kMechanicCount; ++i) {
+            if (args.want == sim::MechanicKey(static_cast<sim::Mechanic>(i))) {
+                args.options.want = static_cast<sim::Mechanic>(i);
+            }
+        }
+        if (!args.options.want) {
+            std::cerr << "--want " << args.want
+                      << ": unknown mechanic; use push_block, push_base, hold_button, toggle_button, cut, "
+                         "push_cut_hand or forced_restart\n";
+            return 2;
+        }
+    }
     if (!args.quiet) {
         args.options.onRound = [](std::size_t round, double best) {
             std::cerr << fmt::format("round {}: best score {:.1f}\n", round + 1, best);
@@ -105,6 +129,8 @@ void AddGenerateCommand(CLI::App& app, const CommonOptions&, int& exitCode) {
         ->capture_default_str()
         ->check(Positive());
     gen->add_option("--out", args->out, "Folder the level files go to")->type_name("DIR")->capture_default_str();
+    gen->add_option("--from", args->from, "Start from this level instead of random boards")->type_name("LEVEL_FILE");
+    gen->add_option("--want", args->want, "Favour candidates whose solution uses this mechanic")->type_name("MECHANIC");
     gen->add_flag("--quiet", args->quiet, "No progress lines on standard error");
     gen->callback([args, &exitCode] { exitCode = Run(*args); });
 }

@@ -73,6 +73,8 @@ std::string TextOf(const Genome& g) {
     return text;
 }
 
+void Mutate(Genome& g, Random& rng);
+
 // A random interior cell holding `want`, if there is one.
 bool FindCell(Genome& g, Random& rng, char want, int& x, int& y) {
     std::vector<std::pair<int, int>> found;
@@ -111,7 +113,50 @@ void ClearFirstCells(Genome& g) {
     }
 }
 
+// A level as the generator's genome: every piece back on the map, and what
+// cannot be drawn there (a block or base on a button or door) as a place.
+Genome GenomeOf(const LevelData& level) {
+    Genome g;
+    g.width = level.width;
+    g.height = level.height;
+    g.cells.assign(static_cast<std::size_t>(g.width * g.height), '.');
+    const auto at = [&](engine::CellPos p) -> char& { return g.At(p.x, g.height - 1 - p.y); };
+    for (engine::CellPos p : level.walls) at(p) = '#';
+    std::string open;
+    for (const DoorCell& d : level.doors) {
+        at(d.cell) = d.letter;
+        if (d.startsOpen && open.find(d.letter) == std::string::npos) open += d.letter;
+    }
+    g.open = open;
+    for (const ButtonData& b : level.buttons) {
+        at(b.cell) = b.letter;
+        g.buttons.push_back({b.letter, b.kind == ButtonKind::Toggle, b.doorLetters});
+    }
+    const auto put = [&](engine::CellPos p, char piece) {
+        char& c = at(p);
+        if (c == '.') {
+            c = piece;
+        } else {
+            g.places.emplace_back(piece, c);
+        }
+    };
+    for (engine::CellPos p : level.blocks) put(p, 'B');
+    for (engine::CellPos p : level.cutOffHands) put(p, 'H');
+    put(level.left.base, 'L');
+    put(level.right.base, 'R');
+    g.dir[0] = static_cast<int>(level.left.direction);
+    g.dir[1] = static_cast<int>(level.right.direction);
+    g.length[0] = level.left.maxLength;
+    g.length[1] = level.right.maxLength;
+    return g;
+}
+
 Genome RandomGenome(const GenerateOptions& o, Random& rng) {
+    if (o.from) {
+        Genome g = GenomeOf(*o.from);
+        if (rng.Chance(75)) Mutate(g, rng);
+        return g;
+    }
     Genome g;
     g.width = o.width;
     g.height = o.height;
@@ -163,8 +208,8 @@ void Mutate(Genome& g, Random& rng) {
                 int x = 0;
                 int y = 0;
                 const std::string movable = "LRBabcACD";
-                if (!FindCell(g, rng, movable[static_cast<std::size_t>(rng.Below(static_cast<int>(movable.size())))],
-                              x, y)) {
+                if (!FindCell(g, rng, movable[static_cast<std::size_t>(rng.Below(static_cast<int>(movable.size())))], x,
+                              y)) {
                     break;
                 }
                 const char c = g.At(x, y);
@@ -185,7 +230,8 @@ void Mutate(Genome& g, Random& rng) {
             }
             case 6:
                 if (!g.buttons.empty()) {
-                    Genome::Button& b = g.buttons[static_cast<std::size_t>(rng.Below(static_cast<int>(g.buttons.size())))];
+                    Genome::Button& b =
+                        g.buttons[static_cast<std::size_t>(rng.Below(static_cast<int>(g.buttons.size())))];
                     if (rng.Chance(50)) {
                         b.toggle = !b.toggle;
                     } else {
@@ -250,8 +296,10 @@ std::optional<Scored> Evaluate(Genome g, const GenerateOptions& o) {
     if (!m.measures) return std::nullopt;
     Scored s{std::move(g), {}};
     s.candidate.steps = m.result.steps.size();
+    if (o.want) s.candidate.score += m.measures->mechanics[static_cast<std::size_t>(*o.want)] ? 25.0 : -25.0;
+    s.candidate.solution = m.result.Script();
     s.candidate.measures = *m.measures;
-    s.candidate.score = ScoreOf(s.candidate.steps, *m.measures);
+    s.candidate.score += ScoreOf(s.candidate.steps, *m.measures);
     s.candidate.text = std::move(text);
     return s;
 }
@@ -270,7 +318,7 @@ double ScoreOf(std::size_t steps, const SolveMeasures& m) {
     // What the hardest levels of the game ask for, all at once.
     if (m.handSwitches >= 6 && m.longestRun <= 12 && solutions <= 3 && m.reachable >= 10'000 &&
         m.MechanicCount() >= 2) {
-        score += 40.0;
+        score += steps >= 14 ? 60.0 : 40.0;
     }
     return score;
 }
@@ -307,9 +355,11 @@ std::vector<Candidate> Generate(const GenerateOptions& o) {
         if (o.onRound) o.onRound(round, population.empty() ? 0.0 : population.front().candidate.score);
     }
     std::stable_sort(population.begin(), population.end(), byScore);
+    // Near-copies of one board fill the population by the end; keep one of each solution.
     std::vector<Candidate> best;
+    std::set<std::string> solutions;
     for (std::size_t i = 0; i < population.size() && best.size() < o.keep; ++i) {
-        best.push_back(population[i].candidate);
+        if (solutions.insert(population[i].candidate.solution).second) best.push_back(population[i].candidate);
     }
     return best;
 }

@@ -56,7 +56,7 @@ struct SolveResult {
     bool solvable = false;
     bool limitHit = false;  // the search stopped at maxStates, not at its end
     std::vector<SolveStep> steps;
-    std::size_t states = 0;      // distinct boards found, the start included
+    std::size_t states = 0;            // distinct boards found, the start included
     std::size_t statesAtSolution = 0;  // of which found by the time the shortest solution was
     // Boards whose every step had been tried when the search stopped: all of
     // them unless it stopped early (at the meeting, or at maxStates).

@@ -7,11 +7,10 @@
 namespace halfway::sim {
 namespace {
 
-constexpr std::array<const char*, kMechanicCount> kNames{"push a block", "push a base",          "hold button",
-                                                         "toggle button", "cut",                 "push a cut-off hand",
-                                                         "forced restart"};
-constexpr std::array<const char*, kMechanicCount> kKeys{"push_block",    "push_base", "hold_button",  "toggle_button",
-                                                        "cut",           "push_cut_hand", "forced_restart"};
+constexpr std::array<const char*, kMechanicCount> kNames{
+    "push a block", "push a base", "hold button", "toggle button", "cut", "push a cut-off hand", "forced restart"};
+constexpr std::array<const char*, kMechanicCount> kKeys{"push_block", "push_base",     "hold_button",   "toggle_button",
+                                                        "cut",        "push_cut_hand", "forced_restart"};
 
 // The steps between boards, as the search told them.
 struct Graph {

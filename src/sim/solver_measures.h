@@ -57,7 +57,7 @@ struct SolveMeasures {
 inline constexpr std::size_t kSolutionCountCap = 100;
 
 struct Measured {
-    SolveResult result;  // the shortest solution, as Solve finds it
+    SolveResult result;                     // the shortest solution, as Solve finds it
     std::optional<SolveMeasures> measures;  // set when a solution was found
 };
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/level.h"
-#include "engine/scene/scene.h"
 #include "board/tile_pool.h"
 #include "buttons/button_listener.h"
+#include "engine/scene/scene.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "scene/process_state.h"
