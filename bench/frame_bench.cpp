@@ -25,8 +25,8 @@ namespace {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 800;
 const std::string kData = HALFWAY_SOURCE_DIR;
-// The largest shipped board, with arms already out.
-const std::string kLevel = kData + "/levels/22-move-house.level";
+// A large board (11 by 8, a level that once shipped), with arms already out.
+const std::string kLevel = kData + "/tests/fixtures/levels/move-house.level";
 
 struct Playing {
     std::unique_ptr<halfway::sim::Session> session;

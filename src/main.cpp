@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/generate_command.h"
 #include "app/solve_command.h"
 #include "engine/platform/version.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     halfway::app::SimOptions sim;
     halfway::app::AddSimCommand(app, common, sim, exitCode);
     halfway::app::AddSolveCommand(app, common, exitCode);
+    halfway::app::AddGenerateCommand(app, common, exitCode);
 
     // Set last, so that no subcommand inherits it.
     app.footer(

@@ -133,6 +133,8 @@ bool BoardSearch::Advance(std::size_t tries) {
 
 void BoardSearch::Finish() {
     result_.states = running_->store.Size();
+    result_.expanded = std::min<std::size_t>(running_->at, running_->store.Size());
+    if (!result_.solvable) result_.statesAtSolution = result_.states;
     result_.stateBytes = running_->store.Bytes();
     result_.boardBytes = running_->store.BoardBytes();
     done_ = true;
@@ -223,10 +225,18 @@ void BoardSearch::Took(int frames) {
         options_.onStep(path, r.live.Board());
     }
     if (r.watch.met) {
-        result_.solvable = true;
-        result_.steps = PathTo(store, r.at);
-        result_.steps.push_back(StepOf(move));
-        return Finish();
+        if (!result_.solvable) {
+            result_.solvable = true;
+            result_.steps = PathTo(store, r.at);
+            result_.steps.push_back(StepOf(move));
+            result_.statesAtSolution = store.Size();
+        }
+        if (!options_.exploreAll) return Finish();
+        r.watch.met = false;
+        // The meeting step's own button check may have set a cut going.
+        if (r.live.Busy()) r.live.GiveUpSettling();
+        if (options_.onEdge) options_.onEdge(r.at, kMeeting, StepOf(move));
+        return;
     }
     if (frames < 0) {
         ++result_.unsettled;
@@ -246,6 +256,7 @@ void BoardSearch::Took(int frames) {
         return Finish();
     }
     if (added.inserted && r.startAt == StateStore::kNone && r.bytes == r.start) r.startAt = added.index;
+    if (options_.onEdge) options_.onEdge(r.at, added.index, StepOf(move));
 }
 
 }  // namespace halfway::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,13 +41,26 @@ struct SolveOptions {
     // put another board on it (the board a player has reached), which the
     // search then starts from.
     std::function<void(Level& board)> prepare;
+    // Set: the search goes on past the first meeting until every board it can
+    // reach is stored (or maxStates), and tells each step it takes between
+    // boards by their indices in the order found; a meeting goes to kMeeting.
+    // The shortest solution is the same one the search would stop at.
+    bool exploreAll = false;
+    std::function<void(std::uint32_t from, std::uint32_t to, const SolveStep& step)> onEdge;
 };
+
+// Where a step that makes the hands meet leads, for SolveOptions::onEdge.
+inline constexpr std::uint32_t kMeeting = 0xFFFFFFFFu;
 
 struct SolveResult {
     bool solvable = false;
     bool limitHit = false;  // the search stopped at maxStates, not at its end
     std::vector<SolveStep> steps;
-    std::size_t states = 0;      // distinct boards found, the start included
+    std::size_t states = 0;            // distinct boards found, the start included
+    std::size_t statesAtSolution = 0;  // of which found by the time the shortest solution was
+    // Boards whose every step had been tried when the search stopped: all of
+    // them unless it stopped early (at the meeting, or at maxStates).
+    std::size_t expanded = 0;
     std::size_t unstorable = 0;  // boards reached but skipped, as too odd to encode
     std::size_t unsettled = 0;   // steps whose board never came to rest
     std::size_t stateBytes = 0;  // memory the stored boards took at the end

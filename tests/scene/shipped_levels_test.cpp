@@ -1,8 +1,10 @@
 // The levels that ship: each one loads, fits the screen, has its par as the
 // optimum the solver finds, plays back to a meeting, and sits where the curve
-// says it should.
+// says it should, by the solver's measures (docs/solve.md).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -15,6 +17,7 @@
 #include "scene/level_file.h"
 #include "scene/level_list.h"
 #include "sim/solver.h"
+#include "sim/solver_measures.h"
 #include "solver/replay.h"
 
 namespace {
@@ -23,14 +26,25 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxWidth = 16;
 constexpr int kMaxHeight = 10;
-constexpr std::size_t kMinLevels = 24;
+constexpr std::size_t kMinLevels = 36;
 // Each search has to stay small enough to run under the sanitizers.
 constexpr std::size_t kMaxStates = 300'000;
 // From this level on a solution takes some thought...
 constexpr std::size_t kFirstLongLevel = 5;
 constexpr std::size_t kLongSteps = 8;
-// ...and in the last third of the game a good deal of it.
-constexpr std::size_t kHardSteps = 20;
+// ...and in the last third of the game a good deal of it: depth, not
+// length. The hands take turns, each turn short, one way through, in a
+// large space of boards, with more than one mechanic.
+constexpr std::size_t kHardSteps = 10;
+constexpr int kHardSwitches = 6;
+constexpr int kHardLongestRun = 12;
+constexpr std::size_t kHardSolutions = 3;
+constexpr std::size_t kHardBoards = 10'000;
+constexpr std::size_t kHardMechanics = 2;
+// After the tutorial both hands take part in every solution.
+constexpr std::size_t kFirstTwoHandLevel = 8;
+// Every mechanic comes back in this many levels at least.
+constexpr std::size_t kMechanicLevels = 3;
 
 const fs::path kList = HALFWAY_SOURCE_DIR "/levels/levels.txt";
 
@@ -62,6 +76,7 @@ struct Solved {
     std::string loadError;
     halfway::LevelData level;
     halfway::sim::SolveResult result;
+    halfway::sim::Mechanics mechanics{};
 };
 
 // Each level is searched once, however many tests ask.
@@ -76,6 +91,9 @@ const Solved& SolvedLevel(const Shipped& s) {
         halfway::sim::SolveOptions options;
         options.maxStates = kMaxStates;
         solved.result = halfway::sim::Solve(solved.level, options);
+        if (solved.result.solvable) {
+            solved.mechanics = halfway::sim::MechanicsOf(solved.level, solved.result.steps);
+        }
     } else {
         solved.loadError = loaded.error;
     }
@@ -135,13 +153,49 @@ TEST_P(ShippedLevel, TakesAsManyStepsAsItsPlaceAsks) {
     }
 }
 
-TEST(ShippedLevels, NoTwoLevelsShareASolution) {
+// The measures that need every board near the start: the search goes on past
+// the meeting, but only as far as the rules here need to know.
+TEST_P(ShippedLevel, SitsOnTheCurve) {
+    const Solved& s = SolvedLevel(GetParam());
+    ASSERT_TRUE(s.result.solvable) << s.loadError;
+    const std::size_t index = GetParam().index;
+    halfway::sim::SolveMeasures runs;
+    halfway::sim::MeasureRuns(s.result.steps, runs);
+    if (index >= kFirstTwoHandLevel) {
+        EXPECT_FALSE(runs.oneHand) << "one hand solves it alone";
+    }
+    if (!InLastThird(index)) return;
+
+    const std::size_t mechanics = static_cast<std::size_t>(std::count(s.mechanics.begin(), s.mechanics.end(), true));
+    EXPECT_GE(runs.handSwitches, kHardSwitches) << s.result.Script();
+    EXPECT_LE(runs.longestRun, kHardLongestRun) << s.result.Script();
+    EXPECT_GE(mechanics, kHardMechanics) << s.result.Script();
+
+    // Enough boards to finish the layers short of the meeting and to see
+    // kHardBoards of them; no more.
+    test::GameStateGuard state;
+    halfway::sim::SolveOptions options{};
+    options.maxStates = std::min(kMaxStates, std::max(kHardBoards, 8 * s.result.states));
+    const halfway::sim::Measured m = halfway::sim::Measure(s.level, options);
+    ASSERT_TRUE(m.measures);
+    ASSERT_TRUE(m.measures->optimalSolutions) << "the search stopped before counting; raise the cap";
+    EXPECT_LE(*m.measures->optimalSolutions, kHardSolutions);
+    EXPECT_GE(m.measures->reachable, kHardBoards);
+}
+
+TEST(ShippedLevels, NoTwoLevelsShareASolutionAndEveryMechanicComesBack) {
     std::map<std::string, std::string> firstWith;  // solution -> level
+    std::array<std::size_t, halfway::sim::kMechanicCount> levelsWith{};
     for (const Shipped& level : ShippedLevels()) {
         const Solved& s = SolvedLevel(level);
         if (!s.result.solvable) continue;  // reported by its own test
         const auto [it, fresh] = firstWith.emplace(s.result.Script(), level.name);
         EXPECT_TRUE(fresh) << level.name << " is solved just like " << it->second;
+        for (std::size_t m = 0; m < levelsWith.size(); ++m) levelsWith[m] += s.mechanics[m] ? 1 : 0;
+    }
+    for (std::size_t m = 0; m < levelsWith.size(); ++m) {
+        EXPECT_GE(levelsWith[m], kMechanicLevels)
+            << halfway::sim::MechanicName(static_cast<halfway::sim::Mechanic>(m)) << " is in too few levels";
     }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -53,18 +52,20 @@ struct LevelCase {
 // undos, a restart and held sticks (0.6 s of holding is three moves at a 0.25 s
 // repeat, at every frame rate).
 const LevelCase kLevels[] = {
-    {"04-hold.level", "undo\nundo\nsettle\nrestart\nsettle"},
-    {"08-cut.level", "undo\nundo\nundo\nsettle\nstick left 1 0\nwait 0.6\nstick left 0 0\nwait 0.3\nsettle"},
-    {"12-crush.level", "restart\nsettle\nstick right 0 1\nwait 0.6\nstick right 0 0\nwait 0.3\nundo\nsettle"},
-    {"19-cut-the-retreat.level", "undo\nundo\nundo\nundo\nsettle\nstick right -1 0\nwait 0.6\nstick right 0 0\nsettle"},
-    {"22-move-house.level", "undo\nsettle\nstick left 0 -1\nwait 0.6\nstick left 0 0\nwait 0.3\nrestart\nsettle"},
+    {"levels/04-hold.level", "undo\nundo\nsettle\nrestart\nsettle"},
+    {"levels/08-cut.level", "undo\nundo\nundo\nsettle\nstick left 1 0\nwait 0.6\nstick left 0 0\nwait 0.3\nsettle"},
+    {"levels/12-crush.level", "restart\nsettle\nstick right 0 1\nwait 0.6\nstick right 0 0\nwait 0.3\nundo\nsettle"},
+    {"levels/19-cut-the-retreat.level",
+     "undo\nundo\nundo\nundo\nsettle\nstick right -1 0\nwait 0.6\nstick right 0 0\nsettle"},
+    {"tests/fixtures/levels/move-house.level",
+     "undo\nsettle\nstick left 0 -1\nwait 0.6\nstick left 0 0\nwait 0.3\nrestart\nsettle"},
 };
 
 TEST(Determinism, ALevelScriptEndsOnTheSameBoardAtEveryFrameRateAndTwiceInARow) {
     test::QuietLog quiet;
     for (const LevelCase& c : kLevels) {
         SCOPED_TRACE(c.file);
-        const auto loaded = halfway::LoadLevelFile(std::string(HALFWAY_SOURCE_DIR "/levels/") + c.file);
+        const auto loaded = halfway::LoadLevelFile(std::string(HALFWAY_SOURCE_DIR "/") + c.file);
         ASSERT_TRUE(loaded) << loaded.error;
         std::string script;
         {
