@@ -2,10 +2,12 @@
 
 #include "board/level.h"
 #include "engine/render/grid_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
 #include "hands/hand_movement.h"
 #include "hands/text_positioner.h"
+#include "presentation/door_marks.h"
 #include "presentation/game_colors.h"
 #include "presentation/hand_tint.h"
 
@@ -24,22 +26,26 @@ void AddRenderer(GridLayer* layer, int order) {
     if (layer) layer->Owner().AddComponent<engine::GridRenderer>().sortingOrder = order;
 }
 
-void DressLabel(HandMovement* hand) {
+void DressLabel(HandMovement* hand, Color disc) {
     if (hand == nullptr) return;
+    // A disc of the hand's deep shade on the base, so the count reads the same
+    // on both hands; no drop shadow, which doubled thin digits like "1".
+    engine::SceneObject& backing = hand->GetScene().CreateObject("LengthDisc", &hand->Owner());
+    auto& sprite = backing.AddComponent<engine::SpriteRenderer>();
+    sprite.image = "marks/disc";
+    sprite.size = {0.56f, 0.56f};
+    sprite.color = disc;
+    sprite.sortingOrder = kLabels - 1;
     if (engine::TextLabel* label = hand->lengthText.Get()) {
-        // On the base's own disc, in the hand's colour, so it reads on any board.
-        label->color = colors::kText;
-        label->shadowColor = colors::Hex(0x2B2D42, 0.8f);
-        label->fontSize = 0.42f;
+        label->color = colors::kLengthLabel;
+        label->shadowColor = colors::Hex(0x2B2D42, 0.0f);
+        label->fontSize = 0.4f;
         label->minPixelSize = 13.0f;
         label->sortingOrder = kLabels;
     }
     if (TextPositioner* at = hand->textPositioner.Get()) {
-        // Centred on the base, nudged a little off the arm's side.
-        at->topPos = {0.0f, 0.04f, 0.0f};
-        at->rightPos = {0.04f, 0.0f, 0.0f};
-        at->botPos = {0.0f, -0.04f, 0.0f};
-        at->leftPos = {-0.04f, 0.0f, 0.0f};
+        // Centred on the disc, whichever way the base faces.
+        at->topPos = at->rightPos = at->botPos = at->leftPos = {0.0f, 0.0f, 0.0f};
     }
 }
 
@@ -61,8 +67,12 @@ void DressLevel(Level& level, const LevelData& data) {
         renderer.sortingOrder = kHands;
         TintHandLayer(renderer, level, colors::kLeftHand, colors::kRightHand);
     }
-    DressLabel(level.handLeft.Get());
-    DressLabel(level.handRight.Get());
+    DressLabel(level.handLeft.Get(), colors::kLeftHandDeep);
+    DressLabel(level.handRight.Get(), colors::kRightHandDeep);
+
+    DoorLinks& links = level.Owner().AddComponent<DoorLinks>();
+    links.level = &level;
+    for (const ButtonData& b : data.buttons) links.buttons.push_back({b.cell, b.doorCells});
 }
 
 }  // namespace halfway

@@ -389,6 +389,76 @@ def floor():
     ]
 
 
+# --- Link marks: one per button, shared by the doors it drives ---------------
+#
+# A mark is a white badge with a symbol on it. The symbol is drawn white with
+# a dark outline and tinted in the game with its button's colour, so the
+# colours live in one table (src/presentation/door_marks.cpp) and the shapes
+# here; the shape alone tells the pairs apart in greyscale.
+
+MARK_INK = "#2B2D42"
+
+
+def mark_badge():
+    return [
+        paint(circle(MID, MID, 60), fill=MARK_INK),
+        paint(circle(MID, MID, 52), fill=WHITE),
+    ]
+
+
+def length_disc():
+    """Behind a hand's length count, tinted with the hand's deep shade."""
+    return [paint(circle(MID, MID, 62), fill=WHITE)]
+
+
+def mark_symbol(shape):
+    outline = dict(fill=WHITE, stroke=MARK_INK, stroke_width=8, stroke_linejoin="round")
+    if shape == "circle":
+        body = circle(MID, MID, 30)
+    elif shape == "triangle":
+        body = polygon([(MID, 28), (MID + 35, 92), (MID - 35, 92)])
+    elif shape == "square":
+        body = rect(MID - 28, MID - 28, 56, 56, 4)
+    elif shape == "diamond":
+        body = polygon([(MID, 24), (MID + 36, MID), (MID, CELL - 24), (MID - 36, MID)])
+    elif shape == "star":
+        body = star(MID, MID + 3, 5, 38, 16)
+    elif shape == "plus":
+        a, b = 12, 36
+        body = polygon([(MID - a, MID - b), (MID + a, MID - b), (MID + a, MID - a), (MID + b, MID - a),
+                        (MID + b, MID + a), (MID + a, MID + a), (MID + a, MID + b), (MID - a, MID + b),
+                        (MID - a, MID + a), (MID - b, MID + a), (MID - b, MID - a), (MID - a, MID - a)])
+    else:  # hexagon
+        body = polygon([(MID + 34 * math.cos(math.pi / 3 * i), MID + 34 * math.sin(math.pi / 3 * i))
+                        for i in range(6)])
+    # Drawn small above, then grown to fill the badge.
+    return group([paint(body, **outline)], transform=f"translate({MID} {MID}) scale(1.3) translate(-{MID} -{MID})")
+
+
+MARK_SHAPES = ("circle", "triangle", "square", "diamond", "star", "plus", "hexagon")
+
+
+# A door's state drawn above whatever covers the cell (a hand, an arm, a
+# base): an open door shows its frame's corners, a closed one a barred frame.
+def door_frame_open():
+    body = []
+    k = 34  # length of each corner's arms
+    for x, y, dx, dy in ((0, 0, 1, 1), (CELL, 0, -1, 1), (0, CELL, 1, -1), (CELL, CELL, -1, -1)):
+        d = f"M{x + dx * 5},{y + dy * (5 + k)} L{x + dx * 5},{y + dy * 5} L{x + dx * (5 + k)},{y + dy * 5}"
+        body.append(paint(path(d), fill="none", stroke=PLUM_DEEP, stroke_width=10, stroke_linecap="round",
+                          stroke_linejoin="round"))
+    return body
+
+
+def door_frame_closed():
+    body = [paint(rect(5, 5, CELL - 10, CELL - 10, 6), fill=PLUM, fill_opacity=0.45, stroke=PLUM_DEEP,
+                  stroke_width=10)]
+    for i in range(1, 4):
+        x = i * CELL // 4
+        body.append(paint(rect(x - 4, 5, 8, CELL - 10), fill=PLUM_DEEP, fill_opacity=0.8))
+    return body
+
+
 # --- On-screen controls ------------------------------------------------------
 
 STICK = 256
@@ -448,7 +518,12 @@ TILES = {
     "buttonToggle": lambda: button_toggle(False),
     "buttonTogglePressed": lambda: button_toggle(True),
     "floor": floor,
+    "doorFrameOpen": door_frame_open,
+    "doorFrameClosed": door_frame_closed,
 }
+
+MARKS = {"badge": mark_badge, "disc": length_disc}
+MARKS.update({shape: (lambda shape=shape: mark_symbol(shape)) for shape in MARK_SHAPES})
 
 UI = {
     "stick_base": (stick_base, STICK),
@@ -467,9 +542,11 @@ def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     for name, draw in TILES.items():
         write(os.path.join(root, "assets", "tiles"), name, svg_document(draw(), CELL))
+    for name, draw in MARKS.items():
+        write(os.path.join(root, "assets", "marks"), name, svg_document(draw(), CELL))
     for name, (draw, size) in UI.items():
         write(os.path.join(root, "assets", "ui"), name, svg_document(draw(), size))
-    print(f"wrote {len(TILES)} tiles and {len(UI)} UI images under {root}/assets")
+    print(f"wrote {len(TILES)} tiles, {len(MARKS)} marks and {len(UI)} UI images under {root}/assets")
 
 
 if __name__ == "__main__":
