@@ -1,8 +1,10 @@
 #include "scene/game_panels.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -193,13 +195,22 @@ void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& f
     tap.Owner().AddComponent<ClickToContinue>();
     flow.ClickToContinue = &tap.Owner();
 
-    fit.boardArea = &ui::MakeInset(scene, canvas, ui_names::kBoardArea, kSideSpace, kSideSpace, kTopBar, kBottomBar);
+    // Everything below the top bar, less what sits on it: the sticks in the
+    // bottom corners, the hints between them, the speedrun times at the left.
+    fit.boardArea = &ui::MakeInset(scene, canvas, ui_names::kBoardArea, 8.0f, 8.0f, kTopBar, 0.0f);
+    auto keep = [&](engine::SceneObject& o, std::function<bool()> when = {}) {
+        fit.keepClear.push_back({o.GetComponent<engine::RectTransform>(), std::move(when)});
+    };
+    keep(ui::MakeStickKeepClear(scene, canvas, true));
+    keep(ui::MakeStickKeepClear(scene, canvas, false));
     MakeProgressRow(scene, canvas, flow, levelCount);
     flow.LeftMove = &ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
     flow.RightMove = &ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
     MakeHints(scene, canvas, flow);
+    if (HideShowRectTransform* hints = flow.controlTextWrapper.Get()) keep(hints->Owner());
     MakeScreens(scene, canvas, flow);
     MakeSpeedrunLabels(scene, canvas);
+    keep(*scene.Find("SpeedRunner"), [&prefs = scene.Prefs()] { return prefs.HasKey("spdrn"); });
     MakeLevelSelect(scene, canvas, flow);
 
     // The curtain covers everything until the flow fades it away.

@@ -26,6 +26,15 @@ engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas
     return pad.Owner();
 }
 
+engine::SceneObject& MakeStickKeepClear(engine::Scene& scene, engine::SceneObject& canvas, bool left) {
+    // The right stick carries the undo and restart buttons, 16 + 56 above it;
+    // the left corner is kept as tall, so the board stays centred.
+    const float height = kStickSize + 2.0f * kStickMargin + 72.0f;
+    return MakeRect(scene, canvas, left ? "LeftStickKeepClear" : "RightStickKeepClear",
+                    left ? kBottomLeft : kBottomRight, {}, {kSideSpace, height})
+        .Owner();
+}
+
 void AddControlHints(engine::Scene& scene, engine::SceneObject& parent) {
     ControlDisplay& display = parent.AddComponent<ControlDisplay>();
     engine::RectTransform& keys = MakeRect(scene, parent, ui_names::kKeyboardHints, kStretch, {}, {});

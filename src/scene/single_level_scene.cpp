@@ -25,15 +25,16 @@ namespace halfway {
 namespace {
 
 // Canvas units at the 1200x800 reference size.
-constexpr float kTopBar = 84.0f;
+constexpr float kTopBar = 96.0f;  // as in the game
 using ui::kBottomBar;
 using ui::kSideSpace;
 
-void MakeHints(engine::Scene& scene, engine::SceneObject& canvas) {
+engine::SceneObject& MakeHints(engine::Scene& scene, engine::SceneObject& canvas) {
     engine::RectTransform& hints =
         ui::MakeRect(scene, canvas, "ControlHints", ui::kBottomCenter, {0.0f, 8.0f},
                      {ui::kReferenceResolution.x - 2.0f * ui::kSideSpace, ui::kBottomBar - 16.0f});
     ui::AddControlHints(scene, hints.Owner());
+    return hints.Owner();
 }
 
 void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const SingleLevelOptions& options) {
@@ -65,21 +66,24 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
         scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
 
         engine::SceneObject& canvas = ui::MakeCanvas(scene, "UI");
-        engine::RectTransform& area =
-            ui::MakeInset(scene, canvas, ui_names::kBoardArea, kSideSpace, kSideSpace, kTopBar, kBottomBar);
-        engine::RectTransform& name =
-            ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},
-                         {ui::kReferenceResolution.x - 2.0f * kSideSpace, kTopBar - 24.0f});
+        // Laid out as the game lays out a level, so pictures show it the same.
+        engine::RectTransform& area = ui::MakeInset(scene, canvas, ui_names::kBoardArea, 8.0f, 8.0f, kTopBar, 0.0f);
+        engine::RectTransform& name = ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},
+                                                   {ui::kReferenceResolution.x - 2.0f * kSideSpace, kTopBar - 24.0f});
         ui::AddText(name, data.name, 40.0f, colors::kText);
         ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
         ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
-        MakeHints(scene, canvas);
+        engine::SceneObject& keepLeft = ui::MakeStickKeepClear(scene, canvas, true);
+        engine::SceneObject& keepRight = ui::MakeStickKeepClear(scene, canvas, false);
+        engine::SceneObject& hints = MakeHints(scene, canvas);
         MakeSolvedMessage(scene, canvas, options);
 
         engine::SceneObject& cameraObject = scene.CreateObject("Main Camera");
         cameraObject.AddComponent<engine::Camera>().backgroundColor = colors::kBackground;
         BoardCamera& fit = cameraObject.AddComponent<BoardCamera>();
         fit.boardArea = &area;
+        for (engine::SceneObject* o : {&keepLeft, &keepRight, &hints})
+            fit.keepClear.push_back({o->GetComponent<engine::RectTransform>(), {}});
         fit.board = BoardBounds(data);
 
         Level& level = BuildLevel(scene, nullptr, data);

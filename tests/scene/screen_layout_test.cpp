@@ -10,19 +10,20 @@
 
 #include "common/game_state.h"
 #include "common/quiet_log.h"
+#include "engine/render/camera.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/sdl/font_finder.h"
 #include "engine/sdl/offscreen_canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "input/pause_menu.h"
 #include "engine/ui/text_label.h"
+#include "flow/level_controller.h"
+#include "input/pause_menu.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
-#include "flow/level_controller.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ struct Screen {
     const char* script;
     const char* onlyUnder;  // when set, only texts below this object are on view
     bool speedrun = false;
-    bool oneLevel = false;       // a game of one level, to reach the end title quickly
-    bool levelSelect = false;    // the menu's level-select grid opened
+    bool oneLevel = false;     // a game of one level, to reach the end title quickly
+    bool levelSelect = false;  // the menu's level-select grid opened
 };
 
 const Screen kScreens[] = {
@@ -97,7 +98,8 @@ std::vector<Placed> Texts(engine::Scene& scene, const engine::SceneObject* onlyU
             const Rect b = c.box;
             if (!any) ink = b;
             const float x0 = std::min(ink.x, b.x), y0 = std::min(ink.y, b.y);
-            const float x1 = std::max(ink.x + ink.width, b.x + b.width), y1 = std::max(ink.y + ink.height, b.y + b.height);
+            const float x1 = std::max(ink.x + ink.width, b.x + b.width),
+                        y1 = std::max(ink.y + ink.height, b.y + b.height);
             ink = {x0, y0, x1 - x0, y1 - y0};
             smallest = std::min(smallest, c.size);
             any = true;
@@ -117,8 +119,8 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
     for (const auto& entry : list.levels) levels.push_back(*halfway::LoadLevelFile(entry.path.string()).level);
 
     for (const Vec2 size : {Vec2{1200, 800}, Vec2{1920, 1080}, Vec2{844, 390}}) {
-        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y),
-                                       HALFWAY_SOURCE_DIR "/assets", &*font.font);
+        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y), HALFWAY_SOURCE_DIR "/assets",
+                                       &*font.font);
         engine::TextLayouter::SetDefault(canvas.Layouter());
         for (const Screen& screen : kScreens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(int(size.x)) + "x" +
@@ -172,8 +174,8 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
             const Rect window{0, 0, size.x, size.y};
             std::vector<Placed> onView;
             for (const Placed& t : texts) {
-                const bool offScreen = t.ink.x + t.ink.width <= 0 || t.ink.x >= size.x ||
-                                       t.ink.y + t.ink.height <= 0 || t.ink.y >= size.y;
+                const bool offScreen =
+                    t.ink.x + t.ink.width <= 0 || t.ink.x >= size.x || t.ink.y + t.ink.height <= 0 || t.ink.y >= size.y;
                 if (offScreen) continue;  // a panel slid away
                 onView.push_back(t);
                 EXPECT_GE(t.ink.x, window.x - 1) << t.label;
@@ -184,8 +186,76 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
             }
             for (std::size_t i = 0; i < onView.size(); ++i)
                 for (std::size_t j = i + 1; j < onView.size(); ++j)
-                    EXPECT_FALSE(Overlap(onView[i].ink, onView[j].ink)) << onView[i].label << " and " << onView[j].label;
+                    EXPECT_FALSE(Overlap(onView[i].ink, onView[j].ink))
+                        << onView[i].label << " and " << onView[j].label;
         }
+        engine::TextLayouter::SetDefault(nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a board of `size` pixels fits somewhere in the window without
+// touching any of `taken`, tried at every `step` pixels: a plain search, kept
+// apart from the camera's own way of choosing.
+bool FitsSomewhere(Vec2 window, Vec2 size, const std::vector<Rect>& taken, float step) {
+    for (float y = 0; y + size.y <= window.y; y += step)
+        for (float x = 0; x + size.x <= window.x; x += step) {
+            const Rect r{x, y, size.x, size.y};
+            if (std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return Overlap(r, t); })) return true;
+        }
+    return false;
+}
+
+TEST(ScreenLayout, TheLargestLevelUsesTheFreeScreen) {
+    const engine::FontSearch font = engine::FindFont("");
+    ASSERT_TRUE(font.font) << font.error;
+    test::QuietLog quiet;
+    const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
+    ASSERT_TRUE(list) << list.error;
+    halfway::LevelData largest;
+    for (const auto& entry : list.levels) {
+        const halfway::LevelData l = *halfway::LoadLevelFile(entry.path.string()).level;
+        if (l.width * l.height > largest.width * largest.height) largest = l;
+    }
+    for (const Vec2 size : {Vec2{1200, 800}, Vec2{1920, 1080}, Vec2{844, 390}}) {
+        SCOPED_TRACE(largest.fileName + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y), HALFWAY_SOURCE_DIR "/assets",
+                                       &*font.font);
+        engine::TextLayouter::SetDefault(canvas.Layouter());
+        test::GameStateGuard state;
+        halfway::sim::SessionOptions options;
+        options.screenSize = size;
+        halfway::sim::Session game(std::vector<halfway::LevelData>{largest}, options);
+        for (const auto& c : halfway::sim::ParseScript("wait 1\naccept\nwait 1.2", "layout").commands) game.Run(c);
+        engine::Scene& scene = game.Backend().GetScene();
+        engine::PrepareScreen(scene, size);
+
+        // What lies on the play screen: every picture and text but the ones
+        // stretched over all of it (the tap target, the backdrop).
+        std::vector<Rect> taken;
+        const engine::SceneObject* ui = scene.Find("UI");
+        for (const engine::Image* image : scene.FindComponents<engine::Image>()) {
+            const engine::SceneObject& o = image->Owner();
+            if (!image->IsActiveAndEnabled() || image->color.a <= 0.05f || !Below(&o, ui)) continue;
+            const Rect b = o.GetComponent<engine::RectTransform>()->ScreenRect();
+            if (b.width >= size.x - 1 && b.height >= size.y - 1) continue;
+            taken.push_back(b);
+        }
+        for (const Placed& t : Texts(scene, nullptr)) taken.push_back(t.ink);
+
+        const Vec2 cells{static_cast<float>(largest.width), static_cast<float>(largest.height)};
+        float lo = 1.0f, hi = std::min(size.x / cells.x, size.y / cells.y);
+        for (int i = 0; i < 12; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            (FitsSomewhere(size, {cells.x * mid, cells.y * mid}, taken, 4.0f) ? lo : hi) = mid;
+        }
+        const engine::Camera* camera = engine::MainCamera(scene);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_GE(camera->PixelsPerUnit(), 0.8f * lo)
+            << "cells of " << camera->PixelsPerUnit() << " px where " << lo << " px fit";
         engine::TextLayouter::SetDefault(nullptr);
     }
 }
