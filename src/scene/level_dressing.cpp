@@ -7,6 +7,7 @@
 #include "engine/ui/text_label.h"
 #include "hands/hand_movement.h"
 #include "hands/text_positioner.h"
+#include "presentation/board_motion.h"
 #include "presentation/door_marks.h"
 #include "presentation/game_colors.h"
 #include "presentation/hand_tint.h"
@@ -30,7 +31,9 @@ void DressLabel(HandMovement* hand, Color disc) {
     if (hand == nullptr) return;
     // A disc of the hand's deep shade on the base, so the count reads the same
     // on both hands; no drop shadow, which doubled thin digits like "1".
-    engine::SceneObject& backing = hand->GetScene().CreateObject("LengthDisc", &hand->Owner());
+    // Under the label's object, so the disc pops with the count's punch.
+    engine::SceneObject* labelObject = hand->lengthText ? &hand->lengthText->Owner() : &hand->Owner();
+    engine::SceneObject& backing = hand->GetScene().CreateObject("LengthDisc", labelObject);
     auto& sprite = backing.AddComponent<engine::SpriteRenderer>();
     sprite.image = "marks/disc";
     sprite.size = {0.56f, 0.56f};
@@ -69,6 +72,12 @@ void DressLevel(Level& level, const LevelData& data) {
     }
     DressLabel(level.handLeft.Get(), colors::kLeftHandDeep);
     DressLabel(level.handRight.Get(), colors::kRightHandDeep);
+
+    BoardMotion& motion = level.Owner().AddComponent<BoardMotion>();
+    motion.level = &level;
+    DrawWithMotion(level, motion);
+    if (GridLayer* hands = level.handTilemap.Get())
+        if (auto* renderer = hands->Owner().GetComponent<engine::GridRenderer>()) renderer->overdraw = 0.5f;
 
     DoorLinks& links = level.Owner().AddComponent<DoorLinks>();
     links.level = &level;

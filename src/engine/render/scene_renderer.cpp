@@ -132,8 +132,10 @@ void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out)
     layer->ForEachTile([&](CellPos p, TileRef tile, const TileTransform& t) {
         if (tile->sprite.empty()) return;
         Vec2 center, size;
-        const Vec2 corner = origin + Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
+        Vec2 corner = origin + Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
+        if (renderer.cellOffset) corner = corner + renderer.cellOffset(p, tile);
         SnappedBox(camera, corner, corner + Vec2{1.0f, 1.0f}, center, size);
+        size = {size.x + 2.0f * renderer.overdraw, size.y + 2.0f * renderer.overdraw};
         Color tint = tile->tint * renderer.color;
         if (renderer.cellTint) tint = tint * renderer.cellTint(p, tile);
         out.AddImage(tile->sprite, center, size, std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg, tint);
