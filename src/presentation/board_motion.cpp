@@ -96,7 +96,7 @@ void BoardMotion::SlideElements(CellPos into, CellPos step, float time) {
         const auto was = elementsBefore_.find(c - step);
         if (now == nullptr || Level::Match(now, pool->wall) || was == elementsBefore_.end() || was->second != now)
             break;
-        elements_[c] = {ToVec(step) * -1.0f, 0.0f, time, false};
+        elements_[c] = {ToVec(step) * -1.0f, Time().DeltaTime(), time, false};
     }
 }
 
@@ -110,6 +110,8 @@ void BoardMotion::PlaceLabel(HandMovement& hand, const Slide& label) {
     }
 }
 
+// A new slide is drawn one frame along already, so the frame that reads the
+// stick shows the hand on its way, not still where it was.
 void BoardMotion::Watch(HandMovement& hand, std::vector<CellPos>& before, Slide& label) {
     const std::vector<CellPos> now = Cells(hand);
     const float time = TimeFor(hand);
@@ -122,19 +124,19 @@ void BoardMotion::Watch(HandMovement& hand, std::vector<CellPos>& before, Slide&
             const bool shifted = IsStep(d) && std::equal(now.begin(), now.end(), before.begin(),
                                                          [&](CellPos a, CellPos b) { return a - b == d; });
             if (shifted) {
-                for (CellPos c : now) hands_[c] = {ToVec(d) * -1.0f, 0.0f, time, false};
-                label = {ToVec(d) * -1.0f, 0.0f, time, false};
+                for (CellPos c : now) hands_[c] = {ToVec(d) * -1.0f, Time().DeltaTime(), time, false};
+                label = {ToVec(d) * -1.0f, Time().DeltaTime(), time, false};
             }
         } else if (now.size() == before.size() + 1 && samePrefix) {
             // A step forward: the hand leaves the cell its arm now fills.
             const CellPos d = now.back() - before.back();
             if (IsStep(d)) {
-                hands_[now.back()] = {ToVec(d) * -1.0f, 0.0f, time, false};
-                SlideElements(now.back() - d, d, time);
+                hands_[now.back()] = {ToVec(d) * -1.0f, Time().DeltaTime(), time, false};
+                SlideElements(now.back(), d, time);
             }
         } else if (now.size() + 1 == before.size() && samePrefix) {
             const CellPos d = now.back() - before.back();
-            if (IsStep(d)) hands_[now.back()] = {ToVec(d) * -1.0f, 0.0f, time, false};
+            if (IsStep(d)) hands_[now.back()] = {ToVec(d) * -1.0f, Time().DeltaTime(), time, false};
         }
     }
     before = now;
