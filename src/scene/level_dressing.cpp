@@ -7,10 +7,13 @@
 #include "engine/ui/text_label.h"
 #include "hands/hand_movement.h"
 #include "hands/text_positioner.h"
+#include "presentation/base_trap_replay.h"
 #include "presentation/board_motion.h"
 #include "presentation/door_marks.h"
+#include "presentation/door_motion.h"
 #include "presentation/game_colors.h"
 #include "presentation/hand_tint.h"
+#include "presentation/meeting_burst.h"
 
 namespace halfway {
 namespace {
@@ -82,6 +85,21 @@ void DressLevel(Level& level, const LevelData& data) {
     DoorLinks& links = level.Owner().AddComponent<DoorLinks>();
     links.level = &level;
     for (const ButtonData& b : data.buttons) links.buttons.push_back({b.cell, b.doorCells});
+
+    DoorMotion& doors = level.Owner().AddComponent<DoorMotion>();
+    doors.level = &level;
+    for (const DoorCell& d : data.doors) doors.doors.push_back(d.cell);
+    BaseTrapReplay& trap = level.Owner().AddComponent<BaseTrapReplay>();
+    trap.level = &level;
+    trap.doors = &doors;
+    trap.board = BoardBounds(data);
+
+    // The game's completion burst, when there is one, comes from the meeting.
+    if (engine::SceneObject* burst = scene.Find("GameWinExplosionParticles")) {
+        MeetingBurst& aim = level.Owner().AddComponent<MeetingBurst>();
+        aim.level = &level;
+        aim.burst = burst;
+    }
 }
 
 }  // namespace halfway
