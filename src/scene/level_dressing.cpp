@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
+#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "hands/text_positioner.h"
 #include "presentation/base_trap_replay.h"
@@ -12,6 +13,7 @@
 #include "presentation/door_marks.h"
 #include "presentation/door_motion.h"
 #include "presentation/game_colors.h"
+#include "presentation/goal_ghost.h"
 #include "presentation/hand_tint.h"
 #include "presentation/meeting_burst.h"
 
@@ -93,6 +95,14 @@ void DressLevel(Level& level, const LevelData& data) {
     trap.level = &level;
     trap.doors = &doors;
     trap.board = BoardBounds(data);
+
+    // The game's first level shows what solves every level.
+    if (LevelController::currentLevel == 0 && !scene.FindComponents<LevelController>().empty()) {
+        GoalGhost& ghost = level.Owner().AddComponent<GoalGhost>();
+        ghost.level = &level;
+        ghost.leftStart = FirstCell(data.left);
+        ghost.rightStart = FirstCell(data.right);
+    }
 
     // The game's completion burst, when there is one, comes from the meeting.
     if (engine::SceneObject* burst = scene.Find("GameWinExplosionParticles")) {
