@@ -73,6 +73,7 @@ void BaseTrapReplay::Capture(CellPos base) {
     band.image = "ui/panel";
     band.size = {width, 0.9f};
     band.color = colors::Hex(0x2B2D42, 0.94f);
+    band.sliceBorder = 0.2f;
     band.sortingOrder = sortingOrder + 8;
     note.AddComponent<engine::RectTransform>().sizeDelta = {width, 0.9f};
     auto& text = note.AddComponent<engine::TextLabel>();

@@ -29,6 +29,7 @@
 #include "input/virtual_press_button.h"
 #include "presentation/background_animation_controller.h"
 #include "presentation/game_colors.h"
+#include "presentation/hide_while_menu_open.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "scene/game_audio.h"
 #include "scene/game_scene.h"
@@ -298,6 +299,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::AddImage(menuButton, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
     ui::AddText(menuButton, "menu", 24.0f, colors::kText);
     menuButton.Owner().AddComponent<engine::ClickTarget>().onClick = On(menu, &PauseMenu::Open);
+    canvas.AddComponent<HideWhileMenuOpen>().target = &menuButton.Owner();
 
     // Above the right stick, shown with it during play.
     if (engine::SceneObject* stick = flow.RightMove.Get()) {

@@ -29,7 +29,7 @@ engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, st
     engine::RectTransform& rect = MakeRect(scene, parent, std::move(name), kCenter, at, size);
     engine::Image& image = AddImage(rect, "ui/panel");
     engine::RectTransform& text = MakeRect(scene, rect.Owner(), "Label", kStretch, {}, {});
-    AddText(text, std::move(label), 24.0f, colors::kText);
+    AddText(text, std::move(label), 24.0f, colors::kText).shrinkToFit = true;
     engine::Button& button = rect.Owner().AddComponent<engine::Button>();
     Style(button, image, colors::Hex(0x4A4E69));
     if (onClick) button.onClick.AddListener(std::move(onClick));

@@ -498,6 +498,12 @@ def panel():
     return [paint(rect(0, 0, CELL, CELL, 24), fill=WHITE)]
 
 
+def panel_corner():
+    """The top-left corner of every nine-slice panel and button: a quarter
+    disc filling the cell, tinted in the game; edges and middle are flat."""
+    return [paint(path(f"M0,{CELL} A{CELL},{CELL} 0 0 1 {CELL},0 L{CELL},{CELL} Z"), fill=WHITE)]
+
+
 # --- Output ------------------------------------------------------------------
 
 TILES = {
@@ -529,6 +535,7 @@ UI = {
     "stick_base": (stick_base, STICK),
     "stick_knob": (stick_knob, CELL),
     "panel": (panel, CELL),
+    "panel_corner": (panel_corner, CELL),
 }
 
 
