@@ -24,6 +24,7 @@
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/idle_tween_animations.h"
 #include "presentation/stage_curtain.h"
+#include "presentation/success_stats.h"
 #include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
 #include "scene/play_controls.h"
@@ -84,15 +85,30 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     HideShowRectTransform& title =
         MakePanel(scene, canvas, "titleScreen", ui::kCenter, {0.0f, 60.0f}, {720.0f, 260.0f}, HidePosition::Top);
     ui::AddImage(Rect(title), "ui/panel", colors::Hex(0x3D405B, 0.95f));
-    engine::RectTransform& heading = ui::MakeRect(scene, title.Owner(), "titleScreenTitle", ui::kStretch, {}, {});
-    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", 84.0f, colors::kText);
+    // The two hands reaching for each other, the name under them.
+    engine::RectTransform& art = ui::MakeRect(scene, title.Owner(), "TitleArt", ui::kTopCenter, {0.0f, -12.0f},
+                                              {520.0f, 130.0f});
+    ui::AddImage(art, "ui/title_hands");
+    const ui::Anchor lower{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}};
+    engine::RectTransform& heading =
+        ui::MakeRect(scene, title.Owner(), "titleScreenTitle", lower, {0.0f, 46.0f}, {-40.0f, 74.0f});
+    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", 60.0f, colors::kText);
     flow.titleScreen = &title;
 
     HideShowRectTransform& success =
         MakePanel(scene, canvas, "successScreen", ui::kCenter, {0.0f, 60.0f}, {600.0f, 200.0f}, HidePosition::Top);
     ui::AddImage(Rect(success), "ui/panel", colors::Hex(0x3D405B, 0.95f));
-    engine::RectTransform& well = ui::MakeRect(scene, success.Owner(), "SuccessText", ui::kStretch, {}, {});
+    const ui::Anchor upper{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}};
+    engine::RectTransform& well =
+        ui::MakeRect(scene, success.Owner(), "SuccessText", upper, {0.0f, -18.0f}, {0.0f, 100.0f});
     ui::AddText(well, "过关！", 72.0f, colors::Hex(0xFFD166));
+    // Steps against par and the best so far, once the hands have met.
+    engine::RectTransform& stats =
+        ui::MakeRect(scene, success.Owner(), "SuccessStats", lower, {0.0f, 26.0f}, {-40.0f, 48.0f});
+    SuccessStats& counted = stats.Owner().AddComponent<SuccessStats>();
+    counted.label = &ui::AddText(stats, "", 32.0f, colors::kText);
+    counted.label->shrinkToFit = true;
+    counted.flow = &flow;
     flow.successScreen = &success;
 
     HideShowRectTransform& prompt = MakePanel(scene, canvas, "pressButtonToContinueText", ui::kBottomCenter,

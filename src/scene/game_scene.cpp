@@ -11,6 +11,7 @@
 #include "flow/hint_giver.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/step_counter.h"
+#include "presentation/success_stats.h"
 #include "flow/level_controller.h"
 #include "input/game_controls.h"
 #include "input/input_method_controller.h"
@@ -127,6 +128,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         BackgroundAnimationController& backdrop = BuildGameBackdrop(scene);
         auto shared = std::make_shared<const std::vector<LevelData>>(levels);
         MakeStepCounter(flow, shared);
+        for (SuccessStats* stats : scene.FindComponents<SuccessStats>()) stats->levels = shared;
         BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio, MakeHint(scene, flow, shared),
                        backdrop);
     });

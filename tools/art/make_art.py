@@ -504,6 +504,40 @@ def panel_corner():
     return [paint(path(f"M0,{CELL} A{CELL},{CELL} 0 0 1 {CELL},0 L{CELL},{CELL} Z"), fill=WHITE)]
 
 
+# --- The title ----------------------------------------------------------------
+
+TITLE_W, TITLE_H = 640, 160
+
+
+def title_hands():
+    """The two hands reaching for each other along their arms, fingertips
+    almost touching, a gold sparkle in the gap: the game in one picture."""
+    top = (TITLE_H - CELL) // 2
+    body = []
+
+    def reach(tones, cell_x, turn, arm_x0, arm_x1):
+        y0, y1 = top + BAND_LEFT, top + BAND_RIGHT
+        arm = rect(arm_x0, y0, arm_x1 - arm_x0, y1 - y0)
+        # The hand first, so the arm covers the end of its wrist's outline.
+        out = group(hand_body(False, tones), transform=f"translate({cell_x} {top}) rotate({turn} {MID} {MID})")
+        out.append(paint(arm, fill=tones["ink"]))
+        out.append(paint(rect(arm_x0, y0 + OUTLINE_W, arm_x1 - arm_x0, BAND_W - 2 * OUTLINE_W), fill=tones["fill"]))
+        out.append(paint(rect(arm_x0, y0 + OUTLINE_W, arm_x1 - arm_x0, BAND_SHADE_W), fill=tones["shade"]))
+        out.append(paint(rect(arm_x0, y1 - OUTLINE_W - BAND_SHADE_W, arm_x1 - arm_x0, BAND_SHADE_W),
+                         fill=tones["shade"]))
+        return out
+
+    # Each hand's cell; its wrist overlaps the arm by the part hidden under it.
+    left_x, right_x = 176, TITLE_W - 176 - CELL
+    body += reach(tinted(CORAL), left_x, 90, 0, left_x + 20)
+    body += reach(tinted(SKY), right_x, -90, right_x + CELL - 20, TITLE_W)
+    gap = TITLE_W // 2
+    body.append(paint(sparkle(gap, TITLE_H // 2, 22), fill=GOLD, stroke=GOLD_DEEP, stroke_width=3))
+    for x, y, r in ((gap - 30, 36, 8), (gap + 28, TITLE_H - 34, 7), (gap + 34, 40, 5)):
+        body.append(paint(sparkle(x, y, r), fill=GOLD))
+    return body
+
+
 # --- Output ------------------------------------------------------------------
 
 TILES = {
@@ -553,7 +587,8 @@ def main():
         write(os.path.join(root, "assets", "marks"), name, svg_document(draw(), CELL))
     for name, (draw, size) in UI.items():
         write(os.path.join(root, "assets", "ui"), name, svg_document(draw(), size))
-    print(f"wrote {len(TILES)} tiles, {len(MARKS)} marks and {len(UI)} UI images under {root}/assets")
+    write(os.path.join(root, "assets", "ui"), "title_hands", svg_document(title_hands(), TITLE_W, TITLE_H))
+    print(f"wrote {len(TILES)} tiles, {len(MARKS)} marks and {len(UI) + 1} UI images under {root}/assets")
 
 
 if __name__ == "__main__":
