@@ -23,6 +23,7 @@
 #include "presentation/game_colors.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/idle_tween_animations.h"
+#include "presentation/level_entry_details.h"
 #include "presentation/stage_curtain.h"
 #include "presentation/success_stats.h"
 #include "scene/game_scene.h"
@@ -158,41 +159,66 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     runner.sentToLeaderboardMessage = &best;
 }
 
-// The level-select grid, hidden until the pause menu opens it.
+// The level-select panel, hidden until the pause menu opens it: one card per
+// level with its number, name, best steps and a tick once done.
 void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     engine::RectTransform& screen = ui::MakeRect(scene, canvas, game_names::kLevelSelect, ui::kStretch, {}, {});
-    ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.85f));
+    ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.95f));
+    // A solid backing, so nothing of the menu beneath shows between the cards.
+    engine::RectTransform& backing =
+        ui::MakeRect(scene, screen.Owner(), "LevelSelectPanel", ui::kCenter, {}, {960.0f, 600.0f});
+    ui::AddImage(backing, "ui/panel", colors::Hex(0x3D405B));
     engine::RectTransform& grid =
-        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 520.0f});
+        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 552.0f});
     engine::GridLayout& layout = grid.Owner().AddComponent<engine::GridLayout>();
-    layout.cellSize = {96.0f, 96.0f};
-    layout.spacing = {16.0f, 16.0f};
-    layout.columns = 8;
+    layout.cellSize = {216.0f, 80.0f};
+    layout.spacing = {12.0f, 14.0f};
+    layout.columns = 4;
     IdleTweenAnimations& idle = grid.Owner().AddComponent<IdleTweenAnimations>();
     idle.startOnAwake = false;  // the overview starts it once the entries exist
     idle.delayedPunchScaleActive = true;
-    idle.delayedPunchScaleScaleAmount = 0.1f;
+    idle.delayedPunchScaleScaleAmount = 0.05f;
     idle.delayBetweenAnimations = 0.08f;
     LevelOverview& overview = grid.Owner().AddComponent<LevelOverview>();
     overview.levelController = &flow;
     overview.idleTweenAnimations = &idle;
-    overview.levelPreviewPrefab = {"LevelPreview", [](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
-        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {96.0f, 96.0f});
-        ui::AddImage(entry, "ui/panel", colors::Hex(0x3D405B));
-        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", ui::kStretch, {}, {});
-        ui::AddImage(done, "ui/panel", colors::Hex(0x2EC4B6, 0.55f));
-        engine::RectTransform& number = ui::MakeRect(s, entry.Owner(), "Number", ui::kStretch, {}, {});
-        engine::TextLabel& label = ui::AddText(number, "", 40.0f, colors::kText);
+    overview.levelPreviewPrefab = {"LevelPreview", [f = Ref<LevelController>(flow)](
+                                                       engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {216.0f, 80.0f});
+        ui::AddImage(entry, "ui/panel", colors::Hex(0x4A4E69));
+        const ui::Anchor left{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}};
+        engine::RectTransform& disc = ui::MakeRect(s, entry.Owner(), "NumberDisc", left, {10.0f, 0.0f}, {56.0f, 56.0f});
+        ui::AddImage(disc, "marks/disc", colors::kBackground).preserveAspect = true;
+        engine::RectTransform& number = ui::MakeRect(s, disc.Owner(), "Number", ui::kStretch, {}, {});
+        engine::TextLabel& label = ui::AddText(number, "", 26.0f, colors::kText);
+        label.shrinkToFit = true;
+        const ui::Anchor nameBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}};
+        engine::RectTransform& name = ui::MakeRect(s, entry.Owner(), "Name", nameBox, {76.0f, -2.0f}, {-108.0f, 0.0f});
+        engine::TextLabel& nameText = ui::AddText(name, "", 26.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+        nameText.shrinkToFit = true;
+        const ui::Anchor bestBox{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}};
+        engine::RectTransform& best = ui::MakeRect(s, entry.Owner(), "Best", bestBox, {76.0f, 4.0f}, {-108.0f, 0.0f});
+        engine::TextLabel& bestText =
+            ui::AddText(best, "", 20.0f, colors::Hex(0xE8DCC4), engine::TextAlignment::MiddleLeft);
+        bestText.shrinkToFit = true;
+        const ui::Anchor corner{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
+        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", corner, {-10.0f, 0.0f}, {26.0f, 26.0f});
+        ui::AddImage(done, "ui/tick").preserveAspect = true;
         LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
         preview.levelNumberText = &label;
         preview.doneMark = &done.Owner();
+        LevelEntryDetails& details = entry.Owner().AddComponent<LevelEntryDetails>();
+        details.flow = f;
+        details.preview = &preview;
+        details.name = &nameText;
+        details.best = &bestText;
         // A button, so keys and pads reach the entry as well as taps.
         engine::Button& button = entry.Owner().AddComponent<engine::Button>();
         engine::Image* face = entry.Owner().GetComponent<engine::Image>();
         face->color = engine::Color::White();
         button.targetImage = face;
-        button.normalColor = colors::Hex(0x3D405B);
-        button.highlightedColor = colors::Hex(0xE76F51);
+        button.normalColor = colors::Hex(0x4A4E69);
+        button.highlightedColor = colors::Hex(0xA8432B);
         button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
             if (p) p->LoadLevel();
         });

@@ -12,13 +12,14 @@ namespace halfway::ui {
 namespace {
 
 // The state colours carry the look (the image itself is white), so the
-// selection shows as a strong coral whatever the button's usual colour.
+// selection shows as a strong deep coral whatever the button's usual colour,
+// dark enough for the cream label to read on it (5:1).
 void Style(engine::Selectable& s, engine::Image& image, engine::Color normal) {
     image.color = engine::Color::White();
     s.targetImage = &image;
     s.normalColor = normal;
-    s.highlightedColor = colors::Hex(0xE76F51);
-    s.pressedColor = colors::Hex(0xB8563F);
+    s.highlightedColor = colors::Hex(0xA8432B);
+    s.pressedColor = colors::Hex(0x7E3220);
     s.disabledColor = colors::Hex(0x4A4E69, 0.45f);
 }
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/sdl/font_finder.h"
@@ -109,6 +111,88 @@ std::vector<Placed> Texts(engine::Scene& scene, const engine::SceneObject* onlyU
     return out;
 }
 
+// WCAG's relative luminance and contrast ratio.
+float Luminance(engine::Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(engine::Color a, engine::Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+engine::Color Over(engine::Color top, engine::Color under) {
+    const float a = top.a;
+    return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1.0f};
+}
+
+// Whether a command paints solidly over the point: flat rectangles, panels
+// and their corners, discs, badges and tiles (art that fills its box, or is
+// white to be tinted). Sticks, drifting shapes and particles are mostly air.
+bool Covers(const engine::DrawList& list, const engine::DrawCommand& c, Vec2 p) {
+    Vec2 centre, size;
+    if (c.kind == engine::DrawCommand::Kind::Image) {
+        const std::string& image = list.Image(c).image;
+        const bool solid = image.rfind("ui/panel", 0) == 0 || image == "marks/disc" || image == "marks/badge" ||
+                           image.rfind("tiles/", 0) == 0;
+        if (!solid) return false;
+        centre = list.Image(c).center;
+        size = list.Image(c).size;
+    } else if (c.kind == engine::DrawCommand::Kind::Rect) {
+        centre = list.Rectangle(c).center;
+        size = list.Rectangle(c).size;
+    } else {
+        return false;
+    }
+    return std::abs(p.x - centre.x) <= size.x * 0.5f && std::abs(p.y - centre.y) <= size.y * 0.5f;
+}
+
+// A rectangle over the whole window dims what is behind a screen on purpose.
+bool Dimmer(const engine::DrawList& list, const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Rect && list.Rectangle(c).size.x >= list.ScreenSize().x - 1.0f &&
+           list.Rectangle(c).size.y >= list.ScreenSize().y - 1.0f;
+}
+
+engine::Color TintOf(const engine::DrawList& list, const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Image ? list.Image(c).tint : list.Rectangle(c).color;
+}
+
+// Every text of the frame as painted, against what is painted under it: the
+// pictures before it composited (their art taken as white, tinted, which is
+// what panels, buttons and discs are), and whatever is painted over it.
+void CheckTextContrastAndCover(const engine::DrawList& list) {
+    const auto& commands = list.Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind != engine::DrawCommand::Kind::Text) continue;
+        const engine::DrawText& text = list.Text(commands[i]);
+        if (text.color.a < 0.05f || text.utf8.find_first_not_of(" ") == std::string::npos) continue;
+        // The middle of its first glyph.
+        const Vec2 at{text.topLeft.x + text.pixelSize * 0.3f, text.topLeft.y + text.pixelSize * 0.6f};
+        const Vec2 size = list.ScreenSize();
+        if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) continue;
+        engine::Color under = list.ClearColor();
+        for (std::size_t j = 0; j < i; ++j)
+            if (Covers(list, commands[j], at)) under = Over(TintOf(list, commands[j]), under);
+        float clear = 1.0f;  // how much of it shows through the panels over it
+        bool dimmed = false;
+        for (std::size_t j = i + 1; j < commands.size(); ++j) {
+            if (!Covers(list, commands[j], at)) continue;
+            if (Dimmer(list, commands[j]))
+                dimmed = true;
+            else
+                clear *= 1.0f - TintOf(list, commands[j]).a;
+        }
+        // A panel lies fully over what it covers, or not at all: nothing shows
+        // half through one. (A screen's dimmer lets the game show on purpose.)
+        EXPECT_TRUE(clear > 0.95f || clear < 0.08f)
+            << "\"" << text.utf8 << "\" shows " << clear * 100 << "% through what covers it";
+        if (clear < 0.08f || dimmed) continue;
+        const float ratio = Contrast(Over(text.color, under), under);
+        // WCAG AA: 4.5:1, large text (24 px and up) 3:1.
+        EXPECT_GE(ratio, text.pixelSize >= 24.0f ? 3.0f : 4.5f)
+            << "\"" << text.utf8 << "\" at " << text.pixelSize << " px";
+    }
+}
+
 TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
     const engine::FontSearch font = engine::FindFont("");
     ASSERT_TRUE(font.font) << font.error;
@@ -188,6 +272,9 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
                 for (std::size_t j = i + 1; j < onView.size(); ++j)
                     EXPECT_FALSE(Overlap(onView[i].ink, onView[j].ink))
                         << onView[i].label << " and " << onView[j].label;
+            engine::DrawList list;
+            engine::BuildDrawList(scene, list);
+            CheckTextContrastAndCover(list);
         }
         engine::TextLayouter::SetDefault(nullptr);
     }

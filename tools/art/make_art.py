@@ -498,6 +498,15 @@ def panel():
     return [paint(rect(0, 0, CELL, CELL, 24), fill=WHITE)]
 
 
+def tick():
+    """A gold disc with a dark check mark: a level done."""
+    return [
+        paint(circle(MID, MID, 58), fill=GOLD, stroke=GOLD_DEEP, stroke_width=OUTLINE_W),
+        paint(path("M36,66 L56,86 L94,44"), fill="none", stroke=BOARD_BACKGROUND, stroke_width=14,
+              stroke_linecap="round", stroke_linejoin="round"),
+    ]
+
+
 def panel_corner():
     """The top-left corner of every nine-slice panel and button: a quarter
     disc filling the cell, tinted in the game; edges and middle are flat."""
@@ -570,6 +579,7 @@ UI = {
     "stick_knob": (stick_knob, CELL),
     "panel": (panel, CELL),
     "panel_corner": (panel_corner, CELL),
+    "tick": (tick, CELL),
 }
 
 
