@@ -93,7 +93,7 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     const ui::Anchor lower{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}};
     engine::RectTransform& heading =
         ui::MakeRect(scene, title.Owner(), "titleScreenTitle", lower, {0.0f, 46.0f}, {-40.0f, 74.0f});
-    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", 60.0f, colors::kText);
+    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", ui::type::kTitle, colors::kText);
     flow.titleScreen = &title;
 
     HideShowRectTransform& success =
@@ -102,12 +102,12 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     const ui::Anchor upper{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}};
     engine::RectTransform& well =
         ui::MakeRect(scene, success.Owner(), "SuccessText", upper, {0.0f, -18.0f}, {0.0f, 100.0f});
-    ui::AddText(well, "过关！", 72.0f, colors::Hex(0xFFD166));
+    ui::AddText(well, "过关！", ui::type::kDisplay, colors::Hex(0xFFD166));
     // Steps against par and the best so far, once the hands have met.
     engine::RectTransform& stats =
         ui::MakeRect(scene, success.Owner(), "SuccessStats", lower, {0.0f, 26.0f}, {-40.0f, 48.0f});
     SuccessStats& counted = stats.Owner().AddComponent<SuccessStats>();
-    counted.label = &ui::AddText(stats, "", 32.0f, colors::kText);
+    counted.label = &ui::AddText(stats, "", ui::type::kLead, colors::kText);
     counted.label->shrinkToFit = true;
     counted.flow = &flow;
     flow.successScreen = &success;
@@ -115,20 +115,20 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     HideShowRectTransform& prompt = MakePanel(scene, canvas, "pressButtonToContinueText", ui::kBottomCenter,
                                               {0.0f, 150.0f}, {900.0f, 60.0f}, HidePosition::Bottom);
     engine::RectTransform& promptText = ui::MakeRect(scene, prompt.Owner(), "PromptText", ui::kStretch, {}, {});
-    flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", 36.0f, colors::kText);
+    flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", ui::type::kHeading, colors::kText);
     flow.pressButtonToContinueText = &prompt;
 
     HideShowRectTransform& level = MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
                                              {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f},
                                              HidePosition::Top);
     engine::RectTransform& levelText = ui::MakeRect(scene, level.Owner(), "levelText", ui::kStretch, {}, {});
-    flow.levelText = &ui::AddText(levelText, "", 36.0f, colors::kText);
+    flow.levelText = &ui::AddText(levelText, "", ui::type::kHeading, colors::kText);
     flow.levelTextHideShow = &level;
 
     HideShowRectTransform& version = MakePanel(scene, canvas, "versionStringText", ui::kBottomRight, {-16.0f, 12.0f},
                                                {220.0f, 30.0f}, HidePosition::Right);
     engine::RectTransform& versionText = ui::MakeRect(scene, version.Owner(), "VersionText", ui::kStretch, {}, {});
-    ui::AddText(versionText, "", 20.0f, colors::kTextDim, engine::TextAlignment::MiddleRight);
+    ui::AddText(versionText, "", ui::type::kCaption, colors::kTextDim, engine::TextAlignment::MiddleRight);
     versionText.Owner().AddComponent<SetVersionString>();
     flow.versionStringText = &version;
 }
@@ -148,13 +148,13 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
         y += height;
         return ui::AddText(r, "", size, color, engine::TextAlignment::MiddleLeft);
     };
-    runner.text = &line("RunTime", 34.0f, colors::kText);
-    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", 20.0f, colors::kTextDim);
-    runner.thisLevelBestTime = &line("BestTime", 24.0f, colors::Hex(0xFFD166));
-    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", 20.0f, colors::kTextDim);
-    runner.thisLevelThisRunTime = &line("LevelTime", 24.0f, colors::kText);
-    runner.speedrunInfoText = &line("SpeedrunInfo", 20.0f, colors::kTextDim, 2);  // the notice has two lines
-    engine::TextLabel& best = line("NewBestMessage", 20.0f, colors::Hex(0xFFD166));
+    runner.text = &line("RunTime", ui::type::kHeading, colors::kText);
+    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", ui::type::kCaption, colors::kTextDim);
+    runner.thisLevelBestTime = &line("BestTime", ui::type::kBody, colors::Hex(0xFFD166));
+    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", ui::type::kCaption, colors::kTextDim);
+    runner.thisLevelThisRunTime = &line("LevelTime", ui::type::kBody, colors::kText);
+    runner.speedrunInfoText = &line("SpeedrunInfo", ui::type::kCaption, colors::kTextDim, 2);  // the notice has two lines
+    engine::TextLabel& best = line("NewBestMessage", ui::type::kCaption, colors::Hex(0xFFD166));
     best.text = "New best run saved!";
     runner.sentToLeaderboardMessage = &best;
 }
@@ -190,16 +190,16 @@ void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelCon
         engine::RectTransform& disc = ui::MakeRect(s, entry.Owner(), "NumberDisc", left, {10.0f, 0.0f}, {56.0f, 56.0f});
         ui::AddImage(disc, "marks/disc", colors::kBackground).preserveAspect = true;
         engine::RectTransform& number = ui::MakeRect(s, disc.Owner(), "Number", ui::kStretch, {}, {});
-        engine::TextLabel& label = ui::AddText(number, "", 26.0f, colors::kText);
+        engine::TextLabel& label = ui::AddText(number, "", ui::type::kBody, colors::kText);
         label.shrinkToFit = true;
         const ui::Anchor nameBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}};
         engine::RectTransform& name = ui::MakeRect(s, entry.Owner(), "Name", nameBox, {76.0f, -2.0f}, {-108.0f, 0.0f});
-        engine::TextLabel& nameText = ui::AddText(name, "", 26.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+        engine::TextLabel& nameText = ui::AddText(name, "", ui::type::kBody, colors::kText, engine::TextAlignment::MiddleLeft);
         nameText.shrinkToFit = true;
         const ui::Anchor bestBox{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}};
         engine::RectTransform& best = ui::MakeRect(s, entry.Owner(), "Best", bestBox, {76.0f, 4.0f}, {-108.0f, 0.0f});
         engine::TextLabel& bestText =
-            ui::AddText(best, "", 20.0f, colors::Hex(0xE8DCC4), engine::TextAlignment::MiddleLeft);
+            ui::AddText(best, "", ui::type::kCaption, colors::Hex(0xE8DCC4), engine::TextAlignment::MiddleLeft);
         bestText.shrinkToFit = true;
         const ui::Anchor corner{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
         engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", corner, {-10.0f, 0.0f}, {26.0f, 26.0f});

@@ -92,7 +92,7 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
     for (const auto& [action, caption] : kRows) {
         engine::RectTransform& label = ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter,
                                                     {-300.0f, y}, {240.0f, 38.0f});
-        ui::AddText(label, caption, 22.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+        ui::AddText(label, caption, ui::type::kCaption, colors::kText, engine::TextAlignment::MiddleLeft);
         RebindElement& row = label.Owner().AddComponent<RebindElement>();
         row.inputAction = controls ? controls->Action(action) : nullptr;
         row.keybindingUIManager = &overlay;
@@ -142,7 +142,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     engine::RectTransform& panel = ui::MakeRect(scene, root.Owner(), "MenuPanel", ui::kCenter, {}, {940.0f, 760.0f});
     ui::AddImage(panel, "ui/panel", colors::Hex(0x3D405B, 0.97f));
     engine::RectTransform& title = ui::MakeRect(scene, panel.Owner(), "MenuTitle", ui::kTopCenter, {0, -16}, {600, 56});
-    ui::AddText(title, "paused", 40.0f, colors::kText);
+    ui::AddText(title, "paused", ui::type::kHeading, colors::kText);
     engine::SceneObject& body = panel.Owner();
 
     QuitGame& quit = root.Owner().AddComponent<QuitGame>();
@@ -159,7 +159,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         if (HideShowRectTransform* titlePanel = flow.titleScreen.Get()) {
             engine::RectTransform& hint = ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter,
                                                        {0, 14}, {600, 34});
-            audio.audioManager->muteTextTitleScreen = &ui::AddText(hint, "press M to mute", 22.0f, colors::kTextDim);
+            audio.audioManager->muteTextTitleScreen = &ui::AddText(hint, "press M to mute", ui::type::kCaption, colors::kTextDim);
         }
         if (engine::SceneObject* host = scene.Find("GameControls")) {
             if (GameControls* controls = host->GetComponent<GameControls>())
@@ -250,11 +250,11 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::AddImage(keysPanel, "ui/panel", colors::Hex(0x3D405B));
     engine::RectTransform& keysTitle =
         ui::MakeRect(scene, keysPanel.Owner(), "KeyBindingsTitle", ui::kTopCenter, {0, -20}, {600, 50});
-    ui::AddText(keysTitle, "key bindings", 34.0f, colors::kText);
+    ui::AddText(keysTitle, "key bindings", ui::type::kHeading, colors::kText);
     engine::RectTransform& overlayRect = ui::MakeRect(scene, keysPanel.Owner(), "WaitingForInput", ui::kStretch, {}, {});
     ui::AddImage(overlayRect, "ui/panel", colors::Hex(0x2B2D42, 0.92f));
     engine::RectTransform& overlayText = ui::MakeRect(scene, overlayRect.Owner(), "Text", ui::kStretch, {}, {});
-    engine::TextLabel& waiting = ui::AddText(overlayText, "", 36.0f, colors::kText);
+    engine::TextLabel& waiting = ui::AddText(overlayText, "", ui::type::kHeading, colors::kText);
     KeybindingUIManager& overlay = keysPanel.Owner().AddComponent<KeybindingUIManager>();
     overlay.waitingForInputOverlay = &overlayRect.Owner();
     overlay.waitingForInputText = &waiting;
@@ -297,7 +297,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     const ui::Anchor topRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
     engine::RectTransform& menuButton = ui::MakeRect(scene, canvas, "MenuButton", topRight, {-20, -20}, {96, 64});
     ui::AddImage(menuButton, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
-    ui::AddText(menuButton, "menu", 24.0f, colors::kText);
+    ui::AddText(menuButton, "menu", ui::type::kBody, colors::kText);
     menuButton.Owner().AddComponent<engine::ClickTarget>().onClick = On(menu, &PauseMenu::Open);
     canvas.AddComponent<HideWhileMenuOpen>().target = &menuButton.Owner();
 
@@ -309,7 +309,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         for (const auto& [label, path] : kPresses) {
             engine::RectTransform& b = ui::MakeRect(scene, *stick, std::string(label) + "Button", above, {x, 16}, {108, 56});
             ui::AddImage(b, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
-            ui::AddText(b, label, 22.0f, colors::kText);
+            ui::AddText(b, label, ui::type::kCaption, colors::kText);
             b.Owner().AddComponent<VirtualPressButton>().m_ControlPath = path;
             x += 116.0f;
         }

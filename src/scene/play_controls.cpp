@@ -38,9 +38,9 @@ engine::SceneObject& MakeStickKeepClear(engine::Scene& scene, engine::SceneObjec
 void AddControlHints(engine::Scene& scene, engine::SceneObject& parent) {
     ControlDisplay& display = parent.AddComponent<ControlDisplay>();
     engine::RectTransform& keys = MakeRect(scene, parent, ui_names::kKeyboardHints, kStretch, {}, {});
-    AddText(keys, "WASD left hand   \u2190\u2191\u2193\u2192 right hand   E undo   R restart", 22.0f, colors::kTextDim);
+    AddText(keys, "WASD left hand   \u2190\u2191\u2193\u2192 right hand   E undo   R restart", type::kCaption, colors::kTextDim);
     engine::RectTransform& pad = MakeRect(scene, parent, ui_names::kGamepadHints, kStretch, {}, {});
-    AddText(pad, "Left stick left hand   Right stick right hand   Start accept", 22.0f, colors::kTextDim);
+    AddText(pad, "Left stick left hand   Right stick right hand   Start accept", type::kCaption, colors::kTextDim);
     display.Keyboard = &keys.Owner();
     display.Gamepad = &pad.Owner();
 }

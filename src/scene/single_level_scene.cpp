@@ -48,9 +48,9 @@ void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const 
     engine::RectTransform& panel = ui::MakeRect(scene, catcher.Owner(), "Panel", ui::kCenter, {}, {520, 180});
     ui::AddImage(panel, "ui/panel", colors::Hex(0x2B2D42, 0.92f));
     engine::RectTransform& title = ui::MakeRect(scene, panel.Owner(), "Title", ui::kTopCenter, {0, -24}, {480, 70});
-    ui::AddText(title, "You met halfway!", 44.0f, colors::kText);
+    ui::AddText(title, "You met halfway!", ui::type::kTitle, colors::kText);
     engine::RectTransform& again = ui::MakeRect(scene, panel.Owner(), "Again", ui::kBottomCenter, {0, 24}, {480, 50});
-    ui::AddText(again, options.continueText, 24.0f, colors::kTextDim);
+    ui::AddText(again, options.continueText, ui::type::kBody, colors::kTextDim);
     prompt.message = &catcher.Owner();
     catcher.Owner().SetActive(false);
 }
@@ -70,7 +70,7 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
         engine::RectTransform& area = ui::MakeInset(scene, canvas, ui_names::kBoardArea, 8.0f, 8.0f, kTopBar, 0.0f);
         engine::RectTransform& name = ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},
                                                    {ui::kReferenceResolution.x - 2.0f * kSideSpace, kTopBar - 24.0f});
-        ui::AddText(name, data.name, 40.0f, colors::kText);
+        ui::AddText(name, data.name, ui::type::kHeading, colors::kText);
         ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
         ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
         engine::SceneObject& keepLeft = ui::MakeStickKeepClear(scene, canvas, true);

@@ -30,7 +30,7 @@ engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, st
     engine::RectTransform& rect = MakeRect(scene, parent, std::move(name), kCenter, at, size);
     engine::Image& image = AddImage(rect, "ui/panel");
     engine::RectTransform& text = MakeRect(scene, rect.Owner(), "Label", kStretch, {}, {});
-    AddText(text, std::move(label), 24.0f, colors::kText).shrinkToFit = true;
+    AddText(text, std::move(label), type::kBody, colors::kText).shrinkToFit = true;
     engine::Button& button = rect.Owner().AddComponent<engine::Button>();
     Style(button, image, colors::Hex(0x4A4E69));
     if (onClick) button.onClick.AddListener(std::move(onClick));
@@ -46,7 +46,7 @@ engine::Slider& MakeSlider(engine::Scene& scene, engine::SceneObject& parent, st
     engine::RectTransform& row = MakeRect(scene, parent, name + "Row", kCenter, at, size);
     const ui::Anchor leftHalf{{0.0f, 0.0f}, {0.4f, 1.0f}, {0.5f, 0.5f}};
     engine::RectTransform& label = MakeRect(scene, row.Owner(), "Caption", leftHalf, {}, {});
-    AddText(label, std::move(caption), 24.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+    AddText(label, std::move(caption), type::kBody, colors::kText, engine::TextAlignment::MiddleLeft);
 
     const ui::Anchor rightPart{{0.42f, 0.2f}, {1.0f, 0.8f}, {0.5f, 0.5f}};
     engine::RectTransform& bar = MakeRect(scene, row.Owner(), std::move(name), rightPart, {}, {});
