@@ -112,7 +112,8 @@ for size in 844x390 1200x800 1920x1080; do
       "$bin" sim --game --png "$out/$name-$size.png" --size "$size" >/dev/null
   done
   for name in "${!plays[@]}"; do
-    IFS='|' read -r level script <<<"${plays[$name]}"
+    level=${plays[$name]%%|*}
+    script=${plays[$name]#*|}
     printf '%s\n' "$script" | "$bin" sim "$level" --png "$out/$name-$size.png" --size "$size" >/dev/null
   done
   # Each level's first frame, once the length counts' opening punch is over.
