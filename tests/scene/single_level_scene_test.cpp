@@ -371,11 +371,11 @@ TEST_F(ShortArm, AnArmWithNoLengthLeftShowsItsZeroInTheWarningColour) {
     for (const engine::DrawCommand& c : list.Commands()) {
         if (c.kind == engine::DrawCommand::Kind::Text && list.Text(c).utf8 == "0") zeros.push_back(list.Text(c));
     }
-    // Its shadow first, then the text itself.
-    ASSERT_EQ(zeros.size(), 2u) << Board().handLeft->lengthText->text;
+    // Drawn once: no shadow doubling the digit.
+    ASSERT_EQ(zeros.size(), 1u) << Board().handLeft->lengthText->text;
     const engine::Color want = halfway::colors::kNoLength;
-    EXPECT_NEAR(zeros[1].color.r, want.r, 1.0f / 255.0f);
-    EXPECT_NEAR(zeros[1].color.g, want.g, 1.0f / 255.0f);
-    EXPECT_NEAR(zeros[1].color.b, want.b, 1.0f / 255.0f);
-    EXPECT_GE(zeros[1].pixelSize, 13.0f);
+    EXPECT_NEAR(zeros[0].color.r, want.r, 1.0f / 255.0f);
+    EXPECT_NEAR(zeros[0].color.g, want.g, 1.0f / 255.0f);
+    EXPECT_NEAR(zeros[0].color.b, want.b, 1.0f / 255.0f);
+    EXPECT_GE(zeros[0].pixelSize, 13.0f);
 }
