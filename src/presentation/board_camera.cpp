@@ -100,7 +100,10 @@ void BoardCamera::Fit() {
         BestFit(area, blocked, {w, h}, chosen);
         area = chosen;
     }
-    const float ppu = std::min({area.width / w, area.height / h, maxPixelsPerCell});
+    // The cap grows with the window past the UI's 800-px reference height,
+    // so a small board on a television is not left tiny.
+    const float cap = maxPixelsPerCell * std::max(1.0f, screen.y / 800.0f);
+    const float ppu = std::min({area.width / w, area.height / h, cap});
     camera->orthographicSize = screen.y / (2.0f * ppu);
 
     // Put the board's centre on the area's centre.
