@@ -17,6 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/sdl/font_finder.h"
 #include "engine/sdl/offscreen_canvas.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
@@ -272,6 +273,18 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
                 for (std::size_t j = i + 1; j < onView.size(); ++j)
                     EXPECT_FALSE(Overlap(onView[i].ink, onView[j].ink))
                         << onView[i].label << " and " << onView[j].label;
+            // Every label inside its control.
+            for (const engine::Button* button : scene.FindComponents<engine::Button>()) {
+                const engine::SceneObject& o = button->Owner();
+                if (!o.ActiveInHierarchy() || !UnderCanvas(o) || (root && !Below(&o, root))) continue;
+                const Rect box = o.GetComponent<engine::RectTransform>()->ScreenRect();
+                for (const Placed& t : Texts(scene, &o)) {
+                    EXPECT_GE(t.ink.x, box.x - 1) << t.label;
+                    EXPECT_GE(t.ink.y, box.y - 1) << t.label;
+                    EXPECT_LE(t.ink.x + t.ink.width, box.x + box.width + 1) << t.label;
+                    EXPECT_LE(t.ink.y + t.ink.height, box.y + box.height + 1) << t.label;
+                }
+            }
             engine::DrawList list;
             engine::BuildDrawList(scene, list);
             CheckTextContrastAndCover(list);
