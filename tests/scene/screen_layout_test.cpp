@@ -354,6 +354,17 @@ TEST(ScreenLayout, TheLargestLevelUsesTheFreeScreen) {
         }
         const engine::Camera* camera = engine::MainCamera(scene);
         ASSERT_NE(camera, nullptr);
+        // A picture of the level on its own (`sim LEVEL --png`) shows its
+        // board as the game does: the same cells at the same place.
+        halfway::sim::Session alone(largest, options);
+        for (const auto& c : halfway::sim::ParseScript("wait 0.3", "layout").commands) alone.Run(c);
+        engine::PrepareScreen(alone.Backend().GetScene(), size);
+        const engine::Camera* single = engine::MainCamera(alone.Backend().GetScene());
+        ASSERT_NE(single, nullptr);
+        EXPECT_NEAR(single->PixelsPerUnit(), camera->PixelsPerUnit(), 0.01f);
+        const Vec2 a = camera->WorldToScreen({0.0f, 0.0f}), b = single->WorldToScreen({0.0f, 0.0f});
+        EXPECT_NEAR(a.x, b.x, 0.5f);
+        EXPECT_NEAR(a.y, b.y, 0.5f);
         EXPECT_GE(camera->PixelsPerUnit(), 0.8f * lo)
             << "cells of " << camera->PixelsPerUnit() << " px where " << lo << " px fit";
         engine::TextLayouter::SetDefault(nullptr);
