@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/loudness.h"
 #include "audio/music_loop.h"
 #include "audio/sfx_recipes.h"
 #include "engine/audio/audio_clip.h"
@@ -10,21 +11,31 @@
 namespace halfway {
 namespace {
 
-std::vector<std::int16_t> RenderSfx(SFX value) {
-    engine::synth::Signal signal = SynthesizeSfx(value);
-    signal.resize(engine::synth::SampleCount(SfxSeconds(value)), 0.0f);
-    engine::synth::FadeEdges(signal, GameSounds::kEdgeFadeSeconds);
-    engine::synth::NormalizePeak({&signal}, GameSounds::kPeakDbfs);
-    return engine::synth::ToPcm(signal);
+std::vector<std::int16_t> RenderSfx(SFX value) { return engine::synth::ToPcm(GameSounds::RenderedSfx(value)); }
+
+StereoSignal Music() {
+    StereoSignal music = SynthesizeMusicLoop();
+    engine::synth::NormalizePeak({&music.left, &music.right}, GameSounds::kPeakDbfs);
+    return music;
 }
 
 std::vector<std::int16_t> RenderMusic() {
-    StereoSignal music = SynthesizeMusicLoop();
-    engine::synth::NormalizePeak({&music.left, &music.right}, GameSounds::kPeakDbfs);
+    const StereoSignal music = Music();
     return engine::synth::ToPcm(music.left, music.right);
 }
 
 }  // namespace
+
+engine::synth::Signal GameSounds::RenderedSfx(SFX value) {
+    engine::synth::Signal signal = SynthesizeSfx(value);
+    signal.resize(engine::synth::SampleCount(SfxSeconds(value)), 0.0f);
+    engine::synth::FadeEdges(signal, GameSounds::kEdgeFadeSeconds);
+    NormalizeLoudness(signal, kEffectLoudnessDbfs, kEffectCeilingDbfs);
+    engine::synth::FadeEdges(signal, GameSounds::kEdgeFadeSeconds);
+    return signal;
+}
+
+engine::synth::Signal GameSounds::RenderedMusicLeft() { return Music().left; }
 
 GameSounds GameSounds::Synthesize() {
     GameSounds sounds;

@@ -15,26 +15,27 @@
 namespace halfway {
 namespace {
 
-// How loud each effect plays: the clips all peak alike, so the frequent and
-// the dense ones are brought down and the sparse clicks up.
+// How loud each effect plays. The clips all sound equally loud already
+// (tests/audio/sound_levels_test.cpp measures them), so only the soft cues
+// heard on every step sit under the rest.
 constexpr std::array<float, kSfxCount> kEffectVolumes{
-    0.9f,   // armCut
-    0.6f,   // armDisappear
-    0.7f,   // blockPush
-    0.8f,   // buttomPress
-    0.7f,   // doorOpen
-    0.9f,   // endingClap
-    0.75f,  // endingJingle
-    0.8f,   // gameCompleteJingle
-    0.45f,  // handMove: heard on every step
-    0.5f,   // handNotMove
-    0.45f,  // restart
-    0.5f,   // undo
-    0.6f,   // woosh
+    1.0f,  // armCut
+    1.0f,  // armDisappear
+    1.0f,  // blockPush
+    1.0f,  // buttomPress
+    1.0f,  // doorOpen
+    1.0f,  // endingClap
+    1.0f,  // endingJingle
+    1.0f,  // gameCompleteJingle
+    0.5f,  // handMove: heard on every step
+    0.6f,  // handNotMove
+    1.0f,  // restart
+    1.0f,  // undo
+    1.0f,  // woosh
 };
 
 // The music sits this far under the effects, whatever the sliders say.
-constexpr float kMusicBedDb = -6.0f;
+constexpr float kMusicBedDb = -4.0f;
 
 template <class Manager>
 Manager& AddVolumeControl(engine::Scene& scene, engine::SceneObject& parent, const char* name,
@@ -46,6 +47,9 @@ Manager& AddVolumeControl(engine::Scene& scene, engine::SceneObject& parent, con
 }
 
 }  // namespace
+
+float EffectVolume(SFX value) { return kEffectVolumes[static_cast<std::size_t>(value)]; }
+float MusicBedDb() { return kMusicBedDb; }
 
 GameAudio BuildGameAudio(engine::Scene& scene) {
     namespace names = game_audio_names;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/sfx.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ struct GameAudio {
     MusicVolumeManager* musicVolume = nullptr;
     SFXVolumeManager* effectsVolume = nullptr;
 };
+
+// The volume an effect's source plays at (its clip sits at a set loudness),
+// and how far the music's bed sits under the music slider, in dB.
+float EffectVolume(SFX value);
+float MusicBedDb();
 
 // The game's sound: a mixer (Master, with Music and SFX under it), one source
 // per effect with its synthesized clip, the music loop playing from the start,

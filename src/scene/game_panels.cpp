@@ -1,8 +1,10 @@
 #include "scene/game_panels.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -21,7 +23,9 @@
 #include "presentation/game_colors.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/idle_tween_animations.h"
+#include "presentation/level_entry_details.h"
 #include "presentation/stage_curtain.h"
+#include "presentation/success_stats.h"
 #include "scene/game_scene.h"
 #include "scene/single_level_scene.h"
 #include "scene/play_controls.h"
@@ -82,35 +86,50 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     HideShowRectTransform& title =
         MakePanel(scene, canvas, "titleScreen", ui::kCenter, {0.0f, 60.0f}, {720.0f, 260.0f}, HidePosition::Top);
     ui::AddImage(Rect(title), "ui/panel", colors::Hex(0x3D405B, 0.95f));
-    engine::RectTransform& heading = ui::MakeRect(scene, title.Owner(), "titleScreenTitle", ui::kStretch, {}, {});
-    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", 84.0f, colors::kText);
+    // The two hands reaching for each other, the name under them.
+    engine::RectTransform& art = ui::MakeRect(scene, title.Owner(), "TitleArt", ui::kTopCenter, {0.0f, -12.0f},
+                                              {520.0f, 130.0f});
+    ui::AddImage(art, "ui/title_hands");
+    const ui::Anchor lower{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}};
+    engine::RectTransform& heading =
+        ui::MakeRect(scene, title.Owner(), "titleScreenTitle", lower, {0.0f, 46.0f}, {-40.0f, 74.0f});
+    flow.titleScreenTitle = &ui::AddText(heading, "Meet Halfway", ui::type::kTitle, colors::kText);
     flow.titleScreen = &title;
 
     HideShowRectTransform& success =
         MakePanel(scene, canvas, "successScreen", ui::kCenter, {0.0f, 60.0f}, {600.0f, 200.0f}, HidePosition::Top);
     ui::AddImage(Rect(success), "ui/panel", colors::Hex(0x3D405B, 0.95f));
-    engine::RectTransform& well = ui::MakeRect(scene, success.Owner(), "SuccessText", ui::kStretch, {}, {});
-    ui::AddText(well, "过关！", 72.0f, colors::Hex(0xFFD166));
+    const ui::Anchor upper{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}};
+    engine::RectTransform& well =
+        ui::MakeRect(scene, success.Owner(), "SuccessText", upper, {0.0f, -18.0f}, {0.0f, 100.0f});
+    ui::AddText(well, "过关！", ui::type::kDisplay, colors::Hex(0xFFD166));
+    // Steps against par and the best so far, once the hands have met.
+    engine::RectTransform& stats =
+        ui::MakeRect(scene, success.Owner(), "SuccessStats", lower, {0.0f, 26.0f}, {-40.0f, 48.0f});
+    SuccessStats& counted = stats.Owner().AddComponent<SuccessStats>();
+    counted.label = &ui::AddText(stats, "", ui::type::kLead, colors::kText);
+    counted.label->shrinkToFit = true;
+    counted.flow = &flow;
     flow.successScreen = &success;
 
     HideShowRectTransform& prompt = MakePanel(scene, canvas, "pressButtonToContinueText", ui::kBottomCenter,
                                               {0.0f, 150.0f}, {900.0f, 60.0f}, HidePosition::Bottom);
     engine::RectTransform& promptText = ui::MakeRect(scene, prompt.Owner(), "PromptText", ui::kStretch, {}, {});
-    flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", 36.0f, colors::kText);
+    flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", ui::type::kHeading, colors::kText);
     flow.pressButtonToContinueText = &prompt;
 
     HideShowRectTransform& level = MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
                                              {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f},
                                              HidePosition::Top);
     engine::RectTransform& levelText = ui::MakeRect(scene, level.Owner(), "levelText", ui::kStretch, {}, {});
-    flow.levelText = &ui::AddText(levelText, "", 36.0f, colors::kText);
+    flow.levelText = &ui::AddText(levelText, "", ui::type::kHeading, colors::kText);
     flow.levelText->richText = false;  // the level's name, from its file: shown as written
     flow.levelTextHideShow = &level;
 
     HideShowRectTransform& version = MakePanel(scene, canvas, "versionStringText", ui::kBottomRight, {-16.0f, 12.0f},
                                                {220.0f, 30.0f}, HidePosition::Right);
     engine::RectTransform& versionText = ui::MakeRect(scene, version.Owner(), "VersionText", ui::kStretch, {}, {});
-    ui::AddText(versionText, "", 20.0f, colors::kTextDim, engine::TextAlignment::MiddleRight);
+    ui::AddText(versionText, "", ui::type::kCaption, colors::kTextDim, engine::TextAlignment::MiddleRight);
     versionText.Owner().AddComponent<SetVersionString>();
     flow.versionStringText = &version;
 }
@@ -130,54 +149,80 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
         y += height;
         return ui::AddText(r, "", size, color, engine::TextAlignment::MiddleLeft);
     };
-    runner.text = &line("RunTime", 34.0f, colors::kText);
-    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", 20.0f, colors::kTextDim);
-    runner.thisLevelBestTime = &line("BestTime", 24.0f, colors::Hex(0xFFD166));
-    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", 20.0f, colors::kTextDim);
-    runner.thisLevelThisRunTime = &line("LevelTime", 24.0f, colors::kText);
-    runner.speedrunInfoText = &line("SpeedrunInfo", 20.0f, colors::kTextDim, 2);  // the notice has two lines
-    engine::TextLabel& best = line("NewBestMessage", 20.0f, colors::Hex(0xFFD166));
+    runner.text = &line("RunTime", ui::type::kHeading, colors::kText);
+    runner.thisLevelBestTimeInfoText = &line("BestTimeCaption", ui::type::kCaption, colors::kTextDim);
+    runner.thisLevelBestTime = &line("BestTime", ui::type::kBody, colors::Hex(0xFFD166));
+    runner.thisLevelThisRunTimeText = &line("RunTimeCaption", ui::type::kCaption, colors::kTextDim);
+    runner.thisLevelThisRunTime = &line("LevelTime", ui::type::kBody, colors::kText);
+    runner.speedrunInfoText = &line("SpeedrunInfo", ui::type::kCaption, colors::kTextDim, 2);  // the notice has two lines
+    engine::TextLabel& best = line("NewBestMessage", ui::type::kCaption, colors::Hex(0xFFD166));
     best.text = "new best run saved!";
     runner.sentToLeaderboardMessage = &best;
 }
 
-// The level-select grid, hidden until the pause menu opens it.
+// The level-select panel, hidden until the pause menu opens it: one card per
+// level with its number, name, best steps and a tick once done.
 void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     engine::RectTransform& screen = ui::MakeRect(scene, canvas, game_names::kLevelSelect, ui::kStretch, {}, {});
-    ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.85f));
+    ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.95f));
+    // A solid backing, so nothing of the menu beneath shows between the cards.
+    engine::RectTransform& backing =
+        ui::MakeRect(scene, screen.Owner(), "LevelSelectPanel", ui::kCenter, {}, {960.0f, 620.0f});
+    ui::AddImage(backing, "ui/panel", colors::Hex(0x3D405B));
     // Takes every tap over it: the menu's buttons lie underneath.
     screen.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& grid =
-        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 520.0f});
+        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 568.0f});
     engine::GridLayout& layout = grid.Owner().AddComponent<engine::GridLayout>();
-    layout.cellSize = {96.0f, 96.0f};
-    layout.spacing = {16.0f, 16.0f};
-    layout.columns = 8;
+    // Four columns of nine rows hold the 36 levels.
+    layout.cellSize = {216.0f, 56.0f};
+    layout.spacing = {12.0f, 8.0f};
+    layout.columns = 4;
     IdleTweenAnimations& idle = grid.Owner().AddComponent<IdleTweenAnimations>();
     idle.startOnAwake = false;  // the overview starts it once the entries exist
     idle.delayedPunchScaleActive = true;
-    idle.delayedPunchScaleScaleAmount = 0.1f;
+    idle.delayedPunchScaleScaleAmount = 0.05f;
     idle.delayBetweenAnimations = 0.08f;
     LevelOverview& overview = grid.Owner().AddComponent<LevelOverview>();
     overview.levelController = &flow;
     overview.idleTweenAnimations = &idle;
-    overview.levelPreviewPrefab = {"LevelPreview", [](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
-        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {96.0f, 96.0f});
-        ui::AddImage(entry, "ui/panel", colors::Hex(0x3D405B));
-        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", ui::kStretch, {}, {});
-        ui::AddImage(done, "ui/panel", colors::Hex(0x2EC4B6, 0.55f));
-        engine::RectTransform& number = ui::MakeRect(s, entry.Owner(), "Number", ui::kStretch, {}, {});
-        engine::TextLabel& label = ui::AddText(number, "", 40.0f, colors::kText);
+    overview.levelPreviewPrefab = {"LevelPreview", [f = Ref<LevelController>(flow)](
+                                                       engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {216.0f, 56.0f});
+        ui::AddImage(entry, "ui/panel", colors::Hex(0x4A4E69));
+        const ui::Anchor left{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}};
+        engine::RectTransform& disc = ui::MakeRect(s, entry.Owner(), "NumberDisc", left, {6.0f, 0.0f}, {44.0f, 44.0f});
+        ui::AddImage(disc, "marks/disc", colors::kBackground).preserveAspect = true;
+        engine::RectTransform& number = ui::MakeRect(s, disc.Owner(), "Number", ui::kStretch, {}, {});
+        engine::TextLabel& label = ui::AddText(number, "", ui::type::kBody, colors::kText);
+        label.shrinkToFit = true;
+        const ui::Anchor nameBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}};
+        engine::RectTransform& name = ui::MakeRect(s, entry.Owner(), "Name", nameBox, {58.0f, -1.0f}, {-92.0f, 0.0f});
+        engine::TextLabel& nameText = ui::AddText(name, "", ui::type::kBody, colors::kText, engine::TextAlignment::MiddleLeft);
+        nameText.shrinkToFit = true;
+        const ui::Anchor bestBox{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}};
+        engine::RectTransform& best = ui::MakeRect(s, entry.Owner(), "Best", bestBox, {58.0f, 2.0f}, {-92.0f, 0.0f});
+        engine::TextLabel& bestText =
+            ui::AddText(best, "", ui::type::kCaption, colors::Hex(0xE8DCC4), engine::TextAlignment::MiddleLeft);
+        bestText.shrinkToFit = true;
+        const ui::Anchor corner{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
+        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", corner, {-10.0f, 0.0f}, {26.0f, 26.0f});
+        ui::AddImage(done, "ui/tick").preserveAspect = true;
         LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
         preview.levelNumberText = &label;
         preview.doneMark = &done.Owner();
+        LevelEntryDetails& details = entry.Owner().AddComponent<LevelEntryDetails>();
+        details.flow = f;
+        details.preview = &preview;
+        details.name = &nameText;
+        details.best = &bestText;
         // A button, so keys and pads reach the entry as well as taps.
         engine::Button& button = entry.Owner().AddComponent<engine::Button>();
         engine::Image* face = entry.Owner().GetComponent<engine::Image>();
         face->color = engine::Color::White();
         button.targetImage = face;
-        button.normalColor = colors::Hex(0x3D405B);
-        button.highlightedColor = colors::Hex(0xE76F51);
+        button.normalColor = colors::Hex(0x4A4E69);
+        button.highlightedColor = colors::Hex(0xA8432B);
         button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
             if (p) p->LoadLevel();
         });
@@ -196,13 +241,22 @@ void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& f
     tap.Owner().AddComponent<ClickToContinue>();
     flow.ClickToContinue = &tap.Owner();
 
-    fit.boardArea = &ui::MakeInset(scene, canvas, ui_names::kBoardArea, kSideSpace, kSideSpace, kTopBar, kBottomBar);
+    // Everything below the top bar, less what sits on it: the sticks in the
+    // bottom corners, the hints between them, the speedrun times at the left.
+    fit.boardArea = &ui::MakeInset(scene, canvas, ui_names::kBoardArea, 8.0f, 8.0f, kTopBar, 0.0f);
+    auto keep = [&](engine::SceneObject& o, std::function<bool()> when = {}) {
+        fit.keepClear.push_back({o.GetComponent<engine::RectTransform>(), std::move(when)});
+    };
+    keep(ui::MakeStickKeepClear(scene, canvas, true));
+    keep(ui::MakeStickKeepClear(scene, canvas, false));
     MakeProgressRow(scene, canvas, flow, levelCount);
     flow.LeftMove = &ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
     flow.RightMove = &ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
     MakeHints(scene, canvas, flow);
+    if (HideShowRectTransform* hints = flow.controlTextWrapper.Get()) keep(hints->Owner());
     MakeScreens(scene, canvas, flow);
     MakeSpeedrunLabels(scene, canvas);
+    keep(*scene.Find("SpeedRunner"), [&prefs = scene.Prefs()] { return prefs.HasKey("spdrn"); });
     MakeLevelSelect(scene, canvas, flow);
 
     // The curtain covers everything until the flow fades it away.

@@ -11,6 +11,7 @@
 #include "flow/hint_giver.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/step_counter.h"
+#include "presentation/success_stats.h"
 #include "flow/level_controller.h"
 #include "input/game_controls.h"
 #include "input/input_method_controller.h"
@@ -48,7 +49,7 @@ HintGiver& MakeHint(engine::Scene& scene, LevelController& flow,
     engine::RectTransform& area = ui::MakeRect(scene, canvas, "Hint", ui::kTopCenter, {0.0f, -92.0f}, {660.0f, 40.0f});
     HintGiver& hint = area.Owner().AddComponent<HintGiver>();
     engine::RectTransform& text = ui::MakeRect(scene, area.Owner(), "HintText", ui::kStretch, {}, {});
-    hint.label = &ui::AddText(text, "", 28.0f, colors::Hex(0xFFD166));
+    hint.label = &ui::AddText(text, "", ui::type::kLead, colors::Hex(0xFFD166));
     text.Owner().SetActive(false);
     hint.flow = &flow;
     hint.levels = levels;
@@ -63,7 +64,7 @@ void MakeStepCounter(LevelController& flow, const std::shared_ptr<const std::vec
     const ui::Anchor right{{1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}};
     engine::RectTransform& rect = ui::MakeRect(scene, panel->Owner(), "StepCounter", right, {0, 0}, {170, 0});
     StepCounter& counter = rect.Owner().AddComponent<StepCounter>();
-    counter.label = &ui::AddText(rect, "", 24.0f, colors::kTextDim, engine::TextAlignment::MiddleRight);
+    counter.label = &ui::AddText(rect, "", ui::type::kBody, colors::kTextDim, engine::TextAlignment::MiddleRight);
     counter.flow = &flow;
     counter.levels = levels;
 }
@@ -127,6 +128,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         BackgroundAnimationController& backdrop = BuildGameBackdrop(scene);
         auto shared = std::make_shared<const std::vector<LevelData>>(levels);
         MakeStepCounter(flow, shared);
+        for (SuccessStats* stats : scene.FindComponents<SuccessStats>()) stats->levels = shared;
         BuildPauseMenu(scene, flow, *scene.Find(game_names::kLevelSelect), audio, MakeHint(scene, flow, shared),
                        backdrop);
     });

@@ -33,6 +33,7 @@
 #include "presentation/background_animation_controller.h"
 #include "presentation/game_colors.h"
 #include "presentation/global_particle_spawner.h"
+#include "presentation/hide_while_menu_open.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "scene/game_audio.h"
 #include "scene/game_scene.h"
@@ -117,9 +118,9 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
     std::vector<std::array<Button*, 4>> grid;
     float y = 250.0f;
     for (const auto& [action, caption] : kRows) {
-        engine::RectTransform& label =
-            ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter, {-300.0f, y}, {240.0f, 38.0f});
-        ui::AddText(label, caption, 22.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+        engine::RectTransform& label = ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter,
+                                                    {-300.0f, y}, {240.0f, 38.0f});
+        ui::AddText(label, caption, ui::type::kCaption, colors::kText, engine::TextAlignment::MiddleLeft);
         RebindElement& row = label.Owner().AddComponent<RebindElement>();
         row.inputAction = controls ? controls->Action(action) : nullptr;
         row.keybindingUIManager = &overlay;
@@ -172,12 +173,12 @@ void MakeCaptureOverlay(engine::Scene& scene, engine::SceneObject& panel, Keybin
     engine::RectTransform& mark = ui::MakeRect(scene, dim.Owner(), "CaptureMark", ui::kCenter, {}, {});
     ui::AddImage(mark, "ui/panel", colors::Hex(0xE76F51));
     engine::RectTransform& markText = ui::MakeRect(scene, mark.Owner(), "Text", ui::kStretch, {}, {});
-    ui::AddText(markText, "?", 24.0f, colors::kText);
+    ui::AddText(markText, "?", ui::type::kBody, colors::kText);
     engine::RectTransform& box = ui::MakeRect(scene, dim.Owner(), "Message", ui::kTopCenter, {0, -12}, {620, 96});
     ui::AddImage(box, "ui/panel", colors::Hex(0x2B2D42, 0.97f));
     const ui::Anchor leftPart{{0.0f, 0.0f}, {0.7f, 1.0f}, {0.5f, 0.5f}};
     engine::RectTransform& text = ui::MakeRect(scene, box.Owner(), "Text", leftPart, {}, {});
-    engine::TextLabel& waiting = ui::AddText(text, "", 26.0f, colors::kText);
+    engine::TextLabel& waiting = ui::AddText(text, "", ui::type::kBody, colors::kText);
     const ui::Anchor right{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
     Button& cancel = ui::MakeButton(scene, box.Owner(), "CaptureCancel", "cancel", {}, {160, 56},
                                     On(overlay, &KeybindingUIManager::CancelCapture));
@@ -207,7 +208,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     engine::RectTransform& panel = ui::MakeRect(scene, root.Owner(), "MenuPanel", ui::kCenter, {}, {940.0f, 760.0f});
     ui::AddImage(panel, "ui/panel", colors::Hex(0x3D405B, 0.97f));
     engine::RectTransform& title = ui::MakeRect(scene, panel.Owner(), "MenuTitle", ui::kTopCenter, {0, -16}, {600, 56});
-    ui::AddText(title, "paused", 40.0f, colors::kText);
+    ui::AddText(title, "paused", ui::type::kHeading, colors::kText);
     engine::SceneObject& body = panel.Owner();
 
     QuitGame& quit = root.Owner().AddComponent<QuitGame>();
@@ -234,7 +235,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
         if (HideShowRectTransform* titlePanel = flow.titleScreen.Get()) {
             engine::RectTransform& rect =
                 ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter, {0, 14}, {600, 34});
-            hint(ui::AddText(rect, "", 22.0f, colors::kTextDim), BindingHint::Kind::TitleMute);
+            hint(ui::AddText(rect, "", ui::type::kCaption, colors::kTextDim), BindingHint::Kind::TitleMute);
         }
         if (engine::SceneObject* host = scene.Find("GameControls")) {
             if (GameControls* controls = host->GetComponent<GameControls>())
@@ -340,11 +341,11 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     keysPanel.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& keysTitle =
         ui::MakeRect(scene, keysPanel.Owner(), "KeyBindingsTitle", ui::kTopCenter, {0, -20}, {600, 50});
-    ui::AddText(keysTitle, "key bindings", 34.0f, colors::kText);
+    ui::AddText(keysTitle, "key bindings", ui::type::kHeading, colors::kText);
     engine::RectTransform& status =
         ui::MakeRect(scene, keysPanel.Owner(), "KeyBindingsStatus", ui::kTopCenter, {0, -64}, {800, 30});
     KeybindingUIManager& overlay = keysPanel.Owner().AddComponent<KeybindingUIManager>();
-    overlay.statusText = &ui::AddText(status, "", 22.0f, colors::Hex(0xFFD166));
+    overlay.statusText = &ui::AddText(status, "", ui::type::kCaption, colors::Hex(0xFFD166));
     std::vector<Button*> firsts;
     Button* back = nullptr;
     MakeBindingRows(scene, keysPanel.Owner(), overlay, firsts, back);
@@ -375,7 +376,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     engine::RectTransform& gridBackRect = *gridBack.Owner().GetComponent<engine::RectTransform>();
     gridBackRect.SetAnchors(bottom.min, bottom.max);
     gridBackRect.pivot = bottom.pivot;
-    gridBackRect.anchoredPosition = {0.0f, 40.0f};
+    gridBackRect.anchoredPosition = {0.0f, 22.0f};
     menu.levelSelectPanel = &levelSelect;
     menu.levelSelectButton = &select.Owner();
     menu.flow = &flow;
@@ -393,7 +394,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::AddImage(noticePanel, "ui/panel", colors::Hex(0x2B2D42, 0.94f));
     engine::RectTransform& noticeText =
         ui::MakeRect(scene, noticePanel.Owner(), "Text", ui::kTopCenter, {0, -8}, {840, 40});
-    notice.text = &ui::AddText(noticeText, "", 20.0f, colors::kText);
+    notice.text = &ui::AddText(noticeText, "", ui::type::kCaption, colors::kText);
     Button& playHere = ui::MakeButton(scene, noticePanel.Owner(), "PlayHere", "play here", {0, -24}, {200, 44},
                                       On(notice, &SaveNotice::PlayHere));
     notice.panel = &noticePanel.Owner();
@@ -405,8 +406,9 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     const ui::Anchor topRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
     engine::RectTransform& menuButton = ui::MakeRect(scene, canvas, "MenuButton", topRight, {-20, -20}, {96, 64});
     ui::AddImage(menuButton, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
-    ui::AddText(menuButton, "menu", 24.0f, colors::kText);
+    ui::AddText(menuButton, "menu", ui::type::kBody, colors::kText);
     menuButton.Owner().AddComponent<engine::ClickTarget>().onClick = On(menu, &PauseMenu::Open);
+    canvas.AddComponent<HideWhileMenuOpen>().target = &menuButton.Owner();
 
     // Above the right stick, shown with it during play.
     if (engine::SceneObject* stick = flow.RightMove.Get()) {
@@ -417,7 +419,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
             engine::RectTransform& b =
                 ui::MakeRect(scene, *stick, std::string(label) + "Button", above, {x, 16}, {108, 56});
             ui::AddImage(b, "ui/panel", colors::Hex(0x4A4E69, 0.9f));
-            ui::AddText(b, label, 22.0f, colors::kText);
+            ui::AddText(b, label, ui::type::kCaption, colors::kText);
             b.Owner().AddComponent<VirtualPressButton>().m_ControlPath = path;
             x += 116.0f;
         }

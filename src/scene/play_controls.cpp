@@ -27,13 +27,22 @@ engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas
     return pad.Owner();
 }
 
+engine::SceneObject& MakeStickKeepClear(engine::Scene& scene, engine::SceneObject& canvas, bool left) {
+    // The right stick carries the undo and restart buttons, 16 + 56 above it;
+    // the left corner is kept as tall, so the board stays centred.
+    const float height = kStickSize + 2.0f * kStickMargin + 72.0f;
+    return MakeRect(scene, canvas, left ? "LeftStickKeepClear" : "RightStickKeepClear",
+                    left ? kBottomLeft : kBottomRight, {}, {kSideSpace, height})
+        .Owner();
+}
+
 void AddControlHints(engine::Scene& scene, engine::SceneObject& parent, bool touchButtons) {
     ControlDisplay& display = parent.AddComponent<ControlDisplay>();
     // Each names the player's current bindings on its device.
     auto hints = [&](const char* name, InputMethod device) -> engine::SceneObject& {
         engine::RectTransform& rect = MakeRect(scene, parent, name, kStretch, {}, {});
         BindingHint& hint = rect.Owner().AddComponent<BindingHint>();
-        hint.label = &AddText(rect, "", 22.0f, colors::kTextDim);
+        hint.label = &AddText(rect, "", type::kCaption, colors::kTextDim);
         hint.device = device;
         hint.touchButtons = touchButtons;
         hint.label->text = hint.Compose();

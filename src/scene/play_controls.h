@@ -19,6 +19,11 @@ inline constexpr float kBottomBar = 64.0f;
 engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas, const char* name, const char* path,
                                bool left);
 
+// Empty rectangles over each stick's corner (the right one with the undo and
+// restart buttons above it), for the board to keep clear of. They stay while
+// the sticks come and go, so the board does not jump when a level ends.
+engine::SceneObject& MakeStickKeepClear(engine::Scene& scene, engine::SceneObject& canvas, bool left);
+
 // The keyboard, gamepad and touch hints, on `parent`, with the ControlDisplay
 // that shows the right ones. `touchButtons`: the scene has on-screen undo and
 // restart buttons.

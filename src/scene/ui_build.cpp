@@ -45,6 +45,8 @@ engine::Image& AddImage(engine::RectTransform& rect, std::string image, engine::
     engine::Image& made = rect.Owner().AddComponent<engine::Image>();
     made.image = std::move(image);
     made.color = color;
+    // Panels and buttons keep round corners of one size however they stretch.
+    if (made.image == "ui/panel") made.sliceBorder = 18.0f;
     return made;
 }
 

@@ -18,6 +18,16 @@ namespace halfway::ui {
 // The scene's UI is laid out for this size and scaled to fit the window.
 inline constexpr engine::Vec2 kReferenceResolution{1200.0f, 800.0f};
 
+// One type scale for every text, in canvas units (about 1.25 apart).
+namespace type {
+inline constexpr float kCaption = 20.0f;  // hints, versions, small print
+inline constexpr float kBody = 24.0f;     // buttons and captions
+inline constexpr float kLead = 30.0f;     // a line that matters: stats, hints
+inline constexpr float kHeading = 36.0f;  // the level label, prompts, menu titles
+inline constexpr float kTitle = 48.0f;    // the game's name
+inline constexpr float kDisplay = 72.0f;  // the success shout
+}  // namespace type
+
 struct Anchor {
     engine::Vec2 min;
     engine::Vec2 max;

@@ -12,13 +12,14 @@ namespace halfway::ui {
 namespace {
 
 // The state colours carry the look (the image itself is white), so the
-// selection shows as a strong coral whatever the button's usual colour.
+// selection shows as a strong deep coral whatever the button's usual colour,
+// dark enough for the cream label to read on it (5:1).
 void Style(engine::Selectable& s, engine::Image& image, engine::Color normal) {
     image.color = engine::Color::White();
     s.targetImage = &image;
     s.normalColor = normal;
-    s.highlightedColor = colors::Hex(0xE76F51);
-    s.pressedColor = colors::Hex(0xB8563F);
+    s.highlightedColor = colors::Hex(0xA8432B);
+    s.pressedColor = colors::Hex(0x7E3220);
     s.disabledColor = colors::Hex(0x4A4E69, 0.45f);
 }
 
@@ -29,7 +30,7 @@ engine::Button& MakeButton(engine::Scene& scene, engine::SceneObject& parent, st
     engine::RectTransform& rect = MakeRect(scene, parent, std::move(name), kCenter, at, size);
     engine::Image& image = AddImage(rect, "ui/panel");
     engine::RectTransform& text = MakeRect(scene, rect.Owner(), "Label", kStretch, {}, {});
-    AddText(text, std::move(label), 24.0f, colors::kText);
+    AddText(text, std::move(label), type::kBody, colors::kText).shrinkToFit = true;
     engine::Button& button = rect.Owner().AddComponent<engine::Button>();
     Style(button, image, colors::Hex(0x4A4E69));
     if (onClick) button.onClick.AddListener(std::move(onClick));
@@ -45,7 +46,7 @@ engine::Slider& MakeSlider(engine::Scene& scene, engine::SceneObject& parent, st
     engine::RectTransform& row = MakeRect(scene, parent, name + "Row", kCenter, at, size);
     const ui::Anchor leftHalf{{0.0f, 0.0f}, {0.4f, 1.0f}, {0.5f, 0.5f}};
     engine::RectTransform& label = MakeRect(scene, row.Owner(), "Caption", leftHalf, {}, {});
-    AddText(label, std::move(caption), 24.0f, colors::kText, engine::TextAlignment::MiddleLeft);
+    AddText(label, std::move(caption), type::kBody, colors::kText, engine::TextAlignment::MiddleLeft);
 
     const ui::Anchor rightPart{{0.42f, 0.2f}, {1.0f, 0.8f}, {0.5f, 0.5f}};
     engine::RectTransform& bar = MakeRect(scene, row.Owner(), std::move(name), rightPart, {}, {});

@@ -83,14 +83,13 @@ TEST(GameSounds, ClipsKnowTheirLengthBeforeTheyAreRendered) {
     EXPECT_DOUBLE_EQ(fresh.music->Length(), halfway::kMusicLoopSeconds);
 }
 
-TEST(GameSounds, EveryClipPeaksAtMinusThreeDecibelsAndNeverClips) {
-    std::vector<std::shared_ptr<const engine::AudioClip>> clips(Sounds().sfx.begin(), Sounds().sfx.end());
-    clips.push_back(Sounds().music);
-    for (const auto& clip : clips) {
-        const int peak = PeakOf(*clip);
-        EXPECT_NEAR(peak, kTargetPeak, 40.0) << clip->Name();
-        EXPECT_LT(peak, 32767) << clip->Name();
+TEST(GameSounds, TheMusicPeaksAtMinusThreeDecibelsAndNoEffectPassesItsCeiling) {
+    const double ceiling = kFullScale * std::pow(10.0, GameSounds::kEffectCeilingDbfs / 20.0);
+    for (const auto& clip : Sounds().sfx) {
+        EXPECT_LE(PeakOf(*clip), ceiling + 2.0) << clip->Name();
+        EXPECT_GT(PeakOf(*clip), ceiling / 4.0) << clip->Name() << " is not silent";
     }
+    EXPECT_NEAR(PeakOf(*Sounds().music), kTargetPeak, 40.0);
 }
 
 TEST(GameSounds, EffectsStartAndEndInSilenceSoNoneClicks) {

@@ -122,3 +122,34 @@ TEST(BoardCamera, WithoutAnAreaUsesTheWholeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The free rectangle a board gets beside obstacles: corners kept clear for
+// sticks leave a wide band above them and a tall one between them.
+TEST(BoardCamera, BestFitTakesTheFreeRectangleWhereCellsComeOutLargest) {
+    const Rect screen{0, 0, 1200, 800};
+    const std::vector<Rect> sticks{{0, 0, 268, 340}, {932, 0, 268, 340}};
+    const struct {
+        const char* name;
+        Vec2 cells;
+        Rect want;
+    } cases[] = {
+        {"wide board: the band above the sticks", {16, 6}, {0, 340, 1200, 460}},
+        {"tall board: the column between them", {6, 12}, {268, 0, 664, 800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rect chosen;
+        const float ppu = BoardCamera::BestFit(screen, sticks, c.cells, chosen);
+        EXPECT_FLOAT_EQ(chosen.x, c.want.x);
+        EXPECT_FLOAT_EQ(chosen.y, c.want.y);
+        EXPECT_FLOAT_EQ(chosen.width, c.want.width);
+        EXPECT_FLOAT_EQ(chosen.height, c.want.height);
+        EXPECT_FLOAT_EQ(ppu, std::min(c.want.width / c.cells.x, c.want.height / c.cells.y));
+    }
+    Rect chosen;
+    EXPECT_FLOAT_EQ(BoardCamera::BestFit(screen, {}, {12, 8}, chosen), 100.0f) << "nothing in the way";
+}
+
+}  // namespace

@@ -88,7 +88,7 @@ TEST(BoardPictureTest, ArmBendsJoinTheEdgesTheirRotationSays) {
         SCOPED_TRACE(std::string(c.start) + " then " + c.step);
         test::SimLevel level(Room(c.start), {}, "room.level", Pictured());
         ASSERT_TRUE(level);
-        level.Run(std::string("left ") + c.step + "\n");
+        level.Run(std::string("left ") + c.step + "\nwait 0.2\n");  // the slide over
         ASSERT_EQ(level.HandTile(c.bendX, c.bendY), "armBend");
         const Picture picture(level);
         const auto e = picture.ArmEdges(c.bendX, c.bendY, halfway::colors::kLeftHand);
@@ -102,7 +102,7 @@ TEST(BoardPictureTest, ArmBendsJoinTheEdgesTheirRotationSays) {
 TEST(BoardPictureTest, StraightArmRunsEdgeToEdgeInLineWithTheHand) {
     test::SimLevel level(Room("right"), {}, "room.level", Pictured());
     ASSERT_TRUE(level);
-    level.Run("left right\n");
+    level.Run("left right\nwait 0.2\n");
     ASSERT_EQ(level.HandTile(5, 4), "armLine");
     const Picture picture(level);
     const auto e = picture.ArmEdges(5, 4, halfway::colors::kLeftHand);
@@ -140,7 +140,7 @@ TEST(BoardPictureTest, HandsPointTheWayTheyFace) {
 TEST(BoardPictureTest, TheTwoHandsAreDrawnInTheirOwnColours) {
     test::SimLevel level(Room("up"), {}, "room.level", Pictured());
     ASSERT_TRUE(level);
-    level.Run("right right\n");
+    level.Run("right right\nwait 0.2\n");
     const Picture picture(level);
     // Right hand: base (1, 1), arm (1, 2) turned right into (2, 2).
     EXPECT_LT(Distance(picture.At(1, 2, 0.97f, 0.5f), halfway::colors::kRightHand), 0.15f);

@@ -1,6 +1,7 @@
 // A stick push shows on screen in the very frame that reads it: the hand
 // moves a cell during that frame's update, and the draw list built right
-// after it (the one the window presents next) already has it there.
+// after it (the one the window presents next) already shows its picture well
+// on its way there; the slide ends within a tenth of a second.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -26,17 +27,26 @@ using engine::Vec2;
 
 std::string Room() { return test::OpenRoom("right", 1); }
 
-// How many "tiles/hand" images the list draws over the centre of a cell.
-int HandsDrawnAt(const engine::DrawList& list, const engine::Camera& camera, CellPos cell) {
-    const Vec2 centre = camera.WorldToScreen({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
-    int found = 0;
+// Where the list draws the left hand's "tiles/hand" image, if it does.
+std::optional<Vec2> LeftHandDrawn(const engine::DrawList& list) {
     for (const engine::DrawCommand& c : list.Commands()) {
         if (c.kind != engine::DrawCommand::Kind::Image) continue;
         const engine::DrawImage& image = list.Image(c);
-        found += image.image == "tiles/hand" && std::abs(image.center.x - centre.x) <= 1.0f &&
-                 std::abs(image.center.y - centre.y) <= 1.0f;
+        if (image.image == "tiles/hand" && image.tint == halfway::colors::kLeftHand) return image.center;
     }
-    return found;
+    return std::nullopt;
+}
+
+// How far the picture has come from `from` toward `to`, in cells: 0 still
+// there, 1 arrived.
+float Progress(Vec2 drawn, Vec2 from, Vec2 to) {
+    const Vec2 way = to - from;
+    const float length2 = way.x * way.x + way.y * way.y;
+    return ((drawn.x - from.x) * way.x + (drawn.y - from.y) * way.y) / length2;
+}
+
+Vec2 CentreOf(const engine::Camera& camera, CellPos cell) {
+    return camera.WorldToScreen({static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f});
 }
 
 TEST(InputToPicture, AStickPushMovesTheHandInTheFrameThatReadsItAndItsPicture) {
@@ -57,7 +67,7 @@ TEST(InputToPicture, AStickPushMovesTheHandInTheFrameThatReadsItAndItsPicture) {
         const CellPos before = level.Left().currentHandPos;
         engine::DrawList list;
         engine::BuildDrawList(scene, list);
-        ASSERT_EQ(HandsDrawnAt(list, *camera, before), 1);
+        ASSERT_TRUE(LeftHandDrawn(list));
 
         halfway::sim::Command push;
         push.kind = halfway::sim::Command::Kind::Stick;  // queued, read by the next frame
@@ -70,8 +80,16 @@ TEST(InputToPicture, AStickPushMovesTheHandInTheFrameThatReadsItAndItsPicture) {
         EXPECT_EQ(after, before + c.step) << "moved in the frame that read the stick";
         EXPECT_EQ(level.HandTile(after.x, after.y), "hand");
         engine::BuildDrawList(scene, list);
-        EXPECT_EQ(HandsDrawnAt(list, *camera, after), 1) << "that frame's picture shows it at its new cell";
-        EXPECT_EQ(HandsDrawnAt(list, *camera, before), 0);
+        const Vec2 from = CentreOf(*camera, before), to = CentreOf(*camera, after);
+        ASSERT_TRUE(LeftHandDrawn(list));
+        EXPECT_GT(Progress(*LeftHandDrawn(list), from, to), 0.25f) << "that frame's picture shows it on its way";
+        EXPECT_LE(Progress(*LeftHandDrawn(list), from, to), 1.0f);
+        push.value = {};
+        level.Session().Run(push);
+        for (int i = 0; i < 6; ++i) level.App().Step();
+        engine::BuildDrawList(scene, list);
+        ASSERT_TRUE(LeftHandDrawn(list));
+        EXPECT_NEAR(Progress(*LeftHandDrawn(list), from, to), 1.0f, 0.02f) << "and there a tenth of a second later";
     }
 }
 
@@ -137,15 +155,7 @@ TEST(InputToPicture, APadStickReadByTheWindowLoopShowsInTheFrameItPresents) {
 
     const engine::Camera* camera = engine::MainCamera(scene);
     ASSERT_NE(camera, nullptr);
-    const auto leftHandAt = [&]() -> std::optional<Vec2> {
-        const engine::DrawList& list = backend->LastDrawList();
-        for (const engine::DrawCommand& c : list.Commands()) {
-            if (c.kind != engine::DrawCommand::Kind::Image) continue;
-            const engine::DrawImage& image = list.Image(c);
-            if (image.image == "tiles/hand" && image.tint == halfway::colors::kLeftHand) return image.center;
-        }
-        return std::nullopt;
-    };
+    const auto leftHandAt = [&] { return LeftHandDrawn(backend->LastDrawList()); };
     const std::optional<Vec2> before = leftHandAt();
     ASSERT_TRUE(before);
 
@@ -153,7 +163,7 @@ TEST(InputToPicture, APadStickReadByTheWindowLoopShowsInTheFrameItPresents) {
     backend->Frame(kDt);
     const std::optional<Vec2> after = leftHandAt();
     ASSERT_TRUE(after);
-    EXPECT_NEAR(after->x - before->x, camera->PixelsPerUnit(), 1.0f) << "a cell to the right, in this frame";
+    EXPECT_GT(after->x - before->x, 0.25f * camera->PixelsPerUnit()) << "on its way to the right, in this frame";
     EXPECT_NEAR(after->y, before->y, 1.0f);
 
     SDL_JoystickClose(pad);

@@ -73,7 +73,16 @@ protected:
         if (o == nullptr) throw std::runtime_error(std::string("no object named ") + name);
         return *o;
     }
-    Rect RectOf(const char* name) const { return Object(name).GetComponent<engine::RectTransform>()->ScreenRect(); }
+    Rect RectOf(const char* name) const {
+        // The board as drawn: the camera fits it inside its area, clear of the rest.
+        if (std::string_view(name) == names::kBoardArea) {
+            const engine::Camera& camera = *engine::MainCamera(scene);
+            const Vec2 a = camera.WorldToUi({0.0f, 0.0f});
+            const Vec2 b = camera.WorldToUi({static_cast<float>(data.width), static_cast<float>(data.height)});
+            return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        }
+        return Object(name).GetComponent<engine::RectTransform>()->ScreenRect();
+    }
     halfway::Level& Board() const { return *scene.FindComponents<halfway::Level>().at(0); }
     engine::CellPos LeftCell() const { return Board().handLeft->currentHandPos; }
     engine::CellPos RightCell() const { return Board().handRight->currentHandPos; }
@@ -269,7 +278,7 @@ TEST_F(SingleLevel, EachHandIsDrawnInItsOwnColour) {
     Key("d", true);
     ASSERT_TRUE(FramesUntil([&] { return LeftCell().x == 3; }, 10));
     Key("d", false);
-    Frame();
+    Frame(8);  // the slide over
     using halfway::colors::kLeftHand;
     using halfway::colors::kRightHand;
     const auto tiles = HandTiles(scene);
@@ -362,11 +371,11 @@ TEST_F(ShortArm, AnArmWithNoLengthLeftShowsItsZeroInTheWarningColour) {
     for (const engine::DrawCommand& c : list.Commands()) {
         if (c.kind == engine::DrawCommand::Kind::Text && list.Text(c).utf8 == "0") zeros.push_back(list.Text(c));
     }
-    // Its shadow first, then the text itself.
-    ASSERT_EQ(zeros.size(), 2u) << Board().handLeft->lengthText->text;
+    // Drawn once: no shadow doubling the digit.
+    ASSERT_EQ(zeros.size(), 1u) << Board().handLeft->lengthText->text;
     const engine::Color want = halfway::colors::kNoLength;
-    EXPECT_NEAR(zeros[1].color.r, want.r, 1.0f / 255.0f);
-    EXPECT_NEAR(zeros[1].color.g, want.g, 1.0f / 255.0f);
-    EXPECT_NEAR(zeros[1].color.b, want.b, 1.0f / 255.0f);
-    EXPECT_GE(zeros[1].pixelSize, 13.0f);
+    EXPECT_NEAR(zeros[0].color.r, want.r, 1.0f / 255.0f);
+    EXPECT_NEAR(zeros[0].color.g, want.g, 1.0f / 255.0f);
+    EXPECT_NEAR(zeros[0].color.b, want.b, 1.0f / 255.0f);
+    EXPECT_GE(zeros[0].pixelSize, 13.0f);
 }

@@ -389,6 +389,76 @@ def floor():
     ]
 
 
+# --- Link marks: one per button, shared by the doors it drives ---------------
+#
+# A mark is a white badge with a symbol on it. The symbol is drawn white with
+# a dark outline and tinted in the game with its button's colour, so the
+# colours live in one table (src/presentation/door_marks.cpp) and the shapes
+# here; the shape alone tells the pairs apart in greyscale.
+
+MARK_INK = "#2B2D42"
+
+
+def mark_badge():
+    return [
+        paint(circle(MID, MID, 60), fill=MARK_INK),
+        paint(circle(MID, MID, 52), fill=WHITE),
+    ]
+
+
+def length_disc():
+    """Behind a hand's length count, tinted with the hand's deep shade."""
+    return [paint(circle(MID, MID, 62), fill=WHITE)]
+
+
+def mark_symbol(shape):
+    outline = dict(fill=WHITE, stroke=MARK_INK, stroke_width=8, stroke_linejoin="round")
+    if shape == "circle":
+        body = circle(MID, MID, 30)
+    elif shape == "triangle":
+        body = polygon([(MID, 28), (MID + 35, 92), (MID - 35, 92)])
+    elif shape == "square":
+        body = rect(MID - 28, MID - 28, 56, 56, 4)
+    elif shape == "diamond":
+        body = polygon([(MID, 24), (MID + 36, MID), (MID, CELL - 24), (MID - 36, MID)])
+    elif shape == "star":
+        body = star(MID, MID + 3, 5, 38, 16)
+    elif shape == "plus":
+        a, b = 12, 36
+        body = polygon([(MID - a, MID - b), (MID + a, MID - b), (MID + a, MID - a), (MID + b, MID - a),
+                        (MID + b, MID + a), (MID + a, MID + a), (MID + a, MID + b), (MID - a, MID + b),
+                        (MID - a, MID + a), (MID - b, MID + a), (MID - b, MID - a), (MID - a, MID - a)])
+    else:  # hexagon
+        body = polygon([(MID + 34 * math.cos(math.pi / 3 * i), MID + 34 * math.sin(math.pi / 3 * i))
+                        for i in range(6)])
+    # Drawn small above, then grown to fill the badge.
+    return group([paint(body, **outline)], transform=f"translate({MID} {MID}) scale(1.3) translate(-{MID} -{MID})")
+
+
+MARK_SHAPES = ("circle", "triangle", "square", "diamond", "star", "plus", "hexagon")
+
+
+# A door's state drawn above whatever covers the cell (a hand, an arm, a
+# base): an open door shows its frame's corners, a closed one a barred frame.
+def door_frame_open():
+    body = []
+    k = 34  # length of each corner's arms
+    for x, y, dx, dy in ((0, 0, 1, 1), (CELL, 0, -1, 1), (0, CELL, 1, -1), (CELL, CELL, -1, -1)):
+        d = f"M{x + dx * 5},{y + dy * (5 + k)} L{x + dx * 5},{y + dy * 5} L{x + dx * (5 + k)},{y + dy * 5}"
+        body.append(paint(path(d), fill="none", stroke=PLUM_DEEP, stroke_width=10, stroke_linecap="round",
+                          stroke_linejoin="round"))
+    return body
+
+
+def door_frame_closed():
+    body = [paint(rect(5, 5, CELL - 10, CELL - 10, 6), fill=PLUM, fill_opacity=0.45, stroke=PLUM_DEEP,
+                  stroke_width=10)]
+    for i in range(1, 4):
+        x = i * CELL // 4
+        body.append(paint(rect(x - 4, 5, 8, CELL - 10), fill=PLUM_DEEP, fill_opacity=0.8))
+    return body
+
+
 # --- On-screen controls ------------------------------------------------------
 
 STICK = 256
@@ -428,6 +498,55 @@ def panel():
     return [paint(rect(0, 0, CELL, CELL, 24), fill=WHITE)]
 
 
+def tick():
+    """A gold disc with a dark check mark: a level done."""
+    return [
+        paint(circle(MID, MID, 58), fill=GOLD, stroke=GOLD_DEEP, stroke_width=OUTLINE_W),
+        paint(path("M36,66 L56,86 L94,44"), fill="none", stroke=BOARD_BACKGROUND, stroke_width=14,
+              stroke_linecap="round", stroke_linejoin="round"),
+    ]
+
+
+def panel_corner():
+    """The top-left corner of every nine-slice panel and button: a quarter
+    disc filling the cell, tinted in the game; edges and middle are flat."""
+    return [paint(path(f"M0,{CELL} A{CELL},{CELL} 0 0 1 {CELL},0 L{CELL},{CELL} Z"), fill=WHITE)]
+
+
+# --- The title ----------------------------------------------------------------
+
+TITLE_W, TITLE_H = 640, 160
+
+
+def title_hands():
+    """The two hands reaching for each other along their arms, fingertips
+    almost touching, a gold sparkle in the gap: the game in one picture."""
+    top = (TITLE_H - CELL) // 2
+    body = []
+
+    def reach(tones, cell_x, turn, arm_x0, arm_x1):
+        y0, y1 = top + BAND_LEFT, top + BAND_RIGHT
+        arm = rect(arm_x0, y0, arm_x1 - arm_x0, y1 - y0)
+        # The hand first, so the arm covers the end of its wrist's outline.
+        out = group(hand_body(False, tones), transform=f"translate({cell_x} {top}) rotate({turn} {MID} {MID})")
+        out.append(paint(arm, fill=tones["ink"]))
+        out.append(paint(rect(arm_x0, y0 + OUTLINE_W, arm_x1 - arm_x0, BAND_W - 2 * OUTLINE_W), fill=tones["fill"]))
+        out.append(paint(rect(arm_x0, y0 + OUTLINE_W, arm_x1 - arm_x0, BAND_SHADE_W), fill=tones["shade"]))
+        out.append(paint(rect(arm_x0, y1 - OUTLINE_W - BAND_SHADE_W, arm_x1 - arm_x0, BAND_SHADE_W),
+                         fill=tones["shade"]))
+        return out
+
+    # Each hand's cell; its wrist overlaps the arm by the part hidden under it.
+    left_x, right_x = 176, TITLE_W - 176 - CELL
+    body += reach(tinted(CORAL), left_x, 90, 0, left_x + 20)
+    body += reach(tinted(SKY), right_x, -90, right_x + CELL - 20, TITLE_W)
+    gap = TITLE_W // 2
+    body.append(paint(sparkle(gap, TITLE_H // 2, 22), fill=GOLD, stroke=GOLD_DEEP, stroke_width=3))
+    for x, y, r in ((gap - 30, 36, 8), (gap + 28, TITLE_H - 34, 7), (gap + 34, 40, 5)):
+        body.append(paint(sparkle(x, y, r), fill=GOLD))
+    return body
+
+
 # --- Output ------------------------------------------------------------------
 
 TILES = {
@@ -448,12 +567,19 @@ TILES = {
     "buttonToggle": lambda: button_toggle(False),
     "buttonTogglePressed": lambda: button_toggle(True),
     "floor": floor,
+    "doorFrameOpen": door_frame_open,
+    "doorFrameClosed": door_frame_closed,
 }
+
+MARKS = {"badge": mark_badge, "disc": length_disc}
+MARKS.update({shape: (lambda shape=shape: mark_symbol(shape)) for shape in MARK_SHAPES})
 
 UI = {
     "stick_base": (stick_base, STICK),
     "stick_knob": (stick_knob, CELL),
     "panel": (panel, CELL),
+    "panel_corner": (panel_corner, CELL),
+    "tick": (tick, CELL),
 }
 
 
@@ -467,9 +593,12 @@ def main():
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     for name, draw in TILES.items():
         write(os.path.join(root, "assets", "tiles"), name, svg_document(draw(), CELL))
+    for name, draw in MARKS.items():
+        write(os.path.join(root, "assets", "marks"), name, svg_document(draw(), CELL))
     for name, (draw, size) in UI.items():
         write(os.path.join(root, "assets", "ui"), name, svg_document(draw(), size))
-    print(f"wrote {len(TILES)} tiles and {len(UI)} UI images under {root}/assets")
+    write(os.path.join(root, "assets", "ui"), "title_hands", svg_document(title_hands(), TITLE_W, TITLE_H))
+    print(f"wrote {len(TILES)} tiles, {len(MARKS)} marks and {len(UI) + 1} UI images under {root}/assets")
 
 
 if __name__ == "__main__":

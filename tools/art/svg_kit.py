@@ -37,10 +37,11 @@ def group(children, **attrs):
     return [head] + ["  " + c for c in children] + ["</g>"]
 
 
-def svg_document(body, size):
+def svg_document(body, size, height=None):
+    height = size if height is None else height
     lines = [
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
-        f'viewBox="0 0 {size} {size}">'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{height}" '
+        f'viewBox="0 0 {size} {height}">'
     ]
     lines += ["  " + line for line in body]
     lines.append("</svg>")

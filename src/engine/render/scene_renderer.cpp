@@ -125,6 +125,35 @@ void SnappedBox(const Camera& camera, Vec2 worldMin, Vec2 worldMax, Vec2& center
     size = {x1 - x0, y1 - y0};
 }
 
+// A stretched panel with corners of one size: the corner picture at each
+// corner (turned a quarter each, counter-clockwise from the top-left), flat
+// edges and middle between them, all on whole pixels so nothing overlaps and
+// a see-through panel stays even.
+void AddSliced(std::string_view image, Vec2 center, Vec2 size, float border, Color tint, DrawList& out) {
+    const float x0 = std::round(center.x - size.x * 0.5f), x1 = std::round(center.x + size.x * 0.5f);
+    const float y0 = std::round(center.y - size.y * 0.5f), y1 = std::round(center.y + size.y * 0.5f);
+    const float b = std::round(std::min({border, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f}));
+    if (b < 1.0f) {
+        out.Add(DrawRect{center, size, 0.0f, tint});
+        return;
+    }
+    thread_local std::string corner;
+    corner.assign(image);
+    corner += "_corner";
+    const float half = b * 0.5f;
+    // Screen y grows down: the top-left corner is (x0, y0).
+    out.AddImage(corner, {x0 + half, y0 + half}, {b, b}, 0.0f, tint);
+    out.AddImage(corner, {x0 + half, y1 - half}, {b, b}, 90.0f, tint);
+    out.AddImage(corner, {x1 - half, y1 - half}, {b, b}, 180.0f, tint);
+    out.AddImage(corner, {x1 - half, y0 + half}, {b, b}, 270.0f, tint);
+    const float w = x1 - x0 - 2.0f * b, h = y1 - y0 - 2.0f * b;
+    if (w > 0.0f) {
+        out.Add(DrawRect{{(x0 + x1) * 0.5f, y0 + half}, {w, b}, 0.0f, tint});
+        out.Add(DrawRect{{(x0 + x1) * 0.5f, y1 - half}, {w, b}, 0.0f, tint});
+    }
+    if (h > 0.0f) out.Add(DrawRect{{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, h}, 0.0f, tint});
+}
+
 void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out) {
     const GridLayer* layer = renderer.Layer();
     if (!layer) return;
@@ -132,8 +161,10 @@ void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out)
     layer->ForEachTile([&](CellPos p, TileRef tile, const TileTransform& t) {
         if (tile->sprite.empty()) return;
         Vec2 center, size;
-        const Vec2 corner = origin + Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
+        Vec2 corner = origin + Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
+        if (renderer.cellOffset) corner = corner + renderer.cellOffset(p, tile);
         SnappedBox(camera, corner, corner + Vec2{1.0f, 1.0f}, center, size);
+        size = {size.x + 2.0f * renderer.overdraw, size.y + 2.0f * renderer.overdraw};
         Color tint = tile->tint * renderer.color;
         if (renderer.cellTint) tint = tint * renderer.cellTint(p, tile);
         out.AddImage(tile->sprite, center, size, std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg, tint);
@@ -145,9 +176,14 @@ void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, DrawList& ou
     const SceneObject& object = sprite.Owner();
     const Vec3 scale = object.WorldScale();
     const float ppu = camera.PixelsPerUnit();
-    out.AddImage(sprite.image, camera.WorldToScreen(object.WorldPosition().xy()),
-                 {sprite.size.x * scale.x * ppu, sprite.size.y * scale.y * ppu}, object.WorldRotation().ToEuler().z,
-                 sprite.color);
+    const Vec2 size{sprite.size.x * scale.x * ppu, sprite.size.y * scale.y * ppu};
+    if (sprite.sliceBorder > 0.0f) {
+        AddSliced(sprite.image, camera.WorldToScreen(object.WorldPosition().xy()), size, sprite.sliceBorder * ppu,
+                  sprite.color, out);
+        return;
+    }
+    out.AddImage(sprite.image, camera.WorldToScreen(object.WorldPosition().xy()), size,
+                 object.WorldRotation().ToEuler().z, sprite.color);
 }
 
 // A label with no canvas above it lives in the world: its box is centred on
@@ -227,9 +263,13 @@ void DrawWorld(Collected& collected, const Camera& camera, DrawList& out) {
     }
 }
 
-void DrawUiImage(const Image& image, const Rect& rect, float screenHeight, DrawList& out) {
+void DrawUiImage(const Image& image, const Rect& rect, float screenHeight, float scale, DrawList& out) {
     Vec2 center{rect.x + rect.width * 0.5f, screenHeight - (rect.y + rect.height * 0.5f)};
     Vec2 size{rect.width, rect.height};
+    if (image.sliceBorder > 0.0f && !image.image.empty()) {
+        AddSliced(image.image, center, size, image.sliceBorder * scale, image.color, out);
+        return;
+    }
     if (image.image.empty()) {
         out.Add(DrawRect{center, size, 0.0f, image.color});
         return;
@@ -276,7 +316,7 @@ void DrawUi(const SceneObject& object, const Rect& parentRect, const Canvas& nea
             const Role role = RoleOf(*c);
             if ((role != Role::Image && role != Role::Text) || !c->IsActiveAndEnabled()) continue;
             if (role == Role::Image) {
-                DrawUiImage(*static_cast<const Image*>(c), drawn, screenHeight, out);
+                DrawUiImage(*static_cast<const Image*>(c), drawn, screenHeight, scaleFrom.scaleFactor, out);
             } else {
                 const auto& label = *static_cast<const TextLabel*>(c);
                 const float canvasScale = scaleFrom.scaleFactor;

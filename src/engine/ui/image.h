@@ -17,6 +17,11 @@ public:
     std::string image;
     Color color = Color::White();
     bool preserveAspect = false;
+    // Nine-slice: when above zero, the image's corners keep this size (canvas
+    // units) however the rectangle stretches; "NAME_corner" is the top-left
+    // corner's picture, turned for the other three, and the edges and the
+    // middle are filled flat with the colour.
+    float sliceBorder = 0.0f;
 };
 
 }  // namespace engine

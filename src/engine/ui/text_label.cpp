@@ -210,6 +210,21 @@ const TextLayout& TextLabel::LayoutIn(Rect box, const TextLayoutSettings& settin
     if (!c.valid || c.parseSerial != parseSerial_ || !(c.box == box) || !(c.settings == settings) ||
         c.layouter.lock() != layouter) {
         c.layout = layouter->Layout(parsed, box, settings);
+        // Each try a tenth smaller; the lines' boxes say how tall the text is.
+        TextLayoutSettings smaller = settings;
+        for (int i = 0; shrinkToFit && i < 7; ++i) {
+            float height = 0.0f, left = box.x, right = box.x;
+            for (const TextLine& line : c.layout.lines) height += line.box.height;
+            for (const LaidOutChar& ch : c.layout.chars) {
+                left = std::min(left, ch.box.x);
+                right = std::max(right, ch.box.x + ch.box.width);
+            }
+            const float width = right - left;
+            if (height <= box.height * 0.86f && width <= box.width * 0.92f) break;
+            smaller.fontSize *= 0.9f;
+            smaller.sizeScale *= 0.9f;
+            c.layout = layouter->Layout(parsed, box, smaller);
+        }
         c.box = box;
         c.settings = settings;
         c.layouter = layouter;

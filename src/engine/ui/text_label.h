@@ -105,6 +105,9 @@ public:
     // Text in the world (no canvas above it) is sized in world units; this
     // keeps it readable when the view is small.
     float minPixelSize = 0.0f;
+    // Shrinks the text (down to half its size) until its lines fit inside the
+    // box with a little air, instead of running past the control's edges.
+    bool shrinkToFit = false;
     int sortingOrder = 0;  // among world drawing; ignored under a canvas
     // Drawn first, a little down and right, so text reads on any background.
     Color shadowColor = Color::Clear();

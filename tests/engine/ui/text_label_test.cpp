@@ -226,3 +226,39 @@ TEST_F(TextLabelTest, UsesTheInstalledDefaultLayouter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label told to shrink to fit gives up size until its lines fit the box
+// with a little air; text that fits already keeps its size.
+TEST(TextLabelLayout, ShrinkToFitGivesUpSizeUntilTheTextFits) {
+    const struct {
+        const char* text;
+        Rect box;
+        bool shrinks;
+    } cases[] = {
+        {"short", {0, 0, 400, 40}, false},
+        {"a rather long label for its box", {0, 0, 200, 40}, true},  // wraps to lines too tall for the box
+        {"<size=30>sized by markup</size>", {0, 0, 400, 24}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLabel plain, fitted;
+        plain.text = fitted.text = c.text;
+        fitted.shrinkToFit = true;
+        const TextLayoutSettings settings{20.0f, 1.0f, TextAlignment::MiddleCenter};
+        const TextLayout& wide = plain.LayoutIn(c.box, settings);
+        const TextLayout& fit = fitted.LayoutIn(c.box, settings);
+        ASSERT_FALSE(fit.chars.empty());
+        if (!c.shrinks) {
+            EXPECT_EQ(fit.chars.front().size, wide.chars.front().size);
+            continue;
+        }
+        EXPECT_LT(fit.chars.front().size, wide.chars.front().size);
+        float height = 0.0f;
+        for (const auto& line : fit.lines) height += line.box.height;
+        EXPECT_LE(height, c.box.height);
+    }
+}
+
+}  // namespace
