@@ -29,7 +29,7 @@ for group in "${groups[@]}"; do
         cmake ninja-build g++ pkg-config
         libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
         libfontconfig-dev fonts-wqy-microhei
-        libfmt-dev nlohmann-json3-dev libcli11-dev
+        libfmt-dev nlohmann-json3-dev libcli11-dev zlib1g-dev
         libgtest-dev libgmock-dev libbenchmark-dev
       )
       ;;

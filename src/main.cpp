@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/level_code_command.h"
 #include "app/solve_command.h"
 #include "engine/platform/version.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     halfway::app::SimOptions sim;
     halfway::app::AddSimCommand(app, common, sim, exitCode);
     halfway::app::AddSolveCommand(app, common, exitCode);
+    halfway::app::AddLevelCodeCommand(app, common, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     // No subcommand: the game.
