@@ -162,7 +162,7 @@ void LevelEditor::PutLetter(Document& doc, CellPos at, char letter) const {
     cell.ch = letter;
 }
 
-std::string LevelEditor::Paint(Tool tool, CellPos at, char doorLetter) {
+std::string LevelEditor::Paint(Tool tool, CellPos at, char doorLetter) {  // a button's letter too
     if (!doc_.Contains(at)) return OffBoard(doc_, at);
     Document before = doc_;
     Cell& cell = doc_.At(at);
@@ -182,8 +182,12 @@ std::string LevelEditor::Paint(Tool tool, CellPos at, char doorLetter) {
         case Tool::HoldButton:
         case Tool::ToggleButton: {
             const ButtonKind kind = tool == Tool::HoldButton ? ButtonKind::Hold : ButtonKind::Toggle;
-            if (!IsButtonLetter(cell.ch)) {
-                const char letter = FreeButtonLetter();
+            if (doorLetter && !IsButtonLetter(doorLetter))
+                return fmt::format("'{}' is not a button letter; buttons are a-z", doorLetter);
+            if (doorLetter && cell.ch != doorLetter && !doc_.CellsOf(doorLetter).empty())
+                return fmt::format("button '{}' is on the board already; a button letter marks one cell", doorLetter);
+            if (!IsButtonLetter(cell.ch) || (doorLetter && cell.ch != doorLetter)) {
+                const char letter = doorLetter ? doorLetter : FreeButtonLetter();
                 if (!letter) return "all 26 button letters a-z are in use; delete a button first";
                 PutLetter(doc_, at, letter);
                 doc_.buttons.push_back({letter, kind, {}});

@@ -30,8 +30,9 @@ public:
     // the proof and the autosave follow.
     std::uint64_t Revision() const { return revision_; }
 
-    // Puts the tool's piece on a cell. `doorLetter` 0: a door takes the
-    // letter of a door beside it, else the first free letter.
+    // Puts the tool's piece on a cell. `doorLetter` (also a button's): 0
+    // lets a door take the letter of a door beside it, else the first free
+    // letter, and a new button the first free one.
     std::string Paint(Tool tool, engine::CellPos at, char doorLetter = 0);
     // Takes away the top piece of a cell: a piece placed on a button or door
     // first, else what the cell holds.
