@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/edit_command.h"
 #include "app/level_code_command.h"
 #include "app/solve_command.h"
 #include "engine/platform/version.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     halfway::app::AddSimCommand(app, common, sim, exitCode);
     halfway::app::AddSolveCommand(app, common, exitCode);
     halfway::app::AddLevelCodeCommand(app, common, exitCode);
+    halfway::app::AddEditCommand(app, common, exitCode);
 
     CLI11_PARSE(app, argc, argv);
     // No subcommand: the game.

@@ -75,6 +75,16 @@ void LevelEditor::Reset(Document doc) {
     ++revision_;
 }
 
+std::string LevelEditor::Replace(Document doc) {
+    if (doc.width < 1 || doc.height < 1 || doc.width > kMaxSide || doc.height > kMaxSide ||
+        doc.cells.size() != static_cast<std::size_t>(doc.width * doc.height))
+        return "that is not a board of 1 to 64 cells each way";
+    Document before = std::move(doc_);
+    doc_ = std::move(doc);
+    Commit(std::move(before));
+    return {};
+}
+
 void LevelEditor::Commit(Document before) {
     Tidy(doc_);
     if (doc_ == before) return;

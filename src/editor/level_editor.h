@@ -63,6 +63,9 @@ public:
     bool Undo();
     bool Redo();
 
+    // The whole document at once (a pasted code), as one undoable edit.
+    std::string Replace(Document doc);
+
     // A new document (a file opened): the history starts again.
     void Reset(Document doc);
 
