@@ -19,6 +19,7 @@
 #include "audio/volume_managers.h"
 #include "audio/volume_slider_binding.h"
 #include "flow/level_controller.h"
+#include "editor/editor_entry.h"
 #include "flow/hint_giver.h"
 #include "flow/quit_game.h"
 #include "input/game_controls.h"
@@ -242,6 +243,15 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::Link(particles, &dead, below, &hintButton, &still);
     ui::Link(still, &dead, below, &particles, nullptr);
     ui::Link(quitButton, &particles, nullptr, nullptr, nullptr);
+    // The level editor, beside quit, where the game has it.
+    if (editor::EditorOpener()) {
+        Button& edit = ui::MakeButton(scene, body, "Editor", "editor", {-kColumn, -290}, kButton,
+                                      [&scene, m = Ref<PauseMenu>(menu)] {
+                                          if (m) m->Close();
+                                          editor::EditorOpener()(scene);
+                                      });
+        ui::Link(edit, &hintButton, nullptr, nullptr, inBrowser ? nullptr : &quitButton);
+    }
     if (inBrowser) quitButton.Owner().SetActive(false);
 
     // The key-bindings panel over the menu, and its capture overlay.
