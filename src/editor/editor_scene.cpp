@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "editor/editor_board_view.h"
@@ -127,6 +129,78 @@ void PasteCode(EditorContext& c) {
     if (c.message.empty()) c.message = "pasted \"" + level.level->name + "\"";
 }
 
+// Before another level takes the editor, unsaved work is saved where it belongs.
+void SaveBeforeLeaving(EditorContext& c) {
+    if (c.savedRevision == c.editor.Revision()) return;
+    const Document& doc = c.editor.Doc();
+    if (doc == NewDocument(doc.width, doc.height) && c.file.empty()) return;  // nothing made yet
+    Save(c);
+}
+
+void Switch(EditorContext& c, Document doc, std::string file, std::string message) {
+    SaveBeforeLeaving(c);
+    const std::string before = c.message;
+    c.editor.Reset(std::move(doc));
+    c.file = std::move(file);
+    c.savedRevision = c.editor.Revision();
+    c.linkButton = 0;
+    c.moveFrom.reset();
+    c.zoom = 1.0f;
+    c.pan = {};
+    c.message = before.rfind("saved ", 0) == 0 ? before + "; " + message : message;
+}
+
+std::vector<fs::path> MyLevels(const EditorContext& c) {
+    std::vector<fs::path> out;
+    if (!c.prefsFolder) return out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(MyLevelsFolder(*c.prefsFolder), ec))
+        if (entry.path().extension() == ".level") out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The "my levels" list over the editor: a tap opens one.
+void ShowMyLevels(engine::Scene& scene, const std::shared_ptr<EditorContext>& c) {
+    engine::SceneObject* canvas = scene.Find("UI");
+    if (canvas == nullptr) return;
+    if (engine::SceneObject* old = scene.Find(editor_names::kMyLevels)) scene.DestroyImmediate(*old);
+    const auto files = MyLevels(*c);
+    scene.Build([&] {
+        engine::RectTransform& panel =
+            ui::MakeRect(scene, *canvas, editor_names::kMyLevels, ui::kCenter, {}, {820, 660});
+        ui::AddImage(panel, "ui/panel", colors::Hex(0x3D405B, 0.97f));
+        engine::RectTransform& heading =
+            ui::MakeRect(scene, panel.Owner(), "Heading", ui::kTopCenter, {0, -14}, {760, 50});
+        ui::AddText(
+            heading,
+            files.empty() ? "my levels: none yet (Save puts them here)" : fmt::format("my levels ({})", files.size()),
+            30.0f, colors::kText);
+        engine::SceneObject* panelObject = &panel.Owner();
+        const std::size_t shown = std::min<std::size_t>(files.size(), 20);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const float x = i % 2 == 0 ? -200.0f : 200.0f;
+            const float y = 230.0f - 52.0f * static_cast<float>(i / 2);
+            const fs::path file = files[i];
+            engine::Button& b =
+                ui::MakeButton(scene, panel.Owner(), "MyLevel " + file.stem().string(), file.stem().string(), {x, y},
+                               {390, 46}, [s = &scene, c, file] {
+                                   LoadedDocument loaded = LoadLevelDocument(file);
+                                   if (!loaded.doc)
+                                       c->message = loaded.error;
+                                   else
+                                       Switch(*c, std::move(*loaded.doc), file.string(), "opened " + file.string());
+                                   if (!loaded.unfinished.empty())
+                                       c->message += " (not finished: the game refuses it as it is)";
+                                   if (engine::SceneObject* p = s->Find(editor_names::kMyLevels)) s->Destroy(*p);
+                               });
+            ui::ButtonLabel(b).fontSize = 20.0f;
+        }
+        ui::MakeButton(scene, panel.Owner(), "CloseMyLevels", "close", {0, -290}, {200, 50},
+                       [s = &scene, panelObject] { s->Destroy(*panelObject); });
+    });
+}
+
 void Play(engine::Scene& scene, const std::shared_ptr<EditorContext>& c, bool watch) {
     const Validation v = Validate(c->editor.Doc());
     if (!v.Ok()) {
@@ -218,12 +292,14 @@ void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorContext> conte
                  if (!context->proof.RaiseBound()) context->message = "the search is at its largest bound";
                  context->provenRevision = context->editor.Revision();
              }},
+            {"New", [context] { Switch(*context, NewDocument(), "", "a new board"); }},
+            {"Levels", [s, context] { ShowMyLevels(*s, context); }},
             {"Save", [context] { Save(*context); }},
             {"Copy", [context] { CopyCode(*context); }},
             {"Paste", [context] { PasteCode(*context); }},
         };
         if (context->leave) actions.push_back({"Exit", [s, context] { context->leave(*s); }});
-        const float actionWidth = 96.0f;
+        const float actionWidth = 86.0f;
         const float actionsWidth = actionWidth * static_cast<float>(actions.size());
         engine::RectTransform& bar =
             ui::MakeRect(scene, canvas, "EditorActions", topRight, {-10.0f, -12.0f}, {actionsWidth, 60.0f});
@@ -232,7 +308,7 @@ void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorContext> conte
             engine::Button& b =
                 ui::MakeButton(scene, bar.Owner(), std::string("Action ") + actions[i].label, actions[i].label,
                                {x, 0.0f}, {actionWidth - 6.0f, 54.0f}, actions[i].run);
-            ui::ButtonLabel(b).fontSize = 22.0f;
+            ui::ButtonLabel(b).fontSize = 20.0f;
         }
 
         // The proof and the last message, under the board.

@@ -17,6 +17,7 @@ inline constexpr const char* kStatus = "EditorStatus";
 inline constexpr const char* kMessage = "EditorMessage";
 inline constexpr const char* kTools = "EditorTools";
 inline constexpr const char* kBackToEditor = "BackToEditor";
+inline constexpr const char* kMyLevels = "MyLevels";
 }  // namespace editor_names
 
 // The level editor: the board drawn with the game's tiles, the tools down

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/atomic_file.h"
 #include "scene/level_file.h"
+#include "scene/level_source.h"
 #include "scene/level_text.h"
 
 namespace halfway::editor {
@@ -49,10 +51,56 @@ std::optional<std::string> SaveLevelFile(const Document& doc, const fs::path& pa
     return std::nullopt;
 }
 
+namespace {
+
+// A file whose lines read but whose map and keys do not agree (no base yet,
+// a door nobody placed): what an author saves halfway through. The editor
+// opens it as it stands and shows the reader's message on the board.
+std::optional<Document> ReadUnfinished(std::string_view text) {
+    using namespace level_source;
+    text = level_text::StripBom(text);
+    if (level_text::FindInvalidUtf8(text)) return std::nullopt;
+    LevelSource src;
+    if (ReadSource(text, src) || !src.mapLine || src.rows.empty() || src.rows.size() > kMaxSide) return std::nullopt;
+    Document d;
+    d.name = src.name.value_or("");
+    if (src.left) d.left = {src.left->direction, src.left->maxLength};
+    if (src.right) d.right = {src.right->direction, src.right->maxLength};
+    d.tick = src.tick;
+    d.par = src.par;
+    d.height = static_cast<int>(src.rows.size());
+    for (const MapRow& r : src.rows) d.width = std::max(d.width, static_cast<int>(r.text.size()));
+    if (d.width < 1 || d.width > kMaxSide) return std::nullopt;
+    d.cells.assign(static_cast<std::size_t>(d.width * d.height), Cell{});
+    for (int i = 0; i < d.height; ++i) {
+        const std::string_view row = src.rows[static_cast<std::size_t>(i)].text;
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            const char c = row[x] == ' ' ? '.' : row[x];
+            if (!IsMapChar(c)) return std::nullopt;
+            d.At({static_cast<int>(x), d.height - 1 - i}).ch = c;
+        }
+    }
+    if (src.open)
+        for (const Letter& l : *src.open) d.open.push_back(l.letter);
+    for (const auto& b : src.buttons) {
+        editor::ButtonLine line{b.letter, b.kind, {}};
+        for (const Letter& l : b.doors) line.doors.push_back(l.letter);
+        d.buttons.push_back(std::move(line));
+    }
+    for (const PlaceLine& p : src.places)
+        if (const auto at = d.Find(p.target.letter)) d.At(*at).placed = p.piece;
+    return d;
+}
+
+}  // namespace
+
 LoadedDocument LoadLevelDocument(const fs::path& path) {
     const LevelLoadResult level = LoadLevelFile(path);
-    if (!level) return {std::nullopt, level.error};
-    return {FromLevel(*level.level), {}};
+    if (level) return {FromLevel(*level.level), {}, {}};
+    const auto file = level_text::ReadTextFile(path, 1 << 20);
+    if (file.error.empty())
+        if (auto doc = ReadUnfinished(file.text)) return {std::move(doc), {}, level.error};
+    return {std::nullopt, level.error, {}};
 }
 
 std::string AutosaveJson(const Autosave& save) {

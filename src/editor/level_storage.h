@@ -13,10 +13,13 @@ namespace halfway::editor {
 // file that was there. Returns the reason it could not be written.
 std::optional<std::string> SaveLevelFile(const Document& doc, const std::filesystem::path& path);
 
-// A level file as a document, or the file reader's message.
+// A level file as a document, or the file reader's message. A file the
+// reader refuses only for how its map and keys agree (one saved halfway
+// through) still opens, with the reader's message in `unfinished`.
 struct LoadedDocument {
     std::optional<Document> doc;
     std::string error;
+    std::string unfinished;
 };
 LoadedDocument LoadLevelDocument(const std::filesystem::path& path);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "common/game_state.h"
 #include "editor/editor_camera.h"
 #include "editor/editor_watch.h"
+#include "editor/level_storage.h"
 #include "engine/grid/grid_layer.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/input/input_system.h"
@@ -175,6 +177,28 @@ TEST_F(EditorScene, ABrokenLevelIsNotPlayedAndSaysWhy) {
     Frame(2);
     EXPECT_TRUE(scene.FindComponents<halfway::Level>().empty());
     EXPECT_EQ(context->message, "fix the level first: map: no left base; draw L on the map or add 'place L on x'");
+}
+
+TEST_F(EditorScene, SavedLevelsGoIntoMyLevelsAndOpenFromTheList) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "editor_my_levels";
+    std::filesystem::remove_all(folder);
+    context->prefsFolder = folder;
+    context->editor.Paint(Tool::Block, {3, 2});
+    const Document made = context->editor.Doc();
+    Tap(CenterOf("Action Save"));
+    EXPECT_EQ(context->file, (folder / "my levels" / "My-level.level").string());
+    Tap(CenterOf("Action New"));
+    EXPECT_EQ(context->editor.Doc(), NewDocument());
+    Tap(CenterOf("Action Levels"));
+    Tap(CenterOf("MyLevel My-level"));
+    EXPECT_EQ(context->editor.Doc(), made);
+    EXPECT_EQ(scene.Find(editor_names::kMyLevels), nullptr);
+    // Unsaved work is saved before another level takes its place.
+    context->editor.Paint(Tool::Block, {4, 2});
+    Tap(CenterOf("Action New"));
+    const LoadedDocument again = LoadLevelDocument(folder / "my levels" / "My-level.level");
+    ASSERT_TRUE(again.doc) << again.error;
+    EXPECT_EQ(again.doc->At({4, 2}).ch, 'B');
 }
 
 }  // namespace

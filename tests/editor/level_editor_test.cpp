@@ -219,11 +219,19 @@ TEST(EditorStorage, SavesOrdinaryLevelFilesAndAutosavesBrokenOnes) {
     EXPECT_EQ(LoadLevelDocument(dir / "nope.level").error.find("cannot open"),
               std::string(dir / "nope.level").size() + 2);
 
-    // A level the reader refuses still comes back from the autosave, whole.
+    // A level the reader refuses still comes back from the autosave, and
+    // from its level file, whole.
     LevelEditor ed(doc);
     ed.Paint(Tool::Wall, *doc.Find('L'));
     ed.Paint(Tool::Block, *doc.Find('a'));
     ASSERT_FALSE(Validate(ed.Doc()).Ok());
+    ASSERT_FALSE(SaveLevelFile(ed.Doc(), dir / "unfinished.level"));
+    const LoadedDocument unfinished = LoadLevelDocument(dir / "unfinished.level");
+    ASSERT_TRUE(unfinished.doc) << unfinished.error;
+    EXPECT_EQ(*unfinished.doc, ed.Doc());
+    EXPECT_NE(unfinished.unfinished.find("no left base"), std::string::npos) << unfinished.unfinished;
+    test::Spit(dir / "garbled.level", "name: x\ncolour: red\nmap:\n#\n");
+    EXPECT_NE(LoadLevelDocument(dir / "garbled.level").error.find("unknown key 'colour'"), std::string::npos);
     ASSERT_FALSE(WriteAutosave({ed.Doc(), "cut.level"}, dir));
     std::string error;
     const auto restored = ReadAutosave(dir, error);
