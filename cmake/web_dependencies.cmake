@@ -19,7 +19,3 @@ target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${HALFWAY_HOST_HEADERS})
 
-# zlib for level codes: emscripten's own port.
-add_library(ZLIB::ZLIB INTERFACE IMPORTED)
-target_compile_options(ZLIB::ZLIB INTERFACE -sUSE_ZLIB=1)
-target_link_options(ZLIB::ZLIB INTERFACE -sUSE_ZLIB=1)

@@ -120,6 +120,9 @@ std::uint64_t EditorBoardView::StateKey() const {
     key = key * 131 + static_cast<std::uint64_t>(c.linkButton);
     key = key * 2 + (c.cursorShown ? 1 : 0);
     key = key * 4099 + (c.moveFrom ? static_cast<std::uint64_t>(c.moveFrom->x * 64 + c.moveFrom->y + 1) : 0);
+    // The problem's mark waits for the proof of this very revision.
+    key = key * 8 + static_cast<std::uint64_t>(c.proof.GetState());
+    key = key * 1000003 + c.provenRevision;
     return key;
 }
 

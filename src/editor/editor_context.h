@@ -53,6 +53,11 @@ struct EditorContext {
     // The system clipboard, where the platform has one.
     std::function<void(const std::string&)> copyText;
     std::function<std::string()> pasteText;
+    // What is shared for a level code: the code itself, or in a web page a
+    // link that opens it.
+    std::function<std::string(const std::string& code)> shareText;
+    // Hands files just written to lasting storage (a web page's).
+    std::function<void()> persist;
 };
 
 }  // namespace halfway::editor

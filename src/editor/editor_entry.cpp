@@ -14,8 +14,6 @@
 
 namespace halfway::editor {
 
-namespace {
-
 // Shows its button while the title panel is in.
 class TitleEditorButton : public Component {
 public:
@@ -30,8 +28,6 @@ protected:
         if (engine::SceneObject* b = button.Get(); b && b->ActiveSelf() != show) b->SetActive(show);
     }
 };
-
-}  // namespace
 
 std::function<void(engine::Scene&)>& EditorOpener() {
     static std::function<void(engine::Scene&)> opener;

@@ -100,6 +100,7 @@ void Save(EditorContext& c) {
         return;
     }
     c.savedRevision = c.editor.Revision();
+    if (c.persist) c.persist();
     const Validation v = Validate(c.editor.Doc());
     c.message = v.Ok() ? "saved " + c.file : "saved " + c.file + ", but the game will refuse it until it is fixed";
 }
@@ -110,7 +111,12 @@ void CopyCode(EditorContext& c) {
         c.message = "a broken level has no code: " + Describe(*v.problem);
         return;
     }
-    const std::string code = EncodeLevel(*v.level);
+    const std::string packed = EncodeLevel(*v.level);
+    if (packed.empty()) {
+        c.message = "level codes cannot be made in this build of the game yet";
+        return;
+    }
+    const std::string code = c.shareText ? c.shareText(packed) : packed;
     if (c.copyText) c.copyText(code);
     c.message = (c.copyText ? "copied " : "code: ") + code;
 }
@@ -406,6 +412,28 @@ void BuildEditorPlayScene(engine::Scene& scene, std::shared_ptr<EditorContext> c
             SolutionPlayer& player = scene.CreateObject("SolutionPlayer").AddComponent<SolutionPlayer>();
             player.steps = context->proof.Solution();
         }
+    });
+}
+
+void OpenCopyInEditor(engine::Scene& scene, std::shared_ptr<EditorContext> context, const LevelData& level) {
+    Switch(*context, FromLevel(level), "", "a copy of \"" + level.name + "\"; Save keeps it in my levels");
+    OpenEditor(scene, context);
+}
+
+void BuildSharedLevelScene(engine::Scene& scene, const LevelData& level, std::function<void(engine::Scene&)> editCopy,
+                           std::function<void(engine::Scene&)> toGame) {
+    SingleLevelOptions options;
+    BuildSingleLevelScene(scene, level, options);
+    scene.Build([&] {
+        engine::SceneObject& canvas = ui::MakeCanvas(scene, "SharedLevelUI", 5);
+        const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
+        engine::RectTransform& corner =
+            ui::MakeRect(scene, canvas, "Corner", topLeft, {12.0f, -12.0f}, {420.0f, 60.0f});
+        engine::Scene* s = &scene;
+        ui::MakeButton(scene, corner.Owner(), editor_names::kEditACopy, "edit a copy", {-105.0f, 0.0f}, {200.0f, 54.0f},
+                       [s, editCopy] { editCopy(*s); });
+        ui::MakeButton(scene, corner.Owner(), "ToTheGame", "the game", {105.0f, 0.0f}, {200.0f, 54.0f},
+                       [s, toGame] { toGame(*s); });
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/level_code.h"
 #include "editor/level_storage.h"
+#include "engine/math/float_chars.h"
 #include "scene/level_text.h"
 #include "sim/hint.h"
 
@@ -184,8 +185,9 @@ std::string EditorSession::Run(std::string_view script, std::string_view fileNam
                     edit(editor_.SetTick(std::nullopt));
                 } else {
                     double v = 0;
-                    const auto [end, ec] = std::from_chars(w[1].text.data(), w[1].text.data() + w[1].text.size(), v);
-                    if (ec != std::errc() || end != w[1].text.data() + w[1].text.size())
+                    const char* end = w[1].text.data() + w[1].text.size();
+                    const auto read = engine::CharsToDouble(w[1].text.data(), end, v);
+                    if (read.ec != std::errc() || read.ptr != end)
                         fail(1, fmt::format("'{}' is not a number of seconds", w[1].text));
                     else
                         edit(editor_.SetTick(static_cast<float>(v)));

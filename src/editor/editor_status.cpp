@@ -24,6 +24,7 @@ void EditorStatus::AutosaveNow() {
     if (auto error = WriteAutosave({c.editor.Doc(), c.file}, *c.prefsFolder))
         engine::Log::Error("The editor's autosave could not be written: {0}", *error);
     c.autosavedRevision = c.editor.Revision();
+    if (c.persist) c.persist();
 }
 
 void EditorStatus::Update() {

@@ -12,7 +12,7 @@ namespace halfway::editor {
 // zlib and written in base64url without padding.
 inline constexpr std::string_view kCodePrefix = "MH1.";
 
-// The code of a level.
+// The code of a level; empty in a build without zlib.
 std::string EncodeLevel(const LevelData& level);
 
 // The level text a code holds, or why the code cannot be read. Whitespace
