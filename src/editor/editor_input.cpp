@@ -161,12 +161,23 @@ void EditorInput::Update() {
     }
     c.cursor = {std::clamp(c.cursor.x, 0, std::max(0, doc.width - 1)),
                 std::clamp(c.cursor.y, 0, std::max(0, doc.height - 1))};
-    if (pressed("space") || pressed("enter") || pad("buttonSouth")) {
+    const bool act = pressed("space") || pressed("enter") || pad("buttonSouth");
+    if (act && c.pen == Pen::Move) {
+        // With a cursor a move takes two presses: pick up, then put down.
+        c.cursorShown = true;
+        if (c.moveFrom) {
+            if (!(*c.moveFrom == c.cursor)) Note(c, c.editor.Move(*c.moveFrom, c.cursor));
+            c.moveFrom.reset();
+        } else if (doc.At(c.cursor).ch != '.') {
+            c.moveFrom = c.cursor;
+        }
+    } else if (act) {
         c.cursorShown = true;
         PenDown(c, c.cursor);
     }
-    if (in.WasReleasedThisFrame("<Keyboard>/space") || in.WasReleasedThisFrame("<Keyboard>/enter") ||
-        in.WasReleasedThisFrame("<Gamepad>/buttonSouth"))
+    if (c.pen != Pen::Move &&
+        (in.WasReleasedThisFrame("<Keyboard>/space") || in.WasReleasedThisFrame("<Keyboard>/enter") ||
+         in.WasReleasedThisFrame("<Gamepad>/buttonSouth")))
         PenUp(c, c.cursor);
     static constexpr Tool kNumbered[] = {Tool::Wall,      Tool::Block,      Tool::CutOffHand,   Tool::LeftBase,
                                          Tool::RightBase, Tool::HoldButton, Tool::ToggleButton, Tool::DoorClosed,

@@ -155,6 +155,32 @@ TEST_F(EditorScene, WatchPlaysTheProofsSolutionToTheMeeting) {
     EXPECT_TRUE(FramesUntil([] { return met; }, 60 * 20));
 }
 
+TEST_F(EditorScene, TheCursorPaintsMovesAndLinksFromTheKeys) {
+    Key("rightArrow");  // the first press shows the cursor at (1, 1)
+    Key("rightArrow");
+    EXPECT_EQ(context->cursor, (engine::CellPos{2, 1}));
+    Key("6");  // hold button
+    Key("space");
+    EXPECT_EQ(Ch({2, 1}), 'a');
+    Key("upArrow");
+    Key("8");  // door
+    Key("space");
+    EXPECT_EQ(Ch({2, 2}), 'A');
+    Key("k");  // link: the button, then its door
+    Key("downArrow");
+    Key("space");
+    Key("upArrow");
+    Key("space");
+    EXPECT_EQ(context->editor.Doc().Button('a')->doors, "A");
+    Key("m");  // move the door one to the right: pick up, then put down
+    Key("space");
+    Key("rightArrow");
+    Key("space");
+    EXPECT_EQ(Ch({2, 2}), '.');
+    EXPECT_EQ(Ch({3, 2}), 'A');
+    EXPECT_EQ(context->editor.Doc().Button('a')->doors, "A");
+}
+
 TEST_F(EditorScene, TwoFingersZoomAndPanWithoutDrawing) {
     const float before = context->zoom;
     const Document doc = context->editor.Doc();
