@@ -34,7 +34,8 @@ for group in "${groups[@]}"; do
       )
       ;;
     # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
-    web) PACKAGES+=(emscripten node-acorn binaryen) ;;
+    # pako packs level codes in the page, where emscripten has no zlib.
+    web) PACKAGES+=(emscripten node-acorn binaryen node-pako) ;;
     browser)
       PACKAGES+=(chromium)
       # Any node and npm will do (one that bundles npm conflicts with Debian's).

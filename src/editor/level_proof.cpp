@@ -66,7 +66,8 @@ std::string LevelProof::Status() const {
         case State::Searching:
             return fmt::format("proving... ({} boards so far)", boards_);
         case State::Solvable:
-            return fmt::format("solvable in {} steps ({} boards searched)", solution_.size(), boards_);
+            return fmt::format("solvable in {} step{} ({} boards searched)", solution_.size(),
+                               solution_.size() == 1 ? "" : "s", boards_);
         case State::NoSolution:
             return fmt::format("no solution ({} boards searched)", boards_);
         case State::NotProven:
