@@ -408,6 +408,13 @@ void BuildEditorPlayScene(engine::Scene& scene, std::shared_ptr<EditorContext> c
         engine::RectTransform& hint =
             ui::MakeRect(scene, canvas, "HintText", bottomStretch, {0.0f, 70.0f}, {-40.0f, 40.0f});
         keys.hintLabel = &ui::AddText(hint, "", 26.0f, colors::Hex(0xFFD166));
+        engine::RectTransform& count =
+            ui::MakeRect(scene, canvas, "PlaySteps", topRight, {-12.0f, -76.0f}, {260.0f, 40.0f});
+        PlayStepCount& counter = count.Owner().AddComponent<PlayStepCount>();
+        counter.label = &ui::AddText(count, "", 24.0f, colors::kText, engine::TextAlignment::MiddleRight);
+        counter.par = v.level->par;
+        if (!counter.par && context->proof.GetState() == LevelProof::State::Solvable)
+            counter.par = static_cast<int>(context->proof.Solution().size());
         if (watch) {
             SolutionPlayer& player = scene.CreateObject("SolutionPlayer").AddComponent<SolutionPlayer>();
             player.steps = context->proof.Solution();

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
 #include "hands/hand_movement.h"
+#include "presentation/step_counter.h"
 #include "sim/hint.h"
 #include "undo/step_stack.h"
 
@@ -70,6 +71,17 @@ void EditorReturnKeys::Update() {
         if (engine::TextLabel* l = hintLabel.Get()) l->text.clear();
         hintShownAt_ = -1.0;
     }
+}
+
+void PlayStepCount::LateUpdate() {
+    engine::TextLabel* l = label.Get();
+    Level* level = LiveLevel(GetScene());
+    const StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
+    if (!l || !stack) return;
+    const int steps = StepCounter::StepsOf(stack->snapshots.size());
+    std::string text =
+        par ? "steps " + std::to_string(steps) + " / par " + std::to_string(*par) : "steps " + std::to_string(steps);
+    if (l->text != text) l->text = std::move(text);
 }
 
 }  // namespace halfway::editor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,19 @@ protected:
 private:
     std::unique_ptr<sim::HintSearch> hint_;
     double hintShownAt_ = -1.0;
+};
+
+// In a play test: the steps of this attempt against the par (the level's,
+// or the proof's shortest when it has none), as the game counts them.
+class PlayStepCount : public Component {
+public:
+    static constexpr std::string_view kTypeName = "PlayStepCount";
+
+    std::optional<int> par;
+    Ref<engine::TextLabel> label;
+
+protected:
+    void LateUpdate() override;
 };
 
 }  // namespace halfway::editor

@@ -22,6 +22,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "scene/level_file.h"
@@ -134,6 +135,9 @@ TEST_F(EditorScene, ALevelDrawnByTouchIsProvenPlayedAndLeftWhereItWas) {
     for (const auto& step : context->proof.Solution())
         (step.left ? level.handLeft : level.handRight)->MoveHand(ways[step.direction]);
     EXPECT_TRUE(met);
+    Frame();
+    // Moves against par: the level has none, so the proof's shortest stands in.
+    EXPECT_EQ(scene.Find("PlaySteps")->GetComponent<engine::TextLabel>()->text, "steps 3 / par 3");
     Tap(CenterOf(editor_names::kBackToEditor));
     Frame(2);
     EXPECT_TRUE(scene.FindComponents<halfway::Level>().empty());
