@@ -17,9 +17,17 @@ function centre(rect) {
   return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
 }
 
-async function tapRect(cdp, rect) {
+// A tap, then a few frames for the game to take it, so that quick taps are
+// not run together.
+async function tapAt(phone, x, y) {
+  const before = await waitForState(phone.page, () => true);
+  await tap(phone.cdp, x, y);
+  await waitForState(phone.page, new Function('s', `return s.frames >= ${before.frames + 3};`));
+}
+
+async function tapRect(phone, rect) {
   const c = centre(rect);
-  await tap(cdp, c.x, c.y);
+  await tapAt(phone, c.x, c.y);
 }
 
 // The centre of board cell (x, y) in CSS pixels; board y grows up.
@@ -71,32 +79,32 @@ describe('the level editor in a phone browser', () => {
     const phone = await openPhone(browser);
     await startPage(phone, server.url);
     let s = await settled(phone.page, (st) => st.controls && st.controls.EditorButton);
-    await tapRect(phone.cdp, s.controls.EditorButton);
+    await tapRect(phone, s.controls.EditorButton);
     s = await settled(phone.page, (st) => st.editor && st.editor.cells && st.controls['Tool left-base']);
 
     // The bases three cells apart on an empty board, the hands turned to face each other.
-    await tapRect(phone.cdp, s.controls['Tool left-base']);
+    await tapRect(phone, s.controls['Tool left-base']);
     let at = cellAt(s, 3, 5);
-    await tap(phone.cdp, at.x, at.y);
-    await tapRect(phone.cdp, s.controls['Tool right-base']);
+    await tapAt(phone, at.x, at.y);
+    await tapRect(phone, s.controls['Tool right-base']);
     at = cellAt(s, 6, 5);
-    await tap(phone.cdp, at.x, at.y);
-    await tapRect(phone.cdp, s.controls.LeftTurn);  // up -> right
-    for (let i = 0; i < 3; i++) await tapRect(phone.cdp, s.controls.RightTurn);  // -> right, down, left
+    await tapAt(phone, at.x, at.y);
+    await tapRect(phone, s.controls.LeftTurn);  // up -> right
+    for (let i = 0; i < 3; i++) await tapRect(phone, s.controls.RightTurn);  // -> right, down, left
     s = await waitForState(phone.page, (st) => st.editor && st.editor.proven);
     assert.match(s.editor.proof, /^solvable in 1 step \(\d+ boards searched\)$/);
     await phone.page.screenshot({ path: path.join(SHOTS, 'editor-844x390.png') });
 
     // Play: one step of the left hand meets the right.
-    await tapRect(phone.cdp, s.controls['Action Play']);
+    await tapRect(phone, s.controls['Action Play']);
     s = await settled(phone.page, (st) => st.hands && st.controls.LeftStick && !st.editor);
     await stepRight(phone.cdp, s.controls.LeftStick);
     s = await settled(phone.page, (st) => st.controls.Solved);
-    await tapRect(phone.cdp, s.controls.BackToEditor);
+    await tapRect(phone, s.controls.BackToEditor);
     s = await settled(phone.page, (st) => st.editor && st.editor.proven);
 
     // Share: the message says what went to the clipboard.
-    await tapRect(phone.cdp, s.controls['Action Copy']);
+    await tapRect(phone, s.controls['Action Copy']);
     s = await waitForState(phone.page, (st) => st.editor && st.editor.message.startsWith('copied '));
     link = s.editor.message.slice('copied '.length);
     assert.match(link, /#level=MH1\.[A-Za-z0-9_-]+$/);
@@ -115,7 +123,7 @@ describe('the level editor in a phone browser', () => {
     s = await settled(phone.page, (st) => st.controls.Solved);
     await phone.page.screenshot({ path: path.join(SHOTS, 'shared-level-844x390.png') });
     // "edit a copy" opens the editor on it.
-    await tapRect(phone.cdp, s.controls.EditACopy);
+    await tapRect(phone, s.controls.EditACopy);
     s = await waitForState(phone.page, (st) => st.editor && st.editor.proven);
     assert.match(s.editor.proof, /^solvable in 1 step/);
     assert.deepEqual(phone.errors, []);
