@@ -213,7 +213,8 @@ void Play(engine::Scene& scene, const std::shared_ptr<EditorContext>& c, bool wa
         c->message = "fix the level first: " + Describe(*v.problem);
         return;
     }
-    if (watch && c->proof.GetState() != LevelProof::State::Solvable) {
+    // The proof must be of this very revision: its solution is for that board.
+    if (watch && (c->proof.GetState() != LevelProof::State::Solvable || c->provenRevision != c->editor.Revision())) {
         c->message = "no solution to watch yet: " + c->proof.Status();
         return;
     }
