@@ -59,6 +59,9 @@ std::shared_ptr<editor::EditorContext> Context(engine::Scene& scene, std::functi
         return page + "#level=" + code;
     };
     context->persist = [] { engine::web::FlushPersistentFolder(); };
+    context->askText = [platform](const std::string& question, const std::string& current) {
+        return platform->AskText(question, current);
+    };
     context->leave = [gameBuilder](engine::Scene& s) {
         s.SetBuilder(gameBuilder);
         s.RequestReload();

@@ -58,6 +58,11 @@ struct EditorContext {
     std::function<std::string(const std::string& code)> shareText;
     // Hands files just written to lasting storage (a web page's).
     std::function<void()> persist;
+    // Asks the player for a line of text where the platform can; none: the
+    // editor takes the name from the keys as they are typed.
+    std::function<std::optional<std::string>(const std::string& question, const std::string& current)> askText;
+    // The name being typed, while it is.
+    std::optional<std::string> typing;
 };
 
 }  // namespace halfway::editor

@@ -69,6 +69,44 @@ void PenCancel(EditorContext& c) {
     c.moveFrom.reset();
 }
 
+namespace {
+
+// The name from the keys, where the platform cannot ask for a line of
+// text: letters, digits, space, '-' and '.'; Backspace takes the last
+// character off.
+void Type(EditorContext& c, const engine::InputSystem& in) {
+    const auto pressed = [&](std::string_view key) {
+        return in.WasPressedThisFrame(std::string("<Keyboard>/") + std::string(key));
+    };
+    std::string& name = *c.typing;
+    if (pressed("escape")) {
+        c.typing.reset();
+        return;
+    }
+    if (pressed("enter")) {
+        c.message = c.editor.SetName(name);
+        c.typing.reset();
+        return;
+    }
+    if (pressed("backspace") && !name.empty()) {
+        // Whole characters, so a name in any script shortens cleanly.
+        std::size_t end = name.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+        name.erase(end);
+    }
+    const bool shift = in.IsPressed("<Keyboard>/leftShift") || in.IsPressed("<Keyboard>/rightShift");
+    for (char ch = 'a'; ch <= 'z'; ++ch)
+        if (pressed(std::string(1, ch))) name += shift ? static_cast<char>(ch - 'a' + 'A') : ch;
+    for (char ch = '0'; ch <= '9'; ++ch)
+        if (pressed(std::string(1, ch))) name += ch;
+    if (pressed("space")) name += ' ';
+    if (pressed("minus")) name += '-';
+    if (pressed("period")) name += '.';
+    if (name.size() > 200) name.resize(200);
+}
+
+}  // namespace
+
 EditorInput::Finger* EditorInput::Find(int id) {
     for (Finger& f : fingers_)
         if (f.id == id) return &f;
@@ -144,6 +182,10 @@ void EditorInput::Update() {
         return in.WasPressedThisFrame(std::string("<Gamepad>/") + std::string(control));
     };
     EditorContext& c = *context;
+    if (c.typing) {
+        Type(c, in);
+        return;
+    }
     const Document& doc = c.editor.Doc();
     engine::CellPos step{};
     if (pressed("leftArrow") || pressed("a") || pad("dpad/left")) step = {-1, 0};

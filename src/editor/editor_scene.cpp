@@ -207,6 +207,30 @@ void ShowMyLevels(engine::Scene& scene, const std::shared_ptr<EditorContext>& c)
     });
 }
 
+void AskName(EditorContext& c) {
+    if (c.askText) {
+        if (const auto name = c.askText("The level's name:", c.editor.Doc().name)) c.message = c.editor.SetName(*name);
+        return;
+    }
+    c.typing = c.editor.Doc().name;
+}
+
+// The step times a level usually wants, and none (the hands' own).
+void NextStepTime(EditorContext& c) {
+    static constexpr float kTimes[] = {0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.4f, 0.5f};
+    const std::optional<float> now = c.editor.Doc().tick;
+    std::optional<float> next = kTimes[0];
+    if (now) {
+        next.reset();
+        for (float t : kTimes)
+            if (t > *now + 1e-4f) {
+                next = t;
+                break;
+            }
+    }
+    c.message = c.editor.SetTick(next);
+}
+
 void Play(engine::Scene& scene, const std::shared_ptr<EditorContext>& c, bool watch) {
     const Validation v = Validate(c->editor.Doc());
     if (!v.Ok()) {
@@ -256,8 +280,8 @@ void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorContext> conte
 
         // The tools, down the left side.
         const ui::Anchor leftMiddle{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}};
-        const float rowHeight = 50.0f;
-        const float toolsHeight = rowHeight * static_cast<float>(std::size(kTools));
+        const float rowHeight = 46.0f;
+        const float toolsHeight = rowHeight * static_cast<float>(std::size(kTools) + 2) + 8.0f;
         engine::RectTransform& tools =
             ui::MakeRect(scene, canvas, editor_names::kTools, leftMiddle, {8.0f, (kBottomBar - kTopBar) * 0.5f - 20.0f},
                          {kToolColumn, toolsHeight});
@@ -278,6 +302,16 @@ void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorContext> conte
             ui::ButtonLabel(b).fontSize = 20.0f;
             status.tools.push_back({t.pen, t.tool, &b});
         }
+        // The name and the step time, below the tools.
+        const float settingsY = toolsHeight * 0.5f - rowHeight * (static_cast<float>(std::size(kTools)) + 0.5f) - 8.0f;
+        engine::Button& name = ui::MakeButton(scene, tools.Owner(), "EditName", "Name", {0.0f, settingsY},
+                                              {kToolColumn - 6.0f, rowHeight - 6.0f}, [context] { AskName(*context); });
+        ui::ButtonLabel(name).fontSize = 20.0f;
+        engine::Button& tick =
+            ui::MakeButton(scene, tools.Owner(), "StepTime", "", {0.0f, settingsY - rowHeight},
+                           {kToolColumn - 6.0f, rowHeight - 6.0f}, [context] { NextStepTime(*context); });
+        ui::ButtonLabel(tick).fontSize = 20.0f;
+        status.tick = &ui::ButtonLabel(tick);
 
         // The name and the actions, along the top.
         const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};

@@ -48,7 +48,8 @@ void EditorStatus::Update() {
     std::string status = c.proof.Status();
     if (c.proof.GetState() == LevelProof::State::NotProven) status += " - tap \"more\" to search further";
     Set(proof, status);
-    Set(message, c.message);
+    Set(message, c.typing ? fmt::format("name: {}_   (Enter keeps it, Escape drops it)", *c.typing) : c.message);
+    Set(tick, doc.tick ? fmt::format("step {}s", *doc.tick) : std::string("step: own"));
     const auto hand = [](const char* side, const HandSettings& h) {
         return fmt::format("{}: {} {}", side, ToString(h.direction), h.maxLength);
     };

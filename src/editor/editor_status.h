@@ -32,6 +32,7 @@ public:
     Ref<engine::TextLabel> leftHand;
     Ref<engine::TextLabel> rightHand;
     Ref<engine::TextLabel> par;
+    Ref<engine::TextLabel> tick;
     // The pen each tool button stands for, and its button.
     struct ToolButton {
         Pen pen = Pen::Paint;

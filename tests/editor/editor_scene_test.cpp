@@ -185,6 +185,32 @@ TEST_F(EditorScene, TheCursorPaintsMovesAndLinksFromTheKeys) {
     EXPECT_EQ(context->editor.Doc().Button('a')->doors, "A");
 }
 
+TEST_F(EditorScene, TheNameIsTypedAndTheStepTimeChosen) {
+    Tap(CenterOf("EditName"));
+    ASSERT_TRUE(context->typing);
+    for (int i = 0; i < 8; ++i) Key("backspace");  // "My level"
+    scene.Input().SetButton(*keyboard, "leftShift", true);
+    Key("o");
+    scene.Input().SetButton(*keyboard, "leftShift", false);
+    Key("k");
+    Key("space");
+    Key("2");  // typed, not the toggle-button tool
+    Key("enter");
+    EXPECT_FALSE(context->typing);
+    EXPECT_EQ(context->editor.Doc().name, "Ok 2");
+    EXPECT_EQ(context->tool, Tool::Wall);
+    Tap(CenterOf("EditName"));
+    Key("x");
+    Key("escape");  // dropped
+    EXPECT_EQ(context->editor.Doc().name, "Ok 2");
+
+    EXPECT_FALSE(context->editor.Doc().tick);
+    Tap(CenterOf("StepTime"));
+    EXPECT_EQ(context->editor.Doc().tick, 0.1f);
+    Tap(CenterOf("StepTime"));
+    EXPECT_EQ(context->editor.Doc().tick, 0.15f);
+}
+
 TEST_F(EditorScene, TwoFingersZoomAndPanWithoutDrawing) {
     const float before = context->zoom;
     const Document doc = context->editor.Doc();

@@ -34,6 +34,9 @@ public:
     // The system clipboard's text; false or none where there is none.
     virtual bool SetClipboardText(std::string_view) { return false; }
     virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
+    // A line of text asked of the player where the platform has a way to
+    // (a web page's prompt); none where it has not, or when refused.
+    virtual std::optional<std::string> AskText(std::string_view, std::string_view) const { return std::nullopt; }
 };
 
 // Opens `url` only when it is an http or https link; anything else (file:,

@@ -24,8 +24,8 @@ EM_JS(void, halfway_copy_text, (const char* text), {
     if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(function() {});
 });
 
-EM_JS(char*, halfway_prompt_text, (const char* question), {
-    const answer = window.prompt(UTF8ToString(question), "");
+EM_JS(char*, halfway_prompt_text, (const char* question, const char* current), {
+    const answer = window.prompt(UTF8ToString(question), UTF8ToString(current));
     if (answer === null) return 0;
     const size = lengthBytesUTF8(answer) + 1;
     const out = _malloc(size);
@@ -44,7 +44,15 @@ bool WebPlatform::SetClipboardText(std::string_view text) {
 }
 
 std::optional<std::string> WebPlatform::ClipboardText() const {
-    char* answer = halfway_prompt_text("Paste a level code or link:");
+    char* answer = halfway_prompt_text("Paste a level code or link:", "");
+    if (answer == nullptr) return std::nullopt;
+    std::string out(answer);
+    free(answer);
+    return out;
+}
+
+std::optional<std::string> WebPlatform::AskText(std::string_view question, std::string_view current) const {
+    char* answer = halfway_prompt_text(std::string(question).c_str(), std::string(current).c_str());
     if (answer == nullptr) return std::nullopt;
     std::string out(answer);
     free(answer);

@@ -30,6 +30,7 @@ public:
     // make the game wait on the browser, so the player pastes into a prompt.
     bool SetClipboardText(std::string_view text) override;
     std::optional<std::string> ClipboardText() const override;
+    std::optional<std::string> AskText(std::string_view question, std::string_view current) const override;
 
 private:
     std::string canvas_;
