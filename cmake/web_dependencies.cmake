@@ -18,4 +18,3 @@ target_include_directories(fmt::fmt INTERFACE ${HALFWAY_HOST_HEADERS})
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${HALFWAY_HOST_HEADERS})
-
