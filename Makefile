@@ -55,7 +55,7 @@ bench: deps
 # in fuzz/corpus/<target>; each writes build/fuzz/<target>.log, and findings
 # land in build/fuzz/findings/. Scratch files go to a RAM disk when there is one.
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = level_file_fuzz prefs_file_fuzz sim_script_fuzz play_fuzz
+FUZZ_TARGETS = level_file_fuzz prefs_file_fuzz sim_script_fuzz play_fuzz level_code_fuzz
 FUZZ_TMP ?= $(if $(wildcard /dev/shm),/dev/shm,/tmp)
 fuzz:
 	@scripts/ensure-deps.sh fuzz

@@ -7,7 +7,7 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/engine/web/*.cpp)
 add_library(halfway_engine_web STATIC ${WEB_SOURCES})
 target_link_libraries(halfway_engine_web PUBLIC halfway_engine)
 
-add_executable(halfway_web src/app/web_main.cpp src/app/web_state.cpp)
+add_executable(halfway_web src/app/web_main.cpp src/app/web_state.cpp src/app/web_editor.cpp src/app/web_level_code.cpp)
 target_link_libraries(halfway_web PRIVATE halfway_game halfway_engine_headless halfway_engine_web)
 set_target_properties(halfway_web PROPERTIES OUTPUT_NAME halfway SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${HALFWAY_WEB_OUT})
 # Emscripten's optimiser needs Debian's acorn, which a node not from Debian
@@ -17,13 +17,13 @@ set_property(TARGET halfway_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS levels/* assets/*)
 file(GLOB WEB_LIBRARIES CONFIGURE_DEPENDS src/engine/web/*.js)
 set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES}")
-set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes)
+set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes,_malloc,_free)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/web_canvas.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
@@ -38,6 +38,14 @@ foreach(file ${WEB_PAGE})
                      DEPENDS ${file})
   list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/${name})
 endforeach()
+# Debian's pako (node-pako) packs level codes in the page (src/app/web_level_code.cpp).
+set(PAKO /usr/share/nodejs/pako/dist/pako.min.js)
+if(NOT EXISTS ${PAKO})
+  message(FATAL_ERROR "${PAKO} is missing; run scripts/ensure-deps.sh web to install node-pako.")
+endif()
+add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/pako.min.js COMMAND ${CMAKE_COMMAND} -E copy ${PAKO} ${HALFWAY_WEB_OUT}/pako.min.js
+                   DEPENDS ${PAKO})
+list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/pako.min.js)
 add_custom_target(halfway_web_page ALL DEPENDS ${WEB_PAGE_COPIES})
 
 # The sound worker: a second, small module that renders long clips (the music)

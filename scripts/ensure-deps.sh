@@ -36,7 +36,7 @@ for group in "${groups[@]}"; do
         cmake ninja-build g++ pkg-config
         libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
         libfontconfig-dev fonts-wqy-microhei libasound2-dev
-        libfmt-dev nlohmann-json3-dev libcli11-dev
+        libfmt-dev nlohmann-json3-dev libcli11-dev zlib1g-dev
         libgtest-dev libgmock-dev libbenchmark-dev
       )
       ;;
@@ -45,7 +45,8 @@ for group in "${groups[@]}"; do
     fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
     format) PACKAGES+=(clang-format) ;;
     # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
-    web) PACKAGES+=(emscripten node-acorn binaryen) ;;
+    # pako packs level codes in the page, where emscripten has no zlib.
+    web) PACKAGES+=(emscripten node-acorn binaryen node-pako) ;;
     browser)
       PACKAGES+=(chromium)
       # Any node and npm will do (one that bundles npm conflicts with Debian's).

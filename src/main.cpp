@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/edit_command.h"
+#include "app/level_code_command.h"
 #include "app/generate_command.h"
 #include "app/solve_command.h"
 #include "engine/platform/version.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     halfway::app::AddSimCommand(app, common, sim, exitCode);
     halfway::app::AddSolveCommand(app, common, exitCode);
     halfway::app::AddGenerateCommand(app, common, exitCode);
+    halfway::app::AddLevelCodeCommand(app, common, exitCode);
+    halfway::app::AddEditCommand(app, common, exitCode);
 
     // Set last, so that no subcommand inherits it.
     app.footer(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +36,7 @@ struct SimOptions {
     std::string levelFile;
     std::string scriptFile;  // empty: standard input
     bool game = false;       // the whole game instead of one level
+    bool editor = false;     // an editor session: [LEVEL] SCRIPT
     std::string levelsDir;   // --game: the folder of levels.txt
     float frameTime = 1.0f / 60.0f;
     std::string pngFile;  // set: the last frame is pictured into it
@@ -45,6 +45,8 @@ struct SimOptions {
 };
 
 int RunSim(const CommonOptions& common, SimOptions options);
+// `sim --editor [LEVEL] SCRIPT` (editor_sim_command.cpp).
+int RunEditorSim(const CommonOptions& common, const SimOptions& options);
 
 // Each subcommand registers itself on the app; its run sets `exitCode`.
 void AddPlayCommand(CLI::App& app, const CommonOptions& common, PlayOptions& options, int& exitCode);

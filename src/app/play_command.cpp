@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/data_folder.h"
+#include "app/editor_in_game.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/log/log.h"
 #include "engine/platform/version.h"
@@ -83,6 +84,7 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     auto run = std::make_unique<Run>();
     if (!LoadLevels(options, run->levels)) return kBadInput;
     run->single = !options.levelFile.empty();
+    if (!run->single) UseEditorInGame(common, [r = run.get()](engine::Scene& s) { r->Build(s); });
     if (options.headless) return RunHeadless(common, options, *run);
 
     engine::SdlOptions sdl;

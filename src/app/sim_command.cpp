@@ -77,6 +77,7 @@ bool LoadList(const std::filesystem::path& listFile, std::vector<LevelData>& out
 }  // namespace
 
 int RunSim(const CommonOptions& common, SimOptions options) {
+    if (options.editor) return RunEditorSim(common, options);
     // Positionals: LEVEL [SCRIPT], or with --game only [SCRIPT].
     const std::size_t scriptAt = options.game ? 0 : 1;
     if (!options.game && options.files.empty()) {
@@ -161,6 +162,7 @@ void AddSimCommand(CLI::App& app, const CommonOptions& common, SimOptions& optio
     sim->add_option("files", options.files, "LEVEL_FILE [SCRIPT_FILE]; with --game just [SCRIPT_FILE]")
         ->type_name("FILE");
     sim->add_flag("--game", options.game, "Run the whole game from a fresh launch (title, flow, every level)");
+    sim->add_flag("--editor", options.editor, "Run an editor session: [LEVEL_FILE] SCRIPT_FILE (docs/sim.md)");
     sim->add_option("--levels", options.levelsDir, "With --game: the folder holding levels.txt")->type_name("DIR");
     sim->add_option("--dt", options.frameTime, "Seconds per frame (default 1/60)")
         ->type_name("SECONDS")

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/web_editor.h"
 #include "app/web_state.h"
 #include "audio/game_sounds.h"
 #include "engine/audio/audio_clip.h"
@@ -93,7 +94,10 @@ void OnPrefsMounted() {
     // The music is made in the worker while the player reads "tap to start";
     // without a worker it waits until it first plays.
     halfway::GameSounds::Shared().music->TryRenderInBackground();
-    game.backend->GetScene().SetBuilder([](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); });
+    const auto gameBuilder = [](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); };
+    game.backend->GetScene().SetBuilder(gameBuilder);
+    halfway::app::UseEditorInBrowser("/prefs", gameBuilder);
+    halfway::app::OpenLinkedLevel(game.backend->GetScene(), gameBuilder);
     halfway_page_ready();
     StartIfReady();
 }

@@ -1,6 +1,9 @@
 #include "app/web_state.h"
 
 #include "board/level.h"
+#include "editor/editor_camera.h"
+#include "editor/editor_status.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +38,40 @@ Json HandJson(const Ref<HandMovement>& hand) {
     return Json{{"pos", Json::array({h->currentHandPos.x, h->currentHandPos.y})}, {"steps", h->posDirSteps.size()}};
 }
 
+Json RectJson(const engine::Rect& r, float cssPerPixel, float canvasHeight) {
+    return Json{{"x", r.x * cssPerPixel},
+                {"y", (canvasHeight - r.y - r.height) * cssPerPixel},
+                {"width", r.width * cssPerPixel},
+                {"height", r.height * cssPerPixel}};
+}
+
+constexpr const char* kTappable[] = {"EditorButton", "Tool left-base", "Tool right-base", "Tool wall",
+                                     "LeftTurn",     "RightTurn",      "Action Play",     "Action Copy",
+                                     "Action Watch", "BackToEditor",   "EditACopy",       "ToTheGame",
+                                     "LeftStick",    "RightStick",     "Solved"};
+
+// The editor's document and proof, and where its cells are on the page.
+Json EditorJson(const engine::Scene& scene, const editor::EditorContext& c, float cssPerPixel, float canvasHeight) {
+    const editor::Document& doc = c.editor.Doc();
+    Json out{{"name", doc.name},
+             {"width", doc.width},
+             {"height", doc.height},
+             {"proof", c.proof.Status()},
+             {"proven", c.proof.GetState() == editor::LevelProof::State::Solvable},
+             {"message", c.message},
+             {"revision", c.editor.Revision()}};
+    if (const auto cams = scene.FindComponents<editor::EditorCamera>(); !cams.empty()) {
+        const engine::Camera* camera = cams.front()->Owner().GetComponent<engine::Camera>();
+        const Vec2 origin = camera->WorldToUi({0.0f, 0.0f});
+        const Vec2 one = camera->WorldToUi({1.0f, 1.0f});
+        // Cell (0, 0)'s top-left corner and a cell's size, in CSS pixels from the canvas's top-left.
+        out["cells"] = Json{{"x", origin.x * cssPerPixel},
+                            {"y", (canvasHeight - origin.y) * cssPerPixel},
+                            {"size", (one.x - origin.x) * cssPerPixel}};
+    }
+    return out;
+}
+
 std::string ScreenOf(const Json& game) {
     for (const auto& panel : game.value("shown", Json::array())) {
         if (panel == "titleScreen") return "title";
@@ -61,6 +98,16 @@ nlohmann::json WebStateJson(const engine::Scene& scene, float cssPerPixel, float
                                    {"text", text ? text->text : ""},
                                    {"playHere", StickJson(notice->playHere, cssPerPixel, canvasHeight)}};
     }
+    if (const auto editors = scene.FindComponents<editor::EditorStatus>(); !editors.empty())
+        state["editor"] = EditorJson(scene, *editors.front()->context, cssPerPixel, canvasHeight);
+    // The named controls a page test taps, where they are shown.
+    Json rects = Json::object();
+    for (const char* name : kTappable) {
+        const engine::SceneObject* o = scene.Find(name);
+        const engine::RectTransform* r = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (r && o->ActiveInHierarchy()) rects[name] = RectJson(r->ScreenRect(), cssPerPixel, canvasHeight);
+    }
+    state["controls"] = rects;
     for (const Level* level : scene.FindComponents<Level>()) {
         if (!level->IsActiveAndEnabled()) continue;
         state["hands"] = Json{{"left", HandJson(level->handLeft)}, {"right", HandJson(level->handRight)}};

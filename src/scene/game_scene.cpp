@@ -4,6 +4,7 @@
 
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "editor/editor_entry.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/scene_object.h"
@@ -124,6 +125,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         flow.gameWinExplosionParticles = &burst;
 
         BuildGamePanels(scene, flow, fit, static_cast<int>(levels.size()));
+        if (editor::EditorOpener()) editor::AddTitleEditorButton(scene, flow);
         const GameAudio audio = BuildGameAudio(scene);
         BackgroundAnimationController& backdrop = BuildGameBackdrop(scene);
         auto shared = std::make_shared<const std::vector<LevelData>>(levels);

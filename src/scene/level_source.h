@@ -11,7 +11,8 @@
 
 // What the lines of a level file say, with where they say it, before the
 // lines are checked against the map. Used by level_parser.cpp and
-// level_build.cpp only.
+// level_build.cpp, and by the editor to reopen a level saved unfinished
+// (src/editor/level_storage.cpp).
 namespace halfway::level_source {
 
 using level_text::TextPos;

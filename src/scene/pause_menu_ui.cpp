@@ -18,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_navigator.h"
+#include "editor/editor_entry.h"
 #include "flow/hint_giver.h"
 #include "flow/level_controller.h"
 #include "flow/quit_game.h"
@@ -331,6 +332,15 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     ui::Link(particles, &dead, below, &hintButton, &still);
     ui::Link(still, &dead, below, &particles, nullptr);
     ui::Link(quitButton, &particles, nullptr, nullptr, nullptr);
+    // The level editor, beside quit, where the game has it.
+    if (editor::EditorOpener()) {
+        Button& edit = ui::MakeButton(scene, body, "Editor", "editor", {-kColumn, -290}, kButton,
+                                      [&scene, m = Ref<PauseMenu>(menu)] {
+                                          if (m) m->Close();
+                                          editor::EditorOpener()(scene);
+                                      });
+        ui::Link(edit, &hintButton, nullptr, nullptr, inBrowser ? nullptr : &quitButton);
+    }
     if (inBrowser) quitButton.Owner().SetActive(false);
 
     // The key-bindings panel over the menu, taking every tap over it, and its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ public:
     // True in a web page, where the game cannot quit and the menu is laid
     // out without a quit button.
     virtual bool InBrowser() const { return false; }
+    // The system clipboard's text; false or none where there is none.
+    virtual bool SetClipboardText(std::string_view) { return false; }
+    virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
+    // A line of text asked of the player where the platform has a way to
+    // (a web page's prompt); none where it has not, or when refused.
+    virtual std::optional<std::string> AskText(std::string_view, std::string_view) const { return std::nullopt; }
 };
 
 // Opens `url` only when it is an http or https link; anything else (file:,
@@ -50,6 +57,11 @@ public:
     void SetFullScreen(Resolution size) override;
     void SetWindowed(Resolution size) override;
     bool InBrowser() const override { return inBrowser_; }
+    bool SetClipboardText(std::string_view text) override {
+        clipboard_ = std::string(text);
+        return true;
+    }
+    std::optional<std::string> ClipboardText() const override { return clipboard_; }
 
     void SetDisplayResolution(Resolution r) { display_ = r; }
     // Lets tests lay the game out as a web page would.
@@ -65,6 +77,7 @@ private:
     bool inBrowser_ = false;
     std::string lastOpenedUrl_;
     int openedUrlCount_ = 0;
+    std::optional<std::string> clipboard_;
 };
 
 }  // namespace engine

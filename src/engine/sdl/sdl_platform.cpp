@@ -10,6 +10,19 @@ namespace engine {
 SdlPlatform::SdlPlatform(SDL_Window* window, Resolution offscreenSize)
     : window_(window), offscreenSize_(offscreenSize) {}
 
+bool SdlPlatform::SetClipboardText(std::string_view text) {
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
+std::optional<std::string> SdlPlatform::ClipboardText() const {
+    if (!SDL_HasClipboardText()) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
 bool SdlPlatform::OpenUrl(std::string_view url) {
     const std::string link(url);
     if (SDL_OpenURL(link.c_str()) != 0) {

@@ -19,6 +19,8 @@ public:
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
     bool OpenUrl(std::string_view url) override;
+    bool SetClipboardText(std::string_view text) override;
+    std::optional<std::string> ClipboardText() const override;
 
     // The current mode of the display the window is on.
     Resolution DisplayResolution() const override;

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+
 #include "engine/log/log.h"
 
 namespace engine {
@@ -17,11 +19,45 @@ EM_JS(void, halfway_open_tab, (const char* url), {
 
 EM_JS(int, halfway_screen_width, (), { return Math.round(screen.width * (window.devicePixelRatio || 1)); });
 EM_JS(int, halfway_screen_height, (), { return Math.round(screen.height * (window.devicePixelRatio || 1)); });
+EM_JS(void, halfway_copy_text, (const char* text), {
+    const value = UTF8ToString(text);
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(value).catch(function() {});
+});
+
+EM_JS(char*, halfway_prompt_text, (const char* question, const char* current), {
+    const answer = window.prompt(UTF8ToString(question), UTF8ToString(current));
+    if (answer === null) return 0;
+    const size = lengthBytesUTF8(answer) + 1;
+    const out = _malloc(size);
+    stringToUTF8(answer, out, size);
+    return out;
+});
 // clang-format on
 
 }  // namespace
 
 WebPlatform::WebPlatform(std::string canvas) : canvas_(std::move(canvas)) {}
+
+bool WebPlatform::SetClipboardText(std::string_view text) {
+    halfway_copy_text(std::string(text).c_str());
+    return true;
+}
+
+std::optional<std::string> WebPlatform::ClipboardText() const {
+    char* answer = halfway_prompt_text("Paste a level code or link:", "");
+    if (answer == nullptr) return std::nullopt;
+    std::string out(answer);
+    free(answer);
+    return out;
+}
+
+std::optional<std::string> WebPlatform::AskText(std::string_view question, std::string_view current) const {
+    char* answer = halfway_prompt_text(std::string(question).c_str(), std::string(current).c_str());
+    if (answer == nullptr) return std::nullopt;
+    std::string out(answer);
+    free(answer);
+    return out;
+}
 
 bool WebPlatform::OpenUrl(std::string_view url) {
     const std::string link(url);

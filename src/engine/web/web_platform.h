@@ -26,6 +26,11 @@ public:
     void SetFullScreen(Resolution size) override;
     void SetWindowed(Resolution size) override;
     bool InBrowser() const override { return true; }
+    // The page's clipboard takes text without waiting; reading it would
+    // make the game wait on the browser, so the player pastes into a prompt.
+    bool SetClipboardText(std::string_view text) override;
+    std::optional<std::string> ClipboardText() const override;
+    std::optional<std::string> AskText(std::string_view question, std::string_view current) const override;
 
 private:
     std::string canvas_;
