@@ -33,6 +33,9 @@ struct EditorContext {
     // Where the autosave and "my levels" live; none: no saving beside the
     // preferences (a tool run).
     std::optional<std::filesystem::path> prefsFolder;
+    // False while another copy of the game holds the save: like progress, the
+    // autosave and "my levels" are then left to that copy.
+    std::function<bool()> mayWrite;
     std::uint64_t autosavedRevision = 0;
 
     Tool tool = Tool::Wall;

@@ -82,6 +82,12 @@ std::string FileNameFor(const std::string& name) {
 }
 
 void Save(EditorContext& c) {
+    const bool besideTheSave =
+        c.prefsFolder && (c.file.empty() || fs::path(c.file).parent_path() == MyLevelsFolder(*c.prefsFolder));
+    if (besideTheSave && c.mayWrite && !c.mayWrite()) {
+        c.message = "another copy of the game holds this save; nothing is saved here";
+        return;
+    }
     if (c.file.empty()) {
         if (!c.prefsFolder) {
             c.message = "there is no folder to save into; start the editor with a file";
@@ -255,6 +261,7 @@ engine::TextLabel& Text(engine::Scene& scene, engine::SceneObject& parent, const
 }  // namespace
 
 void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorContext> context) {
+    context->mayWrite = [prefs = &scene.Prefs()] { return prefs->Writes(); };
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
@@ -318,6 +325,7 @@ void BuildEditorScene(engine::Scene& scene, std::shared_ptr<EditorContext> conte
         const ui::Anchor topRight{{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}};
         status.title =
             &Text(scene, canvas, "EditorTitle", topLeft, {16.0f, -10.0f}, {460.0f, 64.0f}, 34.0f, colors::kText);
+        status.title->richText = false;  // the level's name, as the author wrote it
         struct Action {
             const char* label;
             std::function<void()> run;

@@ -21,6 +21,7 @@ void Set(Ref<engine::TextLabel>& label, const std::string& text) {
 void EditorStatus::AutosaveNow() {
     EditorContext& c = *context;
     if (!c.prefsFolder || c.autosavedRevision == c.editor.Revision()) return;
+    if (c.mayWrite && !c.mayWrite()) return;  // the copy that holds the save keeps its own
     if (auto error = WriteAutosave({c.editor.Doc(), c.file}, *c.prefsFolder))
         engine::Log::Error("The editor's autosave could not be written: {0}", *error);
     c.autosavedRevision = c.editor.Revision();
@@ -43,7 +44,7 @@ void EditorStatus::Update() {
 
     const Document& doc = c.editor.Doc();
     const bool unsaved = c.savedRevision != revision;
-    Set(title, fmt::format("{}{}  <size=22>{} x {}</size>", doc.name.empty() ? "(no name)" : doc.name,
+    Set(title, fmt::format("{}{}  {} x {}", doc.name.empty() ? "(no name)" : doc.name,
                            unsaved ? " *" : "", doc.width, doc.height));
     std::string status = c.proof.Status();
     if (c.proof.GetState() == LevelProof::State::NotProven) status += " - tap \"more\" to search further";
