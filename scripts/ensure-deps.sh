@@ -33,8 +33,9 @@ for group in "${groups[@]}"; do
         libgtest-dev libgmock-dev libbenchmark-dev
       )
       ;;
-    # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
-    web) PACKAGES+=(emscripten node-acorn binaryen) ;;
+    # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen;
+    # the home-screen icons are drawn by rsvg-convert and shrunk by pngquant.
+    web) PACKAGES+=(emscripten node-acorn binaryen librsvg2-bin pngquant) ;;
     browser)
       PACKAGES+=(chromium)
       # Any node and npm will do (one that bundles npm conflicts with Debian's).

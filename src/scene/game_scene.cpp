@@ -9,6 +9,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/hint_giver.h"
+#include "presentation/haptic_feedback.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/step_counter.h"
 #include "flow/level_controller.h"
@@ -85,6 +86,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
         scene.CreateObject("GameControls").AddComponent<GameControls>();
         scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
+        scene.CreateObject("HapticFeedback").AddComponent<HapticFeedback>();
 
         engine::SceneObject& levelScreen = scene.CreateObject(game_names::kLevelScreen);
 

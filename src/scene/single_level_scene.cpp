@@ -41,6 +41,7 @@ void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const 
     prompt.onContinue = options.onContinue;
     // The whole screen takes the tap, but only while the message shows.
     engine::RectTransform& catcher = ui::MakeRect(scene, canvas, ui_names::kSolved, ui::kStretch, {}, {});
+    catcher.ignoreSafeArea = true;
     catcher.Owner().AddComponent<engine::ClickTarget>().onClick = [p = Ref<PlayAgainPrompt>(prompt)] {
         if (p) p->PlayAgain();
     };
@@ -65,6 +66,7 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
         scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
 
         engine::SceneObject& canvas = ui::MakeCanvas(scene, "UI");
+        canvas.GetComponent<engine::Canvas>()->fitSafeArea = true;
         engine::RectTransform& area =
             ui::MakeInset(scene, canvas, ui_names::kBoardArea, kSideSpace, kSideSpace, kTopBar, kBottomBar);
         engine::RectTransform& name =

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +32,10 @@ public:
     // True in a web page, where the game cannot quit and the menu is laid
     // out without a quit button.
     virtual bool InBrowser() const { return false; }
+    // A short buzz of the device in the player's hand, where it has one:
+    // milliseconds on, off, on... Does nothing where CanVibrate is false.
+    virtual bool CanVibrate() const { return false; }
+    virtual void Vibrate(std::span<const int> /*pattern*/) {}
 };
 
 // Opens `url` only when it is an http or https link; anything else (file:,
@@ -50,10 +56,15 @@ public:
     void SetFullScreen(Resolution size) override;
     void SetWindowed(Resolution size) override;
     bool InBrowser() const override { return inBrowser_; }
+    bool CanVibrate() const override { return canVibrate_; }
+    void Vibrate(std::span<const int> pattern) override;
 
     void SetDisplayResolution(Resolution r) { display_ = r; }
     // Lets tests lay the game out as a web page would.
     void SetInBrowser(bool inBrowser) { inBrowser_ = inBrowser; }
+    void SetCanVibrate(bool canVibrate) { canVibrate_ = canVibrate; }
+    // Every pattern asked for, in order.
+    const std::vector<std::vector<int>>& Vibrations() const { return vibrations_; }
     const std::string& LastOpenedUrl() const { return lastOpenedUrl_; }
     int OpenedUrlCount() const { return openedUrlCount_; }
 
@@ -63,6 +74,8 @@ private:
     Resolution window_{1200, 800};
     bool fullScreen_ = false;
     bool inBrowser_ = false;
+    bool canVibrate_ = false;
+    std::vector<std::vector<int>> vibrations_;
     std::string lastOpenedUrl_;
     int openedUrlCount_ = 0;
 };
