@@ -6,11 +6,34 @@
   'use strict';
 
   var canvas = document.getElementById('canvas');
+  var safeArea = document.getElementById('safe-area');
   var overlay = document.getElementById('start');
   var overlayText = document.getElementById('start-text');
   var ready = false;
   var tapped = false;
   var started = false;
+
+  // The display's safe area, in CSS pixels: left, right, top, bottom. The game
+  // reads it every frame (a rotation or a browser's override may change it
+  // without a resize), and a style that has not changed is cheap to read.
+  function readSafeArea() {
+    var style = getComputedStyle(safeArea);
+    var area = window.Module.safeArea;
+    area[0] = parseFloat(style.paddingLeft) || 0;
+    area[1] = parseFloat(style.paddingRight) || 0;
+    area[2] = parseFloat(style.paddingTop) || 0;
+    area[3] = parseFloat(style.paddingBottom) || 0;
+  }
+
+  // Offline play: the service worker keeps this build. It is registered once
+  // the game is in, so its downloads never compete with the first load; a
+  // page from a file, or a browser without workers, plays on without it.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.log('The game cannot be kept for offline play: ' + error);
+    });
+  }
 
   function fit() {
     var dpr = window.devicePixelRatio || 1;
@@ -89,6 +112,8 @@
 
   window.Module = {
     canvas: canvas,
+    safeArea: [0, 0, 0, 0],
+    readSafeArea: readSafeArea,
     print: function (text) { console.log(text); },
     // The game's log: its error lines are errors, the rest information.
     printErr: function (text) {
@@ -100,6 +125,7 @@
       fit();
       overlayText.textContent = 'tap to start';
       start();
+      keepOffline();
     },
     onGameFailed: function (message) {
       overlay.classList.add('failed');

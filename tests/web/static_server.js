@@ -12,11 +12,18 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves to { url, close } once listening.
+// Resolves to { url, close, setOffline } once listening. Offline, every
+// request fails as it would with no network, and no connection is kept.
 function serve(root) {
+  let offline = false;
   const server = http.createServer((req, res) => {
+    if (offline) {
+      req.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(root + path.sep)) {
@@ -40,6 +47,10 @@ function serve(root) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((done) => server.close(done)),
+        setOffline: (on) => {
+          offline = on;
+          if (on) server.closeAllConnections();
+        },
       });
     });
   });
