@@ -20,6 +20,8 @@ set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIB
 set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  # A smaller allocator: the game's frames allocate little.
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
@@ -53,6 +55,7 @@ set_target_properties(halfway_sounds PROPERTIES OUTPUT_NAME halfway_sounds SUFFI
 set_property(TARGET halfway_sounds PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 target_link_options(halfway_sounds PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sENVIRONMENT=worker
   --no-entry
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free

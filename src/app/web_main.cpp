@@ -72,7 +72,6 @@ void StartIfReady() {
     Game& game = TheGame();
     if (!game.backend || !game.startAsked || game.started) return;
     game.started = true;
-    game.backend->GetScene().Load();
     game.backend->Run();
 }
 
@@ -94,6 +93,9 @@ void OnPrefsMounted() {
     // without a worker it waits until it first plays.
     halfway::GameSounds::Shared().music->TryRenderInBackground();
     game.backend->GetScene().SetBuilder([](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); });
+    // Built while the player reads "tap to start", so the tap goes straight
+    // to the title. Nothing in it runs, nor is heard, before the first frame.
+    game.backend->GetScene().Load();
     halfway_page_ready();
     StartIfReady();
 }
@@ -141,9 +143,12 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats(int since) {
     Game& game = TheGame();
     engine::FrameTimes times;
     if (game.backend) times = game.backend->RecentFrameTimes(since);
-    game.state =
-        nlohmann::json{{"frames", times.frames}, {"mean", times.mean}, {"median", times.median}, {"worst", times.worst}}
-            .dump();
+    game.state = nlohmann::json{{"frames", times.frames},
+                                {"mean", times.mean},
+                                {"median", times.median},
+                                {"p95", times.p95},
+                                {"worst", times.worst}}
+                     .dump();
     return game.state.c_str();
 }
 

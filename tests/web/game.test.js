@@ -11,6 +11,7 @@ const path = require('node:path');
 const { serve } = require('./static_server');
 const { PHONE, launch, openPhone, openWindow, waitForState, tap } = require('./browser');
 const { firstLevelSolution, centre, readyToTap, playByTouch } = require('./play');
+const { download } = require('./download');
 
 const WEB = path.resolve(process.env.HALFWAY_WEB || path.join(__dirname, '../../build/web'));
 const SHOTS = path.join(WEB, 'screenshots');
@@ -31,7 +32,18 @@ describe('the game in a phone browser', () => {
   after(async () => {
     if (browser) await browser.close();
     if (server) await server.close();
-    fs.writeFileSync(path.join(WEB, '..', 'web-measurements.json'), JSON.stringify(measured, null, 2) + '\n');
+    // Beside the phone figures of measure.js, which it keeps.
+    const file = path.join(WEB, '..', 'web-measurements.json');
+    const all = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {};
+    fs.writeFileSync(file, JSON.stringify({ ...all, desktop: measured }, null, 2) + '\n');
+  });
+
+  it('is at most 450 KB gzipped in all, the service worker\'s whole cache included', () => {
+    const { files, totalGzip } = download(WEB);
+    measured.downloadGzip = totalGzip;
+    for (const name of ['halfway.wasm', 'halfway.js', 'sw.js', 'manifest.webmanifest', 'icon-512.png'])
+      assert.ok(files[name], `${name} is part of the build`);
+    assert.ok(totalGzip <= 450000, `${totalGzip} bytes gzipped`);
   });
 
   it('loads without console errors and shows the title after the first tap', async () => {

@@ -152,7 +152,8 @@ describe('the game installed on a phone', () => {
     const insets = { left: 47, right: 30, top: 0, bottom: 21 };
     await phone.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
     const frames = plain.frames;
-    const inset = await waitForState(phone.page, new Function('s', `return s.frames > ${frames + 2};`));
+    // The page reads the safe area twice a second.
+    const inset = await waitForState(phone.page, new Function('s', `return s.frames > ${frames + 32};`));
     const [l0, r0, l1, r1] = [plain.sticks.left, plain.sticks.right, inset.sticks.left, inset.sticks.right];
     assert.ok(l1.x >= insets.left, `left stick at x ${l1.x}, clear of the notch`);
     assert.ok(Math.abs(l1.x - l0.x - insets.left) < 1, `moved right by the inset (${l0.x} to ${l1.x})`);

@@ -56,8 +56,9 @@ function readyToTap(page, timeout = 30000) {
 // Plays `solution` on the sticks from the level's state on; every step must
 // move its hand one cell. `where(stick, hand)` picks the point a step's
 // finger lands on (the stick's centre by default); the last step is made with
-// a finger resting on the other stick, as two thumbs would.
-async function playByTouch(page, cdp, solution, where = (stick) => centre(stick)) {
+// a finger resting on the other stick, as two thumbs would. Not `exact`, a
+// step may move its hand further.
+async function playByTouch(page, cdp, solution, where = (stick) => centre(stick), { exact = true } = {}) {
   let state = await waitForState(page, (s) => s.hands !== undefined);
   for (const [i, step] of solution.entries()) {
     const stick = state.sticks[step.hand];
@@ -70,8 +71,9 @@ async function playByTouch(page, cdp, solution, where = (stick) => centre(stick)
       `return !s.controlsEnabled || !s.hands || s.hands.${step.hand}.pos[0] !== ${before[0]} ||` +
         ` s.hands.${step.hand}.pos[1] !== ${before[1]};`,
     );
-    state = await waitForState(page, moved);
-    if (state.hands && state.controlsEnabled) {
+    // Not exact, an earlier overshoot may leave a step with nowhere to go.
+    state = exact ? await waitForState(page, moved) : await waitForState(page, moved, 3000).catch(() => state);
+    if (exact && state.hands && state.controlsEnabled) {
       const [cx, cy] = CELL[step.direction];
       assert.deepEqual(state.hands[step.hand].pos, [before[0] + cx, before[1] + cy], `step ${i + 1}: one cell`);
     }

@@ -226,6 +226,7 @@ FrameTimes WebBackend::RecentFrameTimes(int since) const {
     std::sort(times.begin(), times.end());
     out.mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
     out.median = times[times.size() / 2];
+    out.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
     out.worst = times.back();
     return out;
 }

@@ -29,6 +29,7 @@ struct FrameTimes {
     std::size_t frames = 0;
     double mean = 0.0;
     double median = 0.0;
+    double p95 = 0.0;
     double worst = 0.0;
 };
 
