@@ -91,12 +91,29 @@ void OnPrefsMounted() {
     if (!game.backend) return Fail(error);
     // The music is made in the worker while the player reads "tap to start";
     // without a worker it waits until it first plays.
-    halfway::GameSounds::Shared().music->TryRenderInBackground();
+    const halfway::GameSounds& sounds = halfway::GameSounds::Shared();
+    sounds.music->TryRenderInBackground();
+    // Then the effects, which would otherwise be made on the main thread when
+    // first played: the level's opening woosh alone holds up that frame by
+    // tens of milliseconds on a phone. One asked for before the worker has
+    // it is made here as before.
+    if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) woosh->TryRenderInBackground();
+    for (const auto& effect : sounds.sfx) {
+        if (effect) effect->TryRenderInBackground();
+    }
     game.backend->GetScene().SetBuilder([](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); });
     // Built while the player reads "tap to start", so the tap goes straight
     // to the title. Nothing in it runs, nor is heard, before the first frame.
     game.backend->GetScene().Load();
     halfway_page_ready();
+    // The art decodes while "tap to start" shows, in a task of its own so a
+    // tap right away is not held up: the title and the first level then draw
+    // without making the browser a new image mid-frame.
+    emscripten_async_call(
+        [](void*) {
+            if (TheGame().backend) TheGame().backend->LoadAllImages();
+        },
+        nullptr, 0);
     StartIfReady();
 }
 
@@ -143,11 +160,8 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats(int since) {
     Game& game = TheGame();
     engine::FrameTimes times;
     if (game.backend) times = game.backend->RecentFrameTimes(since);
-    game.state = nlohmann::json{{"frames", times.frames},
-                                {"mean", times.mean},
-                                {"median", times.median},
-                                {"p95", times.p95},
-                                {"worst", times.worst}}
+    game.state = nlohmann::json{{"frames", times.frames}, {"mean", times.mean},   {"median", times.median},
+                                {"p95", times.p95},       {"worst", times.worst}, {"worstFrame", times.worstFrame}}
                      .dump();
     return game.state.c_str();
 }

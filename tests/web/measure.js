@@ -138,6 +138,8 @@ async function throttledPlay(browser, url, rate) {
     p95Ms: stats.p95,
     worstMs: stats.worst,
     worstAfterTitleMs: afterTitle.worst,
+    // Which frame: counted from the title's first, and from the level's.
+    worstAfterTitleAt: { fromTitle: afterTitle.worstFrame - title.frames, fromLevel: afterTitle.worstFrame - level.frames },
     longestGapAfterTitleMs: longestGap,
     errors: phone.errors,
   };
@@ -182,6 +184,7 @@ async function main() {
       p95Ms: pick('p95Ms'),
       worstMs: pick('worstMs'),
       worstAfterTitleMs: pick('worstAfterTitleMs'),
+      worstAfterTitleAt: runs.map((r) => r.worstAfterTitleAt),
       longestGapAfterTitleMs: pick('longestGapAfterTitleMs'),
     };
     const errors = runs.flatMap((r) => r.errors);

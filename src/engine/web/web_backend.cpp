@@ -196,6 +196,8 @@ const WebClipWorker* WebBackend::ClipWorker() const { return impl_->clipWorker.g
 
 void WebBackend::ResumeAudio() { impl_->audio->Resume(); }
 
+void WebBackend::LoadAllImages() { impl_->painter->LoadAllImages(); }
+
 void WebBackend::Run() {
     if (impl_->running) return;
     impl_->running = true;
@@ -217,10 +219,15 @@ int WebBackend::FramesRun() const { return impl_->frames; }
 
 FrameTimes WebBackend::RecentFrameTimes(int since) const {
     std::vector<double> times;
-    for (const Impl::TimedFrame& timed : impl_->workTimes) {
-        if (timed.frame >= since) times.push_back(timed.ms);
-    }
     FrameTimes out;
+    for (const Impl::TimedFrame& timed : impl_->workTimes) {
+        if (timed.frame < since) continue;
+        times.push_back(timed.ms);
+        if (out.worstFrame < 0 || timed.ms > out.worst) {
+            out.worst = timed.ms;
+            out.worstFrame = timed.frame;
+        }
+    }
     out.frames = times.size();
     if (times.empty()) return out;
     std::sort(times.begin(), times.end());

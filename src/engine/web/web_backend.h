@@ -31,6 +31,7 @@ struct FrameTimes {
     double median = 0.0;
     double p95 = 0.0;
     double worst = 0.0;
+    int worstFrame = -1;  // which frame that was
 };
 
 // The game in a web page: a 2D canvas, the page's input events, WebAudio and
@@ -51,6 +52,8 @@ public:
     // Null when the options named none.
     const WebClipWorker* ClipWorker() const;
 
+    // Has the browser decode all the art now (see WebPainter::LoadAllImages).
+    void LoadAllImages();
     // Lets sound start: call from within a key, tap or click handler.
     void ResumeAudio();
     // Runs a frame on every animation frame of the page from now on.
