@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     images: null,
     pending: 0,
     rasters: null,
+    looks: null,  // the rasters of each image and tint, by size
     frame: 0,
     lineMetrics: null,
     widths: null,
@@ -71,23 +72,32 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(image.img, 0, 0, w, h);
       }
-      HalfwayCanvas.rasters.set(key, { canvas: c, used: HalfwayCanvas.frame, look: look });
+      var entry = { canvas: c, used: HalfwayCanvas.frame, look: look };
+      HalfwayCanvas.rasters.set(key, entry);
+      var sizes = HalfwayCanvas.looks.get(look);
+      if (sizes) sizes.push(entry);
+      else HalfwayCanvas.looks.set(look, [entry]);
       HalfwayCanvas.rasterSpent += performance.now() - started;
       return c;
     },
     nearest: function(look, w) {
-      var best = null;
-      HalfwayCanvas.rasters.forEach(function(v) {
-        if (v.look === look && (!best || Math.abs(v.canvas.width - w) < Math.abs(best.canvas.width - w))) best = v;
-      });
-      if (!best) return null;
+      var sizes = HalfwayCanvas.looks.get(look);
+      if (!sizes) return null;
+      var best = sizes[0];
+      for (var i = 1; i < sizes.length; i++) {
+        if (Math.abs(sizes[i].canvas.width - w) < Math.abs(best.canvas.width - w)) best = sizes[i];
+      }
       best.used = HalfwayCanvas.frame;
       return best.canvas;
     },
     evict: function() {
       var frame = HalfwayCanvas.frame;
       HalfwayCanvas.rasters.forEach(function(v, k) {
-        if (frame - v.used > 300) HalfwayCanvas.rasters.delete(k);
+        if (frame - v.used <= 300) return;
+        HalfwayCanvas.rasters.delete(k);
+        var sizes = HalfwayCanvas.looks.get(v.look);
+        sizes.splice(sizes.indexOf(v), 1);
+        if (sizes.length === 0) HalfwayCanvas.looks.delete(v.look);
       });
       if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
     },
@@ -102,6 +112,7 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.measure = document.createElement('canvas').getContext('2d');
     HalfwayCanvas.images = [];
     HalfwayCanvas.rasters = new Map();
+    HalfwayCanvas.looks = new Map();
     HalfwayCanvas.lineMetrics = new Map();
     HalfwayCanvas.widths = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
