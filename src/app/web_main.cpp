@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -80,6 +81,30 @@ void Fail(const std::string& message) {
     halfway_page_failed(message.c_str());
 }
 
+// While "tap to start" shows, the title's first frame is made behind it, in
+// tasks of their own so a tap right away is not held up: the art decodes,
+// the scene's first frame runs (its components start, its texts are laid out;
+// nothing is heard before the tap) and the art is rasterised over a few
+// repaints. The tap then shows a title already drawn.
+constexpr int kWarmRepaints = 12;
+constexpr int kWarmRepaintMs = 40;
+
+void WarmRepaint(void* left) {
+    Game& game = TheGame();
+    const auto remaining = reinterpret_cast<std::intptr_t>(left);
+    if (!game.backend || game.started || remaining <= 0) return;
+    if (engine::WebPainter::ImagesPending() == 0) game.backend->Repaint();
+    emscripten_async_call(WarmRepaint, reinterpret_cast<void*>(remaining - 1), kWarmRepaintMs);
+}
+
+void WarmUp(void*) {
+    Game& game = TheGame();
+    if (!game.backend || game.started) return;
+    game.backend->LoadAllImages();
+    game.backend->Frame(1.0f / 60.0f);
+    emscripten_async_call(WarmRepaint, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}), kWarmRepaintMs);
+}
+
 void OnPrefsMounted() {
     Game& game = TheGame();
     engine::WebOptions options;
@@ -106,14 +131,7 @@ void OnPrefsMounted() {
     // to the title. Nothing in it runs, nor is heard, before the first frame.
     game.backend->GetScene().Load();
     halfway_page_ready();
-    // The art decodes while "tap to start" shows, in a task of its own so a
-    // tap right away is not held up: the title and the first level then draw
-    // without making the browser a new image mid-frame.
-    emscripten_async_call(
-        [](void*) {
-            if (TheGame().backend) TheGame().backend->LoadAllImages();
-        },
-        nullptr, 0);
+    emscripten_async_call(WarmUp, nullptr, 0);
     StartIfReady();
 }
 

@@ -215,6 +215,8 @@ void WebBackend::Run() {
 
 void WebBackend::Frame(float dt) { impl_->Frame(dt); }
 
+void WebBackend::Repaint() { impl_->painter->Paint(impl_->list); }
+
 int WebBackend::FramesRun() const { return impl_->frames; }
 
 FrameTimes WebBackend::RecentFrameTimes(int since) const {

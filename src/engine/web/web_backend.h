@@ -60,6 +60,9 @@ public:
     void Run();
     // One frame of `dt` seconds: pads, the scene, drawing.
     void Frame(float dt);
+    // Paints the last frame's draw list again (art not yet rasterised gets
+    // its turn), without running the scene.
+    void Repaint();
 
     int FramesRun() const;
     // Over the recent frames from the `since`th on (the first frame run is 0).
