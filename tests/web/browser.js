@@ -25,7 +25,6 @@ function launchOptions() {
   const args = [];
   // Chromium's sandbox will not start as root (CI runs as root).
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  if (process.env.HALFWAY_CHROMIUM_ARGS) args.push(...process.env.HALFWAY_CHROMIUM_ARGS.split(' '));
   return { executablePath, args, headless: true };
 }
 
