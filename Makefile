@@ -1,7 +1,7 @@
 # The two commands a player or engineer needs: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench build deps clang format format-check clean fuzz web serve-web
+.PHONY: play test bench build deps clang format format-check clean fuzz web serve-web measure-web
 
 deps:
 	@scripts/ensure-deps.sh
@@ -30,6 +30,12 @@ web:
 	@scripts/ensure-deps.sh web
 	@emcmake cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
+
+# The browser build timed on a phone's processor and network in headless
+# Chromium (a few minutes); figures to build/web-measurements.json, and a
+# non-zero exit when a budget is missed (docs/web.md).
+measure-web: web build
+	@tests/web/measure.sh "$(CURDIR)/build/web" build/halfway
 
 # HOST=0.0.0.0 serves every network this machine is on, so a phone on the
 # same one can play: anyone there can reach it while it runs (README).

@@ -20,6 +20,8 @@ set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIB
 set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes,_malloc,_free)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  # A smaller allocator: the game's frames allocate little.
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
@@ -29,8 +31,10 @@ target_link_options(halfway_web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 
-# The page, its style and script, copied beside the game.
+# The page, its style and script and the app manifest, copied beside the
+# game; the service worker's template is filled in last (below).
 file(GLOB WEB_PAGE CONFIGURE_DEPENDS web/*)
+list(FILTER WEB_PAGE EXCLUDE REGEX "\\.in$")
 set(WEB_PAGE_COPIES)
 foreach(file ${WEB_PAGE})
   get_filename_component(name ${file} NAME)
@@ -59,8 +63,36 @@ set_target_properties(halfway_sounds PROPERTIES OUTPUT_NAME halfway_sounds SUFFI
 set_property(TARGET halfway_sounds PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 target_link_options(halfway_sounds PRIVATE
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sENVIRONMENT=worker
   --no-entry
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js")
+
+# The home-screen icons, drawn from the game's art at build time.
+find_program(HALFWAY_RSVG rsvg-convert)
+if(NOT HALFWAY_RSVG)
+  message(FATAL_ERROR "rsvg-convert is missing; run scripts/ensure-deps.sh web to install librsvg2-bin.")
+endif()
+find_program(HALFWAY_PNGQUANT pngquant)
+set(WEB_ICONS)
+foreach(icon icon-192 icon-512 icon-maskable-512 apple-touch-icon favicon-32)
+  list(APPEND WEB_ICONS ${HALFWAY_WEB_OUT}/${icon}.png)
+endforeach()
+add_custom_command(OUTPUT ${WEB_ICONS}
+                   COMMAND ${CMAKE_COMMAND} -DRSVG=${HALFWAY_RSVG} -DPNGQUANT=${HALFWAY_PNGQUANT}
+                           -DART=${CMAKE_SOURCE_DIR}/assets/tiles/clasp.svg -DOUT=${HALFWAY_WEB_OUT}
+                           -P ${CMAKE_SOURCE_DIR}/cmake/web_icons.cmake
+                   DEPENDS ${CMAKE_SOURCE_DIR}/assets/tiles/clasp.svg ${CMAKE_SOURCE_DIR}/cmake/web_icons.cmake
+                   COMMENT "Drawing the home-screen icons")
+add_custom_target(halfway_web_icons ALL DEPENDS ${WEB_ICONS})
+
+# The service worker, written after every other file of the folder: it lists
+# them with their hashes. It runs on every build and rewrites sw.js only when
+# some file changed.
+add_custom_target(halfway_web_offline ALL
+                  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in -DOUT=${HALFWAY_WEB_OUT}
+                          -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+                  COMMENT "Listing the build for the service worker")
+add_dependencies(halfway_web_offline halfway_web halfway_sounds halfway_web_page halfway_web_icons)

@@ -45,8 +45,9 @@ for group in "${groups[@]}"; do
     fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
     format) PACKAGES+=(clang-format) ;;
     # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
-    # pako packs level codes in the page, where emscripten has no zlib.
-    web) PACKAGES+=(emscripten node-acorn binaryen node-pako) ;;
+    # pako packs level codes in the page, where emscripten has no zlib; the
+    # home-screen icons are drawn by rsvg-convert and shrunk by pngquant.
+    web) PACKAGES+=(emscripten node-acorn binaryen node-pako librsvg2-bin pngquant) ;;
     browser)
       PACKAGES+=(chromium)
       # Any node and npm will do (one that bundles npm conflicts with Debian's).

@@ -5,14 +5,57 @@
 (function () {
   'use strict';
 
+  // The game's code is most of the download: it is fetched (index.html
+  // preloads it) and compiled from here, beside its script rather than after
+  // it, a round trip sooner.
+  var compiled = (function () {
+    var get = function () { return fetch('halfway.wasm', { credentials: 'same-origin' }); };
+    var whole = function () {
+      return get().then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
+    };
+    if (typeof WebAssembly !== 'object') return Promise.reject(new Error('this browser runs no WebAssembly'));
+    // A server that labels it wrongly defeats compiling while it downloads.
+    if (!WebAssembly.compileStreaming) return whole();
+    return WebAssembly.compileStreaming(get()).catch(whole);
+  })();
+  compiled.catch(function () {});  // reported when the game asks for it
+
   var canvas = document.getElementById('canvas');
+  var safeArea = document.getElementById('safe-area');
   var overlay = document.getElementById('start');
   var overlayText = document.getElementById('start-text');
   var ready = false;
   var tapped = false;
   var started = false;
 
+  // The display's safe area, in CSS pixels: left, right, top, bottom. Read
+  // on a resize and twice a second besides (a rotation or a browser's
+  // override may change it without one); the game asks every frame.
+  var safeAreaAge = 0;
+  function pollSafeArea() {
+    if (safeAreaAge++ % 30 === 0) readSafeArea();
+  }
+  function readSafeArea() {
+    var style = getComputedStyle(safeArea);
+    var area = window.Module.safeArea;
+    area[0] = parseFloat(style.paddingLeft) || 0;
+    area[1] = parseFloat(style.paddingRight) || 0;
+    area[2] = parseFloat(style.paddingTop) || 0;
+    area[3] = parseFloat(style.paddingBottom) || 0;
+  }
+
+  // Offline play: the service worker keeps this build. It is registered once
+  // the game is in, so its downloads never compete with the first load; a
+  // page from a file, or a browser without workers, plays on without it.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.log('The game cannot be kept for offline play: ' + error);
+    });
+  }
+
   function fit() {
+    safeAreaAge = 0;
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
     var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
@@ -23,6 +66,7 @@
   function start() {
     if (started || !ready || !tapped) return;
     started = true;
+    performance.mark('halfway-start');
     overlay.classList.add('hidden');
     Module._halfway_start();
   }
@@ -89,17 +133,33 @@
 
   window.Module = {
     canvas: canvas,
+    safeArea: [0, 0, 0, 0],
+    readSafeArea: pollSafeArea,
     print: function (text) { console.log(text); },
     // The game's log: its error lines are errors, the rest information.
     printErr: function (text) {
       if (text.indexOf('error: ') === 0) console.error(text.slice(7));
       else console.log(text);
     },
+    instantiateWasm: function (imports, receive) {
+      compiled
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        })
+        .catch(function (error) { window.Module.onGameFailed(String(error)); });
+      return {};
+    },
+    // Marks on the page's clock, for the load's figures.
+    onRuntimeInitialized: function () {
+      performance.mark('halfway-runtime');
+    },
     onGameReady: function () {
+      performance.mark('halfway-ready');
       ready = true;
       fit();
       overlayText.textContent = 'tap to start';
       start();
+      keepOffline();
     },
     onGameFailed: function (message) {
       overlay.classList.add('failed');

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -73,13 +74,36 @@ void StartIfReady() {
     Game& game = TheGame();
     if (!game.backend || !game.startAsked || game.started) return;
     game.started = true;
-    game.backend->GetScene().Load();
     game.backend->Run();
 }
 
 void Fail(const std::string& message) {
     engine::Log::Error("{0}", message);
     halfway_page_failed(message.c_str());
+}
+
+// While "tap to start" shows, the title's first frame is made behind it, in
+// tasks of their own so a tap right away is not held up: the art decodes,
+// the scene's first frame runs (its components start, its texts are laid out;
+// nothing is heard before the tap) and the art is rasterised over a few
+// repaints. The tap then shows a title already drawn.
+constexpr int kWarmRepaints = 12;
+constexpr int kWarmRepaintMs = 40;
+
+void WarmRepaint(void* left) {
+    Game& game = TheGame();
+    const auto remaining = reinterpret_cast<std::intptr_t>(left);
+    if (!game.backend || game.started || remaining <= 0) return;
+    if (engine::WebPainter::ImagesPending() == 0) game.backend->Repaint();
+    emscripten_async_call(WarmRepaint, reinterpret_cast<void*>(remaining - 1), kWarmRepaintMs);
+}
+
+void WarmUp(void*) {
+    Game& game = TheGame();
+    if (!game.backend || game.started) return;
+    game.backend->LoadAllImages();
+    game.backend->Frame(1.0f / 60.0f);
+    emscripten_async_call(WarmRepaint, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}), kWarmRepaintMs);
 }
 
 void OnPrefsMounted() {
@@ -93,12 +117,25 @@ void OnPrefsMounted() {
     if (!game.backend) return Fail(error);
     // The music is made in the worker while the player reads "tap to start";
     // without a worker it waits until it first plays.
-    halfway::GameSounds::Shared().music->TryRenderInBackground();
+    const halfway::GameSounds& sounds = halfway::GameSounds::Shared();
+    sounds.music->TryRenderInBackground();
+    // Then the effects, which would otherwise be made on the main thread when
+    // first played: the level's opening woosh alone holds up that frame by
+    // tens of milliseconds on a phone. One asked for before the worker has
+    // it is made here as before.
+    if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) woosh->TryRenderInBackground();
+    for (const auto& effect : sounds.sfx) {
+        if (effect) effect->TryRenderInBackground();
+    }
     const auto gameBuilder = [](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); };
     game.backend->GetScene().SetBuilder(gameBuilder);
     halfway::app::UseEditorInBrowser("/prefs", gameBuilder);
     halfway::app::OpenLinkedLevel(game.backend->GetScene(), gameBuilder);
+    // Built while the player reads "tap to start", so the tap goes straight
+    // to the title. Nothing in it runs, nor is heard, before the first frame.
+    game.backend->GetScene().Load();
     halfway_page_ready();
+    emscripten_async_call(WarmUp, nullptr, 0);
     StartIfReady();
 }
 
@@ -145,9 +182,9 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_frame_stats(int since) {
     Game& game = TheGame();
     engine::FrameTimes times;
     if (game.backend) times = game.backend->RecentFrameTimes(since);
-    game.state =
-        nlohmann::json{{"frames", times.frames}, {"mean", times.mean}, {"median", times.median}, {"worst", times.worst}}
-            .dump();
+    game.state = nlohmann::json{{"frames", times.frames}, {"mean", times.mean},   {"median", times.median},
+                                {"p95", times.p95},       {"worst", times.worst}, {"worstFrame", times.worstFrame}}
+                     .dump();
     return game.state.c_str();
 }
 

@@ -29,8 +29,8 @@ public:
     std::string m_ControlPath;
     bool m_IsPressed = false;
 
-    // Shows where the stick is pushed: the knob slides this far (canvas
-    // units) in the direction sent. Optional.
+    // Shows where the stick is pushed: the knob slides with the thumb in the
+    // direction sent, at most this far (canvas units). Optional.
     Ref<engine::RectTransform> knob;
     float knobTravel = 0.0f;
 
@@ -55,6 +55,7 @@ protected:
 private:
     std::unique_ptr<engine::VirtualControl> control_;
     Vec2 value_{};
+    float reach_ = 0.0f;  // how far the knob sits out along value_, canvas units
 };
 
 }  // namespace halfway

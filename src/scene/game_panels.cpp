@@ -235,9 +235,11 @@ void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelCon
 
 void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& fit, int levelCount) {
     engine::SceneObject& canvas = ui::MakeCanvas(scene, "UI");
+    canvas.GetComponent<engine::Canvas>()->fitSafeArea = true;
 
-    // First, so every button drawn later lies in front of it.
+    // First, so every button drawn later lies in front of it; a tap anywhere counts.
     engine::RectTransform& tap = ui::MakeRect(scene, canvas, game_names::kClickToContinue, ui::kStretch, {}, {});
+    tap.ignoreSafeArea = true;
     tap.Owner().AddComponent<ClickToContinue>();
     flow.ClickToContinue = &tap.Owner();
 

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/hint_giver.h"
+#include "presentation/haptic_feedback.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "presentation/step_counter.h"
 #include "presentation/success_stats.h"
@@ -87,6 +88,7 @@ void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) 
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
         scene.CreateObject("GameControls").AddComponent<GameControls>();
         scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
+        scene.CreateObject("HapticFeedback").AddComponent<HapticFeedback>();
 
         engine::SceneObject& levelScreen = scene.CreateObject(game_names::kLevelScreen);
 

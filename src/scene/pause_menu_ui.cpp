@@ -29,12 +29,14 @@
 #include "input/generic_pause_menu_controller.h"
 #include "input/keybinding_ui_manager.h"
 #include "input/pause_menu.h"
+#include "input/pause_when_hidden.h"
 #include "input/rebind_element.h"
 #include "input/virtual_press_button.h"
 #include "presentation/background_animation_controller.h"
 #include "presentation/game_colors.h"
 #include "presentation/global_particle_spawner.h"
 #include "presentation/hide_while_menu_open.h"
+#include "presentation/haptic_feedback.h"
 #include "presentation/hide_show_rect_transform.h"
 #include "scene/game_audio.h"
 #include "scene/game_scene.h"
@@ -96,6 +98,22 @@ void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLa
 
 const char* HideControlsLabel() {
     return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls";
+}
+
+// The vibration switch, where the device can vibrate (null elsewhere): the
+// key "vibrationDisabled" is stored while it is off.
+Button* MakeVibrationSwitch(engine::Scene& scene, engine::SceneObject& body, float x) {
+    engine::SceneObject* host = scene.Find("HapticFeedback");
+    HapticFeedback* haptics = host ? host->GetComponent<HapticFeedback>() : nullptr;
+    if (!haptics || !haptics->Available()) return nullptr;
+    Button& button = ui::MakeButton(scene, body, "Vibration", haptics->Disabled() ? "vibration: off" : "vibration: on",
+                                    {x, -290}, kButton, {});
+    button.onClick.AddListener([h = Ref<HapticFeedback>(*haptics), label = Ref<engine::TextLabel>(ui::ButtonLabel(button))] {
+        if (!h) return;
+        h->ToggleVibration();
+        if (label) label->text = h->Disabled() ? "vibration: off" : "vibration: on";
+    });
+    return &button;
 }
 
 // One row of the key-bindings panel per rebindable control.
@@ -198,11 +216,16 @@ void MakeCaptureOverlay(engine::Scene& scene, engine::SceneObject& panel, Keybin
 void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneObject& levelSelect,
                     const GameAudio& audio, HintGiver& hint, BackgroundAnimationController& backdrop) {
     engine::SceneObject& canvas = ui::MakeCanvas(scene, "MenuCanvas", 50);
+    canvas.GetComponent<engine::Canvas>()->fitSafeArea = true;
     canvas.AddComponent<engine::UiNavigator>();
     PauseMenu& menu = canvas.AddComponent<PauseMenu>();
+    PauseWhenHidden& hidden = canvas.AddComponent<PauseWhenHidden>();
+    hidden.menu = &menu;
+    hidden.flow = &flow;
 
     // The menu: a full-screen shade that takes every tap, and the panel.
     engine::RectTransform& root = ui::MakeRect(scene, canvas, "PauseMenu", ui::kStretch, {}, {});
+    root.ignoreSafeArea = true;
     ui::AddImage(root, "", colors::Hex(0x2B2D42, 0.7f));
     root.Owner().AddComponent<engine::ClickTarget>();
     GenericPauseMenuController& controller = root.Owner().AddComponent<GenericPauseMenuController>();
@@ -328,6 +351,12 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     const bool inBrowser = scene.GetPlatform().InBrowser();
     controller.isWebGL = inBrowser;
     Button* below = inBrowser ? nullptr : &quitButton;
+    // Vibration, where the device has it: off while the store holds its key.
+    if (Button* buzz = MakeVibrationSwitch(scene, body, inBrowser ? 0.0f : kColumn)) {
+        ui::Link(*buzz, &particles, nullptr, inBrowser ? nullptr : &quitButton, nullptr);
+        if (!inBrowser) ui::Link(quitButton, &particles, nullptr, nullptr, buzz);
+        below = inBrowser ? buzz : below;
+    }
     ui::Link(hintButton, &dead, below, nullptr, &particles);
     ui::Link(particles, &dead, below, &hintButton, &still);
     ui::Link(still, &dead, below, &particles, nullptr);

@@ -17,6 +17,9 @@ engine::SceneObject& MakeStick(engine::Scene& scene, engine::SceneObject& canvas
     const Anchor corner = left ? kBottomLeft : kBottomRight;
     const engine::Vec2 at{left ? kStickMargin : -kStickMargin, kStickMargin};
     engine::RectTransform& pad = MakeRect(scene, canvas, name, corner, at, {kStickSize, kStickSize});
+    // The stick reads the thumb's motion, so it takes touches anywhere in its
+    // corner: out to the screen's edges, in to the board and well up the side.
+    pad.hitPadding = {kStickMargin, kStickMargin, kStickReachUp, kStickMargin};
     AddImage(pad, "ui/stick_base", colors::kStick).preserveAspect = true;
     engine::RectTransform& knob = MakeRect(scene, pad.Owner(), "Knob", kCenter, {}, {kKnobSize, kKnobSize});
     AddImage(knob, "ui/stick_knob", left ? colors::kLeftHand : colors::kRightHand).preserveAspect = true;

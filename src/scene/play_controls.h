@@ -11,6 +11,7 @@ namespace halfway::ui {
 inline constexpr float kStickSize = 220.0f;
 inline constexpr float kStickMargin = 24.0f;
 inline constexpr float kKnobSize = 92.0f;
+inline constexpr float kStickReachUp = 300.0f;  // how far above the drawn pad a touch still takes the stick
 inline constexpr float kSideSpace = kStickSize + 2.0f * kStickMargin;  // beside the board, each side
 inline constexpr float kBottomBar = 64.0f;
 

@@ -42,6 +42,7 @@ void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const 
     prompt.onContinue = options.onContinue;
     // The whole screen takes the tap, but only while the message shows.
     engine::RectTransform& catcher = ui::MakeRect(scene, canvas, ui_names::kSolved, ui::kStretch, {}, {});
+    catcher.ignoreSafeArea = true;
     catcher.Owner().AddComponent<engine::ClickTarget>().onClick = [p = Ref<PlayAgainPrompt>(prompt)] {
         if (p) p->PlayAgain();
     };
@@ -66,6 +67,7 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
         scene.CreateObject("KeyboardSticks").AddComponent<KeyboardSticks>();
 
         engine::SceneObject& canvas = ui::MakeCanvas(scene, "UI");
+        canvas.GetComponent<engine::Canvas>()->fitSafeArea = true;
         // Laid out as the game lays out a level, so pictures show it the same.
         engine::RectTransform& area = ui::MakeInset(scene, canvas, ui_names::kBoardArea, 8.0f, 8.0f, kTopBar, 0.0f);
         engine::RectTransform& name = ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},

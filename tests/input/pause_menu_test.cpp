@@ -205,6 +205,51 @@ TEST_F(Menu, SwitchesForParticlesAndBackgroundMotionAreStored) {
     EXPECT_FALSE(Dump()["game"]["prefs"].contains("particlesDisabled"));
 }
 
+TEST_F(Menu, TheVibrationSwitchShowsWhereTheDeviceVibratesAndIsStored) {
+    const struct {
+        bool inBrowser;
+        bool canVibrate;
+        const char* below;  // what one press down from the bottom row reaches
+    } cases[] = {{false, false, "Quit"}, {true, false, "Particles"}, {true, true, "Vibration"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "browser " << c.inBrowser << ", vibrates " << c.canVibrate);
+        session_.Backend().GetPlatform().SetInBrowser(c.inBrowser);
+        session_.Backend().GetPlatform().SetCanVibrate(c.canVibrate);
+        Run("reload\nwait 1\naccept\nwait 1.2\nkey escape");
+        EXPECT_EQ(State()["buttons"].contains("Vibration"), c.canVibrate);
+        for (int i = 0; i < 8; ++i) Run("key downArrow");
+        EXPECT_EQ(State()["selected"], c.below);
+        if (c.canVibrate) {
+            EXPECT_EQ(Button("Vibration")["label"], "vibration: on");
+            Run("key enter");
+            EXPECT_EQ(Dump()["game"]["prefs"]["vibrationDisabled"]["int"], 1);
+            EXPECT_EQ(Button("Vibration")["label"], "vibration: off");
+            Run("key escape\nreload\nwait 1\naccept\nwait 1.2\nkey escape");
+            EXPECT_EQ(Button("Vibration")["label"], "vibration: off") << "kept across a reload";
+            for (int i = 0; i < 8; ++i) Run("key downArrow");
+            Run("key enter");
+            EXPECT_FALSE(Dump()["game"]["prefs"].contains("vibrationDisabled"));
+        }
+        Run("key escape");
+    }
+}
+
+// The page going to the background mid-level opens the menu, so the player
+// comes back to it; on the title there is nothing to pause.
+TEST_F(Menu, HidingThePageMidLevelOpensTheMenu) {
+    engine::Scene& scene = session_.Backend().GetScene();
+    scene.ApplicationPause(true);
+    EXPECT_TRUE(State()["open"].get<bool>());
+    EXPECT_TRUE(halfway::GenericPauseMenuController::menuIsOpen) << "the hands are held";
+    scene.ApplicationPause(false);
+    Run("frames 2");
+    EXPECT_TRUE(State()["open"].get<bool>()) << "still there when the page is back";
+    Run("key escape\nrelaunch\nwait 1");
+    session_.Backend().GetScene().ApplicationPause(true);
+    Run("frames 2");
+    EXPECT_FALSE(State()["open"].get<bool>());
+}
+
 TEST_F(Menu, NoHintInSpeedrunMode) {
     session_.Backend().Prefs().SetInt("spdrn", 1);
     Run("key escape\nframes 1");

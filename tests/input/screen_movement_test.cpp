@@ -100,7 +100,10 @@ TEST_F(TouchStick, MotionBetweenMovesPicksOneOfFourDirections) {
         ASSERT_EQ(scene.Input().ResolvePath("<Gamepad>/leftStick").size(), 1u);
         EXPECT_TRUE(scene.Input().ResolvePath("<Gamepad>/leftStick")[0]->Device().IsVirtual());
         EXPECT_EQ(LeftHandReads(), c.sent) << "a hand's Movement action sees the touch stick";
-        EXPECT_EQ(Knob(*left), c.sent * kTravel);
+        // The knob follows the thumb the way the hand is sent: as far as it slid that way.
+        const Vec2 knob = c.sent * (c.delta.x * c.sent.x + c.delta.y * c.sent.y);
+        EXPECT_NEAR(Knob(*left).x, knob.x, 1e-4f);
+        EXPECT_NEAR(Knob(*left).y, knob.y, 1e-4f);
         EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 0})) << "the other stick is untouched";
 
         Events().QueuePointerUp(0, centre);
@@ -108,6 +111,57 @@ TEST_F(TouchStick, MotionBetweenMovesPicksOneOfFourDirections) {
         EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
         EXPECT_EQ(Knob(*left), (Vec2{0, 0}));
     }
+}
+
+TEST_F(TouchStick, TheKnobFollowsTheThumbUpToTheRimAndTurnsWithIt) {
+    Events().QueuePointerDown(0, {100, 100});
+    Settle();
+    EXPECT_EQ(Knob(*left), (Vec2{0, 0})) << "a touch alone does not push";
+    const struct {
+        Vec2 to;
+        Vec2 knob;
+    } path[] = {
+        {{110, 100}, {10, 0}},       // right 10
+        {{140, 102}, {40, 0}},       // on to 40, a wobble across ignored
+        {{200, 100}, {kTravel, 0}},  // no further than the rim
+        {{190, 100}, {-10, 0}},      // back: the knob turns and starts again from the middle
+        {{190, 80}, {0, -20}},       // down
+    };
+    for (const auto& step : path) {
+        Events().QueuePointerMove(0, step.to);
+        Settle();
+        EXPECT_EQ(Knob(*left), step.knob) << "thumb at " << step.to.x << "," << step.to.y;
+    }
+    Events().QueuePointerUp(0, {190, 80});
+    Settle();
+    EXPECT_EQ(Knob(*left), (Vec2{0, 0}));
+}
+
+// The sticks read motion, so a thumb that lands anywhere in a stick's corner
+// takes it; two thumbs, one per corner, stay apart.
+TEST_F(TouchStick, TouchesAnywhereInTheCornerTakeTheStickOneThumbEach) {
+    left->Owner().GetComponent<engine::RectTransform>()->hitPadding = {0, 100, 300, 0};
+    right->Owner().GetComponent<engine::RectTransform>()->hitPadding = {100, 0, 300, 0};
+    Events().QueuePointerDown(0, {250, 450});  // beside and well above the drawn left pad
+    Events().QueuePointerDown(1, {760, 20});   // left of the right pad
+    Settle();
+    Events().QueuePointerMove(0, {250, 470});
+    Events().QueuePointerMove(1, {740, 20});
+    Settle();
+    EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 1}));
+    EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{-1, 0}));
+    Events().QueuePointerUp(0, {250, 470});
+    Settle();
+    EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+    EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{-1, 0})) << "the other thumb still holds its stick";
+    Events().QueuePointerUp(1, {740, 20});
+
+    // Beyond the corner nothing is taken.
+    Events().QueuePointerDown(2, {500, 100});
+    Events().QueuePointerMove(2, {520, 100});
+    Settle();
+    EXPECT_EQ(Control("<Gamepad>/leftStick"), (Vec2{0, 0}));
+    EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 0}));
 }
 
 TEST_F(TouchStick, MovesWithoutAPressSendNothing) {

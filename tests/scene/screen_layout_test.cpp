@@ -20,6 +20,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "input/screen_movement.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
 #include "input/pause_menu.h"
@@ -203,13 +205,22 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
     std::vector<halfway::LevelData> levels;
     for (const auto& entry : list.levels) levels.push_back(*halfway::LoadLevelFile(entry.path.string()).level);
 
-    for (const Vec2 size : {Vec2{1200, 800}, Vec2{1920, 1080}, Vec2{844, 390}}) {
-        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y), HALFWAY_SOURCE_DIR "/assets",
-                                       &*font.font);
+    // The last: a phone held sideways, its notch on the left and a home bar
+    // below (47 and 21 CSS pixels at 3 device pixels): what a player reads
+    // or touches stays in the safe area.
+    const struct {
+        Vec2 size;
+        engine::Insets insets;
+    } kSizes[] = {{{1200, 800}, {}}, {{1920, 1080}, {}}, {{844, 390}, {}}, {{2532, 1170}, {141, 141, 0, 63}}};
+    for (const auto& [size, insets] : kSizes) {
+        const Rect safe{insets.left, insets.bottom, size.x - insets.left - insets.right,
+                        size.y - insets.bottom - insets.top};
+        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y),
+                                       HALFWAY_SOURCE_DIR "/assets", &*font.font);
         engine::TextLayouter::SetDefault(canvas.Layouter());
         for (const Screen& screen : kScreens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(int(size.x)) + "x" +
-                         std::to_string(int(size.y)));
+                         std::to_string(int(size.y)) + (insets.left > 0 ? " with a notch" : ""));
             test::GameStateGuard state;
             halfway::sim::SessionOptions options;
             options.screenSize = size;
@@ -238,7 +249,7 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
                 scene.FindComponents<halfway::PauseMenu>().front()->OpenLevelSelect();
                 game.Run(halfway::sim::ParseScript("frames 2", "layout").commands.front());
             }
-            engine::PrepareScreen(scene, size);
+            engine::PrepareScreen(scene, size, insets);
             const engine::SceneObject* root = screen.onlyUnder ? scene.Find(screen.onlyUnder) : nullptr;
             // Every picture and control on view lies inside the window.
             for (const engine::Image* image : scene.FindComponents<engine::Image>()) {
@@ -253,10 +264,17 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
                 EXPECT_GE(b.y, -1.0f) << o.Name();
                 EXPECT_LE(b.x + b.width, size.x + 1.0f) << o.Name();
                 EXPECT_LE(b.y + b.height, size.y + 1.0f) << o.Name();
+                // Controls: buttons, sliders, the sticks.
+                if (o.GetComponent<engine::Selectable>() || o.GetComponent<halfway::ScreenMovement>()) {
+                    EXPECT_GE(b.x, safe.x - 1.0f) << o.Name() << " under the notch";
+                    EXPECT_GE(b.y, safe.y - 1.0f) << o.Name() << " over the home bar";
+                    EXPECT_LE(b.x + b.width, safe.x + safe.width + 1.0f) << o.Name();
+                    EXPECT_LE(b.y + b.height, safe.y + safe.height + 1.0f) << o.Name();
+                }
             }
             const std::vector<Placed> texts = Texts(scene, root);
             ASSERT_FALSE(texts.empty());
-            const Rect window{0, 0, size.x, size.y};
+            const Rect window = safe;
             std::vector<Placed> onView;
             for (const Placed& t : texts) {
                 const bool offScreen =
@@ -265,8 +283,8 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
                 onView.push_back(t);
                 EXPECT_GE(t.ink.x, window.x - 1) << t.label;
                 EXPECT_GE(t.ink.y, window.y - 1) << t.label;
-                EXPECT_LE(t.ink.x + t.ink.width, size.x + 1) << t.label;
-                EXPECT_LE(t.ink.y + t.ink.height, size.y + 1) << t.label;
+                EXPECT_LE(t.ink.x + t.ink.width, window.x + window.width + 1) << t.label;
+                EXPECT_LE(t.ink.y + t.ink.height, window.y + window.height + 1) << t.label;
                 EXPECT_GE(t.size, kSmallestReadable) << t.label;
             }
             for (std::size_t i = 0; i < onView.size(); ++i)

@@ -19,13 +19,43 @@ function chromiumOnPath() {
   return null;
 }
 
-async function launch() {
+function launchOptions() {
   const executablePath = chromiumOnPath();
   if (!executablePath) throw new Error('no chromium on PATH');
   const args = [];
   // Chromium's sandbox will not start as root (CI runs as root).
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath, args, headless: true });
+  return { executablePath, args, headless: true };
+}
+
+async function launch() {
+  return chromium.launch(launchOptions());
+}
+
+const PHONE_CONTEXT = {
+  viewport: { width: PHONE.width, height: PHONE.height },
+  deviceScaleFactor: PHONE.deviceScaleFactor,
+  isMobile: true,
+  hasTouch: true,
+};
+
+// A phone with a profile on disk in `profileDir`, as a player's browser is:
+// a fresh context of `launch` is a private window, where a page cannot be
+// installed. Answers { context, page, cdp, errors }.
+async function openPhoneProfile(profileDir) {
+  const context = await chromium.launchPersistentContext(profileDir, { ...launchOptions(), ...PHONE_CONTEXT });
+  const page = context.pages()[0] || (await context.newPage());
+  return { context, ...(await watch(context, page)) };
+}
+
+async function watch(context, page) {
+  const errors = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') errors.push(msg.text());
+  });
+  page.on('pageerror', (err) => errors.push(String(err)));
+  const cdp = await context.newCDPSession(page);
+  return { page, cdp, errors };
 }
 
 // A fresh page: no cache, no storage. Console errors and page errors are
@@ -33,22 +63,11 @@ async function launch() {
 async function openPage(browser, options) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
-  const errors = [];
-  page.on('console', (msg) => {
-    if (msg.type() === 'error') errors.push(msg.text());
-  });
-  page.on('pageerror', (err) => errors.push(String(err)));
-  const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, errors };
+  return { context, ...(await watch(context, page)) };
 }
 
 function openPhone(browser) {
-  return openPage(browser, {
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.deviceScaleFactor,
-    isMobile: true,
-    hasTouch: true,
-  });
+  return openPage(browser, PHONE_CONTEXT);
 }
 
 // A desktop window with a mouse and keyboard, at the game's own size.
@@ -88,4 +107,4 @@ async function tap(cdp, x, y) {
   await touch(cdp, 'touchEnd', []);
 }
 
-module.exports = { PHONE, chromiumOnPath, launch, openPhone, openWindow, waitForState, touch, tap };
+module.exports = { PHONE, chromiumOnPath, launch, openPhone, openPhoneProfile, openWindow, waitForState, touch, tap };

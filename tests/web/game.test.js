@@ -8,51 +8,13 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const { serve } = require('./static_server');
-const { PHONE, launch, openPhone, openWindow, waitForState, touch, tap } = require('./browser');
+const { PHONE, launch, openPhone, openWindow, waitForState, tap } = require('./browser');
+const { firstLevelSolution, centre, readyToTap, playByTouch } = require('./play');
+const { download } = require('./download');
 
 const WEB = path.resolve(process.env.HALFWAY_WEB || path.join(__dirname, '../../build/web'));
-const HALFWAY = process.env.HALFWAY_BIN || path.join(__dirname, '../../build/halfway');
-const LEVELS = path.join(__dirname, '../../levels');
 const SHOTS = path.join(WEB, 'screenshots');
-
-// The first level's shortest solution, one "HAND DIRECTION" a step.
-function firstLevelSolution() {
-  const list = fs.readFileSync(path.join(LEVELS, 'levels.txt'), 'utf8');
-  const first = list.split('\n').map((l) => l.trim()).find((l) => l && !l.startsWith(';'));
-  const out = JSON.parse(execFileSync(HALFWAY, ['solve', '--json', path.join(LEVELS, first)], { encoding: 'utf8' }));
-  assert.ok(out.solvable, `${first} has no solution`);
-  return out.solution.split('\n').map((line) => {
-    const [hand, direction] = line.trim().split(/\s+/);
-    return { hand, direction };
-  });
-}
-
-const STEP = { up: [0, -1], down: [0, 1], left: [-1, 0], right: [1, 0] };  // CSS y grows down
-const CELL = { up: [0, 1], down: [0, -1], left: [-1, 0], right: [1, 0] };  // board y grows up
-
-function centre(rect) {
-  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
-}
-
-// A finger goes down on the stick, slides a little the given way and lifts;
-// `held` are fingers resting elsewhere until then, lifted with it.
-async function drag(cdp, stick, direction, held = []) {
-  const from = centre(stick);
-  const [dx, dy] = STEP[direction];
-  const finger = (k) => ({ x: from.x + dx * 8 * k, y: from.y + dy * 8 * k, id: 9 });
-  if (held.length > 0) await touch(cdp, 'touchStart', held);
-  await touch(cdp, 'touchStart', [...held, finger(0)]);
-  for (let k = 1; k <= 3; k++) await touch(cdp, 'touchMove', [...held, finger(k)]);
-  await touch(cdp, 'touchEnd', []);
-}
-
-function readyToTap(page) {
-  return page.waitForFunction(() => document.getElementById('start-text').textContent === 'tap to start', null, {
-    timeout: 30000,
-  });
-}
 
 describe('the game in a phone browser', () => {
   let server;
@@ -70,7 +32,18 @@ describe('the game in a phone browser', () => {
   after(async () => {
     if (browser) await browser.close();
     if (server) await server.close();
-    fs.writeFileSync(path.join(WEB, '..', 'web-measurements.json'), JSON.stringify(measured, null, 2) + '\n');
+    // Beside the phone figures of measure.js, which it keeps.
+    const file = path.join(WEB, '..', 'web-measurements.json');
+    const all = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {};
+    fs.writeFileSync(file, JSON.stringify({ ...all, desktop: measured }, null, 2) + '\n');
+  });
+
+  it('is at most 450 KB gzipped in all, the service worker\'s whole cache included', () => {
+    const { files, totalGzip } = download(WEB);
+    measured.downloadGzip = totalGzip;
+    for (const name of ['halfway.wasm', 'halfway.js', 'sw.js', 'manifest.webmanifest', 'icon-512.png'])
+      assert.ok(files[name], `${name} is part of the build`);
+    assert.ok(totalGzip <= 450000, `${totalGzip} bytes gzipped`);
   });
 
   it('loads without console errors and shows the title after the first tap', async () => {
@@ -103,27 +76,12 @@ describe('the game in a phone browser', () => {
   });
 
   it('is solved by touch drags on the two sticks', async () => {
-    const solution = firstLevelSolution();
-    let state = await waitForState(phone.page, (s) => s.hands !== undefined);
-    for (const [i, step] of solution.entries()) {
-      const stick = state.sticks[step.hand];
-      const before = state.hands[step.hand].pos;
-      // The last step is made with a finger resting on the other stick, as
-      // two thumbs would.
-      const other = state.sticks[step.hand === 'left' ? 'right' : 'left'];
-      const held = i === solution.length - 1 ? [{ ...centre(other), id: 1 }] : [];
-      await drag(phone.cdp, stick, step.direction, held);
-      const moved = new Function(
-        's',
-        `return !s.controlsEnabled || !s.hands || s.hands.${step.hand}.pos[0] !== ${before[0]} ||` +
-          ` s.hands.${step.hand}.pos[1] !== ${before[1]};`,
-      );
-      state = await waitForState(phone.page, moved);
-      if (state.hands && state.controlsEnabled) {
-        const [cx, cy] = CELL[step.direction];
-        assert.deepEqual(state.hands[step.hand].pos, [before[0] + cx, before[1] + cy], `step ${i + 1}: one cell`);
-      }
-    }
+    // Each finger lands off the drawn pad, beside it towards the board: the
+    // stick takes its whole corner.
+    await playByTouch(phone.page, phone.cdp, firstLevelSolution(), (stick, hand) => ({
+      x: hand === 'left' ? stick.x + stick.width + 6 : stick.x - 6,
+      y: stick.y + stick.height / 2,
+    }));
     // Solved: the success screen slides in and the next level is saved.
     const solved = await waitForState(
       phone.page,

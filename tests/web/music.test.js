@@ -94,7 +94,7 @@ describe('the music in a phone browser', () => {
     release();
     await page.waitForFunction(musicPlays, null, { polling: 'raf', timeout: 20000 });
     const started = await waitForState(page, (s) => s.sound.waitingVoices === 0);
-    assert.equal(started.sound.fromWorker, 1);
+    assert.ok(started.sound.fromWorker >= 1, 'the music came from the worker (the effects follow it)');
     assert.equal(started.sound.musicReady, true);
     await waitForState(page, new Function('s', `return s.frames >= ${started.frames + 30};`));
     const stats = await frameStats(page, title.frames);
@@ -104,6 +104,10 @@ describe('the music in a phone browser', () => {
 
     const hashes = await clipHashes(page, 'music');
     assert.equal(hashes.held, hashes.here, 'the worker\'s music is the main thread\'s, sample for sample');
+    // The effects come after it, made there too, the same to the sample.
+    await waitForState(page, (s) => s.sound.fromWorker >= 14);
+    const woosh = await clipHashes(page, 'woosh');
+    assert.equal(woosh.held, woosh.here);
     assert.deepEqual(phone.errors, []);
     await phone.context.close();
   });
@@ -118,7 +122,7 @@ describe('the music in a phone browser', () => {
     const longestGap = await page.evaluate(() =>
       Math.max(...window.frameGaps.filter((f) => f.at > window.tapAt && f.at < window.tapAt + 2000).map((f) => f.gap)));
     measured.worker = { musicStartMs: musicAt, longestFrameMs: worst, longestGapBetweenFramesMs: longestGap };
-    assert.equal((await waitForState(page, () => true)).sound.fromWorker, 1);
+    assert.ok((await waitForState(page, () => true)).sound.fromWorker >= 1);
     assert.deepEqual(phone.errors, []);
     await phone.context.close();
   });

@@ -41,6 +41,10 @@ bool NullPlatform::OpenUrl(std::string_view url) {
     return true;
 }
 
+void NullPlatform::Vibrate(std::span<const int> pattern) {
+    if (canVibrate_) vibrations_.emplace_back(pattern.begin(), pattern.end());
+}
+
 void NullPlatform::SetFullScreen(Resolution size) {
     fullScreen_ = true;
     window_ = size;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +39,10 @@ public:
     // A line of text asked of the player where the platform has a way to
     // (a web page's prompt); none where it has not, or when refused.
     virtual std::optional<std::string> AskText(std::string_view, std::string_view) const { return std::nullopt; }
+    // A short buzz of the device in the player's hand, where it has one:
+    // milliseconds on, off, on... Does nothing where CanVibrate is false.
+    virtual bool CanVibrate() const { return false; }
+    virtual void Vibrate(std::span<const int> /*pattern*/) {}
 };
 
 // Opens `url` only when it is an http or https link; anything else (file:,
@@ -62,10 +68,15 @@ public:
         return true;
     }
     std::optional<std::string> ClipboardText() const override { return clipboard_; }
+    bool CanVibrate() const override { return canVibrate_; }
+    void Vibrate(std::span<const int> pattern) override;
 
     void SetDisplayResolution(Resolution r) { display_ = r; }
     // Lets tests lay the game out as a web page would.
     void SetInBrowser(bool inBrowser) { inBrowser_ = inBrowser; }
+    void SetCanVibrate(bool canVibrate) { canVibrate_ = canVibrate; }
+    // Every pattern asked for, in order.
+    const std::vector<std::vector<int>>& Vibrations() const { return vibrations_; }
     const std::string& LastOpenedUrl() const { return lastOpenedUrl_; }
     int OpenedUrlCount() const { return openedUrlCount_; }
 
@@ -75,6 +86,8 @@ private:
     Resolution window_{1200, 800};
     bool fullScreen_ = false;
     bool inBrowser_ = false;
+    bool canVibrate_ = false;
+    std::vector<std::vector<int>> vibrations_;
     std::string lastOpenedUrl_;
     int openedUrlCount_ = 0;
     std::optional<std::string> clipboard_;

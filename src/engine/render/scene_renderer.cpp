@@ -329,7 +329,7 @@ void DrawUi(const SceneObject& object, const Rect& parentRect, const Canvas& nea
 
 }  // namespace
 
-void PrepareScreen(Scene& scene, Vec2 screenSize) {
+void PrepareScreen(Scene& scene, Vec2 screenSize, Insets safeInsets) {
     for (Component* c : scene.AllComponents()) {
         if (c->IsDestroyed()) continue;
         const Role role = RoleOf(*c);
@@ -338,9 +338,12 @@ void PrepareScreen(Scene& scene, Vec2 screenSize) {
         } else if (role == Role::Canvas) {
             auto* canvas = static_cast<Canvas*>(c);
             canvas->screenSize = screenSize;
+            canvas->safeInsets = safeInsets;
             const Vec2 ref = canvas->referenceResolution;
             if (ref.x > 0.0f && ref.y > 0.0f) {
-                canvas->scaleFactor = std::min(screenSize.x / ref.x, screenSize.y / ref.y);
+                // A canvas laid out in the safe area fits its layout there.
+                const Rect area = canvas->ScreenRect();
+                canvas->scaleFactor = std::max(0.01f, std::min(area.width / ref.x, area.height / ref.y));
             }
         }
     }
@@ -372,7 +375,9 @@ void BuildDrawList(const Scene& scene, DrawList& out) {
     auto drawCanvas = [&](const Canvas& canvas) {
         if (out.ScreenSize().x <= 0.0f) out.SetScreenSize(canvas.screenSize);
         for (const auto& child : canvas.Owner().Children()) {
-            DrawUi(*child, canvas.ScreenRect(), canvas, canvas.screenSize.y, out);
+            const RectTransform* rect = child->GetComponent<RectTransform>();
+            const Rect parent = rect && rect->ignoreSafeArea ? canvas.FullRect() : canvas.ScreenRect();
+            DrawUi(*child, parent, canvas, canvas.screenSize.y, out);
         }
     };
     // Canvases with a negative order are backdrops: drawn before the world.

@@ -61,6 +61,8 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // See Scene::ApplicationPause.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
     friend class Scene;

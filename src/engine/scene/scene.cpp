@@ -320,6 +320,15 @@ void Scene::RunUpdatePass(bool late) {
     }
 }
 
+void Scene::ApplicationPause(bool paused) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->destroyed_ || !c->awake_ || !c->enableCalled_) continue;
+        Guarded([&] { c->OnApplicationPause(paused); });
+    }
+}
+
 void Scene::FlushDestroyed() {
     // Destroy requests made while flushing are handled in the same flush.
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {

@@ -104,6 +104,10 @@ public:
 
     // One frame of `dt` seconds (clamped by the clock).
     void Frame(float dt);
+    // The application went to the background (a phone's app switch, a hidden
+    // tab: true) or came back (false). Every enabled component hears it at
+    // once, outside any frame, since a paused application may get none.
+    void ApplicationPause(bool paused);
 
     // True while any timed call, routine or tween is still to run.
     bool HasPendingWork() const;

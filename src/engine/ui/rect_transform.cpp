@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -29,6 +31,15 @@ Span Place(float parentMin, float parentSize, float anchorMin, float anchorMax, 
 
 }  // namespace
 
+Rect Canvas::SafeRect() const {
+    // Insets wider than the screen (a bad report) leave an empty box, not a negative one.
+    const float left = std::clamp(safeInsets.left, 0.0f, screenSize.x);
+    const float bottom = std::clamp(safeInsets.bottom, 0.0f, screenSize.y);
+    const float width = std::max(0.0f, screenSize.x - left - std::max(0.0f, safeInsets.right));
+    const float height = std::max(0.0f, screenSize.y - bottom - std::max(0.0f, safeInsets.top));
+    return {left, bottom, width, height};
+}
+
 Rect RectTransform::ScreenRect() const {
     if (HasOwner()) {
         if (const Canvas* canvas = Owner().GetComponent<Canvas>()) return canvas->ScreenRect();
@@ -42,6 +53,14 @@ Rect RectTransform::PlacedIn(const Rect& parent, float scale) const {
     const Span y = Place(parent.y, parent.height, anchorMin.y, anchorMax.y, pivot.y, anchoredPosition.y * scale,
                          sizeDelta.y * scale);
     return {x.min, y.min, x.size, y.size};
+}
+
+Rect RectTransform::HitRect() const {
+    const Rect r = ScreenRect();
+    if (hitPadding == Insets{}) return r;
+    const float s = ScaleFactor();
+    return {r.x - hitPadding.left * s, r.y - hitPadding.bottom * s, r.width + (hitPadding.left + hitPadding.right) * s,
+            r.height + (hitPadding.bottom + hitPadding.top) * s};
 }
 
 float RectTransform::ScaleFactor() const {
@@ -61,8 +80,9 @@ Rect RectTransform::ParentRect() const {
     // Plain objects between two UI elements are looked through, so grouping
     // nodes do not have to carry a RectTransform of their own.
     for (const SceneObject* above = Owner().Parent(); above != nullptr; above = above->Parent()) {
+        if (const Canvas* canvas = above->GetComponent<Canvas>())
+            return ignoreSafeArea ? canvas->FullRect() : canvas->ScreenRect();
         if (const RectTransform* rect = above->GetComponent<RectTransform>()) return rect->ScreenRect();
-        if (const Canvas* canvas = above->GetComponent<Canvas>()) return canvas->ScreenRect();
     }
     return {};
 }

@@ -23,22 +23,40 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-// The root of a UI tree. The backend sets the screen size every frame; the
-// canvas object's RectTransform then covers the whole screen whatever its own
-// anchors say. Offsets and text sizes below it are in canvas units, which are
-// `scaleFactor` pixels each.
+// Pixels at each edge of the screen that the display hides or covers: a
+// notch, rounded corners, a home indicator.
+struct Insets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    constexpr bool operator==(const Insets&) const = default;
+};
+
+// The root of a UI tree. The backend sets the screen size and the safe-area
+// insets every frame; the canvas object's RectTransform then covers the whole
+// screen (or, with fitSafeArea, the part of it clear of the insets) whatever
+// its own anchors say. Offsets and text sizes below it are in canvas units,
+// which are `scaleFactor` pixels each.
 class Canvas : public Component {
 public:
     static constexpr std::string_view kTypeName = "Canvas";
 
     Vec2 screenSize{};
+    Insets safeInsets{};
     float scaleFactor = 1.0f;
     // When set, the renderer picks scaleFactor so that a layout made for this
     // size fits the screen in both directions (the smaller of the two ratios).
     Vec2 referenceResolution{};
     int sortingOrder = 0;  // higher orders draw on top; below 0, behind the world
+    // Lays the UI out inside the safe area, so nothing a player reads or
+    // touches sits under the display's cut-outs. Children marked
+    // ignoreSafeArea (a shade, a tap-anywhere catcher) still fill the screen.
+    bool fitSafeArea = false;
 
-    Rect ScreenRect() const { return {0.0f, 0.0f, screenSize.x, screenSize.y}; }
+    Rect ScreenRect() const { return fitSafeArea ? SafeRect() : FullRect(); }
+    Rect FullRect() const { return {0.0f, 0.0f, screenSize.x, screenSize.y}; }
+    Rect SafeRect() const;
 };
 
 // Places a UI element inside its parent's rectangle: the parent object's
@@ -60,10 +78,18 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{};
+    // A direct child of a canvas that fits the safe area is placed on the
+    // whole screen instead.
+    bool ignoreSafeArea = false;
+    // How far beyond its rectangle a pointer still lands on this element, in
+    // canvas units: a thumb-sized control can take a whole corner.
+    Insets hitPadding{};
 
     // Worked out afresh on every call, so it is never stale; an element with
     // no canvas above it is placed in an empty rectangle at the origin.
     Rect ScreenRect() const;
+    // ScreenRect grown by hitPadding: where pointers find this element.
+    Rect HitRect() const;
     // Pixels per canvas unit here (1 without a canvas).
     float ScaleFactor() const;
     // ScreenRect for a caller that already knows the parent's rectangle and

@@ -54,6 +54,21 @@ EM_JS(void, halfway_audio_resume, (int handle), {
     a.ctx.resume().then(settled, settled);
 });
 
+// A hidden page goes quiet: nothing plays in the background, and the music
+// takes up where it was when the page is shown again.
+EM_JS(void, halfway_audio_hidden, (int handle, int hidden), {
+    var a = Module.halfwayAudio[handle];
+    if (a.ctx.state === "closed") return;
+    a.hidden = hidden !== 0;
+    if (a.hidden) {
+        a.ctx.suspend();
+    } else if (a.resumed) {
+        a.resuming = true;
+        var settled = function() { a.resuming = false; };
+        a.ctx.resume().then(settled, settled);
+    }
+});
+
 // A new, silent AudioBuffer for the clip; 0 when the browser would not make one.
 EM_JS(int, halfway_audio_make_buffer, (int handle, double clip, int frames, int channels, int rate), {
     var a = Module.halfwayAudio[handle];
@@ -87,7 +102,7 @@ EM_JS(void, halfway_audio_start, (int handle, int voice, double clip, float gain
     // A one-shot asked for before the player's first gesture, or while the
     // browser holds audio back, would only be heard late, together with every
     // other one: drop it.
-    if (!loop && !(a.resumed && (a.ctx.state === "running" || a.resuming))) return;
+    if (!loop && (a.hidden || !(a.resumed && (a.ctx.state === "running" || a.resuming)))) return;
     var source = a.ctx.createBufferSource();
     source.buffer = a.buffers.get(clip);
     source.loop = loop !== 0;
@@ -151,6 +166,10 @@ WebAudio::~WebAudio() {
 
 void WebAudio::Resume() {
     if (context_) halfway_audio_resume(context_);
+}
+
+void WebAudio::SetPageHidden(bool hidden) {
+    if (context_) halfway_audio_hidden(context_, hidden ? 1 : 0);
 }
 
 void WebAudio::ReleaseExpiredClips() {

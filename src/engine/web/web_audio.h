@@ -51,6 +51,9 @@ public:
     // Browsers keep audio suspended until a user gesture: call from the gesture's handler
     // (every gesture's, if need be: it is cheap once running).
     void Resume();
+    // A hidden page is silent (the context is suspended, one-shots dropped);
+    // shown again, it sounds on where it stopped, if sound had started.
+    void SetPageHidden(bool hidden);
     // False when the browser has no WebAudio.
     bool Available() const { return context_ != 0; }
     // How many clips the output keeps a buffer for; those nobody holds any

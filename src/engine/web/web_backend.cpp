@@ -29,6 +29,16 @@ constexpr std::size_t kTimedFrames = 600;  // ten seconds at 60 Hz
 // shown whole for this many frames: the player sees the game, not a blank page.
 constexpr int kSettledFramesBeforeLongWork = 2;
 
+// clang-format off
+// Left, right, top, bottom: what the page last read of the display's safe
+// area (0 where it has none, or before the page has read it).
+EM_JS(void, halfway_page_safe_area, (double* out), {
+    if (Module.readSafeArea) Module.readSafeArea();
+    var s = Module.safeArea;
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = s && s[i] > 0 ? s[i] : 0;
+});
+// clang-format on
+
 }  // namespace
 
 struct WebBackend::Impl {
@@ -78,6 +88,34 @@ struct WebBackend::Impl {
         web::FlushPersistentFolder();
     }
 
+    // The page went to the background or came back. Hidden, it gets no
+    // frames and may never get another: the game is told at once (it pauses),
+    // the store is kept, held controls let go and the sound stops.
+    void PageHidden(bool hidden) {
+        if (hidden) {
+            input->FocusLost();
+            scene->ApplicationPause(true);
+            Keep();
+            audio->SetPageHidden(true);
+        } else {
+            audio->SetPageHidden(false);
+            scene->ApplicationPause(false);
+        }
+    }
+
+    // The safe area's insets as the page reads them (CSS pixels, see page.js),
+    // in canvas pixels.
+    Insets SafeInsets(Vec2 size) const {
+        double css[4] = {0.0, 0.0, 0.0, 0.0};
+        double cssW = 0.0, cssH = 0.0;
+        halfway_page_safe_area(css);
+        emscripten_get_element_css_size(canvas.c_str(), &cssW, &cssH);
+        const float sx = cssW > 0.0 ? size.x / static_cast<float>(cssW) : 1.0f;
+        const float sy = cssH > 0.0 ? size.y / static_cast<float>(cssH) : 1.0f;
+        return {static_cast<float>(css[0]) * sx, static_cast<float>(css[1]) * sx, static_cast<float>(css[2]) * sy,
+                static_cast<float>(css[3]) * sy};
+    }
+
     Vec2 CanvasSize() const {
         int w = 0, h = 0;
         emscripten_get_canvas_element_size(canvas.c_str(), &w, &h);
@@ -89,7 +127,8 @@ struct WebBackend::Impl {
         if (clipWorker) clipWorker->Pump();
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
-        PrepareScreen(*scene, CanvasSize());
+        const Vec2 size = CanvasSize();
+        PrepareScreen(*scene, size, SafeInsets(size));
         scene->Frame(dt);
         BuildDrawList(*scene, list);
         painter->Paint(list);
@@ -148,10 +187,10 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
     WebAudio* audio = impl->audio.get();
     impl->input = std::make_unique<WebInput>(impl->scene->Input(), impl->scene->Events(), options.canvas,
                                              [audio] { audio->Resume(); });
-    // Going to the background may be the last the page hears: keep the store now.
+    // Going to the background may be the last the page hears: pause and keep the store now.
     emscripten_set_visibilitychange_callback(impl.get(), EM_FALSE,
                                              [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
-                                                 if (e->hidden) static_cast<Impl*>(user)->Keep();
+                                                 static_cast<Impl*>(user)->PageHidden(e->hidden != 0);
                                                  return EM_FALSE;
                                              });
     emscripten_set_beforeunload_callback(impl.get(), [](int, const void*, void* user) -> const char* {
@@ -167,6 +206,8 @@ WebAudio& WebBackend::Audio() { return *impl_->audio; }
 const WebClipWorker* WebBackend::ClipWorker() const { return impl_->clipWorker.get(); }
 
 void WebBackend::ResumeAudio() { impl_->audio->Resume(); }
+
+void WebBackend::LoadAllImages() { impl_->painter->LoadAllImages(); }
 
 void WebBackend::Run() {
     if (impl_->running) return;
@@ -185,19 +226,27 @@ void WebBackend::Run() {
 
 void WebBackend::Frame(float dt) { impl_->Frame(dt); }
 
+void WebBackend::Repaint() { impl_->painter->Paint(impl_->list); }
+
 int WebBackend::FramesRun() const { return impl_->frames; }
 
 FrameTimes WebBackend::RecentFrameTimes(int since) const {
     std::vector<double> times;
-    for (const Impl::TimedFrame& timed : impl_->workTimes) {
-        if (timed.frame >= since) times.push_back(timed.ms);
-    }
     FrameTimes out;
+    for (const Impl::TimedFrame& timed : impl_->workTimes) {
+        if (timed.frame < since) continue;
+        times.push_back(timed.ms);
+        if (out.worstFrame < 0 || timed.ms > out.worst) {
+            out.worst = timed.ms;
+            out.worstFrame = timed.frame;
+        }
+    }
     out.frames = times.size();
     if (times.empty()) return out;
     std::sort(times.begin(), times.end());
     out.mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
     out.median = times[times.size() / 2];
+    out.p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
     out.worst = times.back();
     return out;
 }

@@ -29,7 +29,9 @@ struct FrameTimes {
     std::size_t frames = 0;
     double mean = 0.0;
     double median = 0.0;
+    double p95 = 0.0;
     double worst = 0.0;
+    int worstFrame = -1;  // which frame that was
 };
 
 // The game in a web page: a 2D canvas, the page's input events, WebAudio and
@@ -50,12 +52,17 @@ public:
     // Null when the options named none.
     const WebClipWorker* ClipWorker() const;
 
+    // Has the browser decode all the art now (see WebPainter::LoadAllImages).
+    void LoadAllImages();
     // Lets sound start: call from within a key, tap or click handler.
     void ResumeAudio();
     // Runs a frame on every animation frame of the page from now on.
     void Run();
     // One frame of `dt` seconds: pads, the scene, drawing.
     void Frame(float dt);
+    // Paints the last frame's draw list again (art not yet rasterised gets
+    // its turn), without running the scene.
+    void Repaint();
 
     int FramesRun() const;
     // Over the recent frames from the `since`th on (the first frame run is 0).

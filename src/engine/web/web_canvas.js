@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     images: null,
     pending: 0,
     rasters: null,
+    looks: null,  // the rasters of each image and tint, by size
     frame: 0,
     lineMetrics: null,
     widths: null,
@@ -41,13 +42,23 @@ mergeInto(LibraryManager.library, {
     },
     // The image at a size with a colour multiplied in; its alpha is applied
     // when it is drawn.
+    // Milliseconds of making rasters a frame may spend; past them it makes do
+    // with another size of the same look (null: none yet, left out). A screen
+    // that shows much new art at once (the title, a level sliding in) so fills
+    // in over a few frames instead of stalling one, on a phone for a tenth
+    // of a second or more.
+    rasterBudget: 3,
+    rasterSpent: 0,
     raster: function(image, w, h, r, g, b) {
-      var key = image.id + '|' + w + 'x' + h + '|' + r + ',' + g + ',' + b;
+      var look = image.id + '|' + r + ',' + g + ',' + b;
+      var key = look + '|' + w + 'x' + h;
       var hit = HalfwayCanvas.rasters.get(key);
       if (hit) {
         hit.used = HalfwayCanvas.frame;
         return hit.canvas;
       }
+      if (HalfwayCanvas.rasterSpent > HalfwayCanvas.rasterBudget) return HalfwayCanvas.nearest(look, w);
+      var started = performance.now();
       var c = document.createElement('canvas');
       c.width = w;
       c.height = h;
@@ -61,13 +72,32 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(image.img, 0, 0, w, h);
       }
-      HalfwayCanvas.rasters.set(key, { canvas: c, used: HalfwayCanvas.frame });
+      var entry = { canvas: c, used: HalfwayCanvas.frame, look: look };
+      HalfwayCanvas.rasters.set(key, entry);
+      var sizes = HalfwayCanvas.looks.get(look);
+      if (sizes) sizes.push(entry);
+      else HalfwayCanvas.looks.set(look, [entry]);
+      HalfwayCanvas.rasterSpent += performance.now() - started;
       return c;
+    },
+    nearest: function(look, w) {
+      var sizes = HalfwayCanvas.looks.get(look);
+      if (!sizes) return null;
+      var best = sizes[0];
+      for (var i = 1; i < sizes.length; i++) {
+        if (Math.abs(sizes[i].canvas.width - w) < Math.abs(best.canvas.width - w)) best = sizes[i];
+      }
+      best.used = HalfwayCanvas.frame;
+      return best.canvas;
     },
     evict: function() {
       var frame = HalfwayCanvas.frame;
       HalfwayCanvas.rasters.forEach(function(v, k) {
-        if (frame - v.used > 300) HalfwayCanvas.rasters.delete(k);
+        if (frame - v.used <= 300) return;
+        HalfwayCanvas.rasters.delete(k);
+        var sizes = HalfwayCanvas.looks.get(v.look);
+        sizes.splice(sizes.indexOf(v), 1);
+        if (sizes.length === 0) HalfwayCanvas.looks.delete(v.look);
       });
       if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
     },
@@ -82,6 +112,7 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.measure = document.createElement('canvas').getContext('2d');
     HalfwayCanvas.images = [];
     HalfwayCanvas.rasters = new Map();
+    HalfwayCanvas.looks = new Map();
     HalfwayCanvas.lineMetrics = new Map();
     HalfwayCanvas.widths = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
@@ -139,6 +170,7 @@ mergeInto(LibraryManager.library, {
     var ctx = H.ctx;
     if (!ctx) return;
     H.frame++;
+    H.rasterSpent = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = 'source-over';
@@ -156,6 +188,7 @@ mergeInto(LibraryManager.library, {
         var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
         var angle = HEAPF64[c + 6];
         var raster = H.raster(image, H.bucket(w), H.bucket(h), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
+        if (!raster) continue;
         ctx.globalAlpha = HEAPF64[c + 10] / 255;
         if (angle === 0) {
           ctx.drawImage(raster, cx - w / 2, cy - h / 2, w, h);

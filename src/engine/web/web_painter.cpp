@@ -1,5 +1,7 @@
 #include "engine/web/web_painter.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -25,6 +27,30 @@ bool ReadFile(const std::string& path, std::string& out) {
 WebPainter::WebPainter(std::string assets) : assets_(std::move(assets)) {}
 
 int WebPainter::ImagesPending() { return halfway_canvas_images_pending(); }
+
+void WebPainter::LoadAllImages() { LoadImagesBelow(""); }
+
+void WebPainter::LoadImagesBelow(const std::string& folder) {
+    // dirent rather than std::filesystem, which would add a seventh to the download.
+    DIR* dir = opendir((assets_ + "/" + folder).c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    for (const std::string& name : names) {
+        const std::string below = folder.empty() ? name : folder + "/" + name;
+        const std::size_t dot = name.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+        if (extension == ".svg" || extension == ".png") {
+            // Named as draws name them: the path below the folder, without its extension.
+            ImageId(below.substr(0, below.size() - extension.size()));
+        } else if (extension.empty()) {
+            LoadImagesBelow(below);
+        }
+    }
+}
 
 int WebPainter::ImageId(const std::string& image) {
     if (const auto it = images_.find(image); it != images_.end()) return it->second;

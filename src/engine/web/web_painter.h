@@ -22,12 +22,17 @@ public:
 
     void Paint(const DrawList& list) override;
 
+    // Hands every image below the assets folder to the browser now, so they
+    // decode before they are first drawn rather than in that frame.
+    void LoadAllImages();
+
     // Images still being decoded.
     static int ImagesPending();
 
 private:
     // The browser's id for an image, or -1 when it has no file.
     int ImageId(const std::string& image);
+    void LoadImagesBelow(const std::string& folder);
 
     std::string assets_;
     std::unordered_map<std::string, int> images_;

@@ -32,6 +32,17 @@ EM_JS(char*, halfway_prompt_text, (const char* question, const char* current), {
     stringToUTF8(answer, out, size);
     return out;
 });
+
+EM_JS(int, halfway_can_vibrate, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+
+EM_JS(void, halfway_vibrate, (const int* pattern, int count), {
+    var ms = [];
+    for (var i = 0; i < count; i++) ms.push(HEAP32[(pattern >> 2) + i]);
+    // Kept for the page's tests, which have no hand to feel it.
+    (Module.vibrations = Module.vibrations || []).push(ms);
+    // Refused before the first gesture, or when the browser is set against it: nothing to do.
+    try { navigator.vibrate(ms); } catch (e) {}
+});
 // clang-format on
 
 }  // namespace
@@ -63,6 +74,12 @@ bool WebPlatform::OpenUrl(std::string_view url) {
     const std::string link(url);
     halfway_open_tab(link.c_str());
     return true;
+}
+
+bool WebPlatform::CanVibrate() const { return halfway_can_vibrate() != 0; }
+
+void WebPlatform::Vibrate(std::span<const int> pattern) {
+    if (!pattern.empty()) halfway_vibrate(pattern.data(), static_cast<int>(pattern.size()));
 }
 
 Resolution WebPlatform::DisplayResolution() const { return {halfway_screen_width(), halfway_screen_height()}; }

@@ -8,7 +8,8 @@
 namespace engine {
 
 // The platform inside a web page. A tab cannot close itself, so quitting only
-// raises the flag; links open in a new tab; full screen is the page's.
+// raises the flag; links open in a new tab; full screen is the page's; the
+// phone vibrates where the browser lets it.
 class WebPlatform : public Platform {
 public:
     // `canvas` is the CSS selector of the canvas the game draws on.
@@ -31,6 +32,9 @@ public:
     bool SetClipboardText(std::string_view text) override;
     std::optional<std::string> ClipboardText() const override;
     std::optional<std::string> AskText(std::string_view question, std::string_view current) const override;
+    // navigator.vibrate: Android's browsers have it, iPhones and desktops mostly not.
+    bool CanVibrate() const override;
+    void Vibrate(std::span<const int> pattern) override;
 
 private:
     std::string canvas_;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/headless/headless_backend.h"
+#include "engine/render/scene_renderer.h"
 
 using engine::Canvas;
 using engine::HeadlessBackend;
@@ -109,6 +110,54 @@ TEST_F(RectTransformTest, ScaleFactorScalesOffsetsButNotAnchors) {
     inset.Stretch();
     inset.sizeDelta = {-20, -20};
     EXPECT_EQ(inset.ScreenRect(), (Rect{540, 370, 160, 60}));
+}
+
+// A phone's cut-outs: the insets shrink what a safe-area canvas lays out in,
+// its scale fits the layout in what is left, and marked children still fill
+// the screen.
+TEST_F(RectTransformTest, ASafeAreaCanvasKeepsItsLayoutClearOfTheInsets) {
+    canvas.referenceResolution = {1200, 800};
+    RectTransform& corner = AddChild(root);
+    corner.SetAnchors({0, 0}, {0, 0});
+    corner.pivot = {0, 0};
+    corner.sizeDelta = {100, 100};
+    RectTransform& shade = AddChild(root);
+    shade.Stretch();
+    shade.ignoreSafeArea = true;
+
+    const engine::Insets notch{120, 60, 0, 40};
+    const struct {
+        bool fit;
+        engine::Insets insets;
+        Rect corner;
+        Rect area;
+    } cases[] = {
+        {false, notch, {0, 0, 100, 100}, {0, 0, 1200, 800}},  // a canvas that does not fit keeps the whole screen
+        {true, {}, {0, 0, 100, 100}, {0, 0, 1200, 800}},
+        {true, notch, {120, 40, 85, 85}, {120, 40, 1020, 760}},       // scale 0.85: 1020 / 1200
+        {true, {5000, 0, 0, 0}, {1200, 0, 1, 1}, {1200, 0, 0, 800}},  // a bad report: an empty area, no crash
+    };
+    for (const auto& c : cases) {
+        canvas.fitSafeArea = c.fit;
+        engine::PrepareScreen(app.GetScene(), {1200, 800}, c.insets);
+        SCOPED_TRACE(testing::Message() << "fit " << c.fit << ", left inset " << c.insets.left);
+        EXPECT_EQ(canvas.ScreenRect(), c.area);
+        EXPECT_EQ(corner.ScreenRect(), c.corner);
+        EXPECT_EQ(shade.ScreenRect(), (Rect{0, 0, 1200, 800}));
+    }
+}
+
+TEST_F(RectTransformTest, HitPaddingGrowsWherePointersLandInCanvasUnits) {
+    canvas.scaleFactor = 2.0f;
+    RectTransform& pad = AddChild(root);
+    pad.SetAnchors({0, 0}, {0, 0});
+    pad.pivot = {0, 0};
+    pad.anchoredPosition = {10, 10};
+    pad.sizeDelta = {100, 100};  // (20, 20) to (220, 220)
+    EXPECT_EQ(pad.HitRect(), pad.ScreenRect());
+    pad.hitPadding = {10, 5, 100, 10};  // left, right, top, bottom
+    EXPECT_EQ(pad.ScreenRect(), (Rect{20, 20, 200, 200})) << "the drawn box stays";
+    EXPECT_EQ(pad.HitRect(), (Rect{0, 0, 230, 420}));
 }
 
 TEST(RectTransformNoCanvas, PlacesAgainstAnEmptyRectAtTheOrigin) {
