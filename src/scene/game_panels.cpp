@@ -165,14 +165,15 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
 void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     engine::RectTransform& screen = ui::MakeRect(scene, canvas, game_names::kLevelSelect, ui::kStretch, {}, {});
     ui::AddImage(screen, "", colors::Hex(0x2B2D42, 0.95f));
-    // A solid backing, so nothing of the menu beneath shows between the cards.
+    // A solid backing, so nothing of the menu beneath shows between the cards;
+    // the way back sits on it, inside the safe area (the shade is not).
     engine::RectTransform& backing =
-        ui::MakeRect(scene, screen.Owner(), "LevelSelectPanel", ui::kCenter, {}, {960.0f, 620.0f});
+        ui::MakeRect(scene, screen.Owner(), "LevelSelectPanel", ui::kCenter, {}, {960.0f, 680.0f});
     ui::AddImage(backing, "ui/panel", colors::Hex(0x3D405B));
     // Takes every tap over it: the menu's buttons lie underneath.
     screen.Owner().AddComponent<engine::ClickTarget>();
     engine::RectTransform& grid =
-        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {}, {900.0f, 568.0f});
+        ui::MakeRect(scene, screen.Owner(), game_names::kLevelOverview, ui::kCenter, {0.0f, 30.0f}, {900.0f, 568.0f});
     engine::GridLayout& layout = grid.Owner().AddComponent<engine::GridLayout>();
     // Four columns of nine rows hold the 36 levels.
     layout.cellSize = {216.0f, 56.0f};

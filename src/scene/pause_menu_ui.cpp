@@ -410,12 +410,13 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     // for touch players.
     levelSelect.SetParent(&root.Owner());
     const ui::Anchor bottom{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
-    Button& gridBack = ui::MakeButton(scene, levelSelect, "LevelSelectBack", "back", {}, kButton,
+    engine::SceneObject* gridPanel = scene.Find("LevelSelectPanel");
+    Button& gridBack = ui::MakeButton(scene, gridPanel ? *gridPanel : levelSelect, "LevelSelectBack", "back", {}, kButton,
                                       On(menu, &PauseMenu::CloseLevelSelect));
     engine::RectTransform& gridBackRect = *gridBack.Owner().GetComponent<engine::RectTransform>();
     gridBackRect.SetAnchors(bottom.min, bottom.max);
     gridBackRect.pivot = bottom.pivot;
-    gridBackRect.anchoredPosition = {0.0f, 22.0f};
+    gridBackRect.anchoredPosition = {0.0f, 12.0f};
     menu.levelSelectPanel = &levelSelect;
     menu.levelSelectButton = &select.Owner();
     menu.flow = &flow;
