@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "board/level.h"
-#include "shipped_levels.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
 #include "flow/hint_giver.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
+#include "shipped_levels.h"
 #include "sim/hint.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         halfway::sim::Command bounded = c;
         if (bounded.kind == halfway::sim::Command::Kind::Frames && bounded.frames > 120) bounded.frames = 120;
         if (bounded.kind == halfway::sim::Command::Kind::Wait && bounded.seconds > 2.0f) bounded.seconds = 2.0f;
-        if (bounded.kind == halfway::sim::Command::Kind::Relaunch || bounded.kind == halfway::sim::Command::Kind::Reload)
+        if (bounded.kind == halfway::sim::Command::Kind::Relaunch ||
+            bounded.kind == halfway::sim::Command::Kind::Reload)
             continue;
         session.Run(bounded);
         if (++frames > 400) break;

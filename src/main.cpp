@@ -2,8 +2,8 @@
 
 #include "app/commands.h"
 #include "app/edit_command.h"
-#include "app/level_code_command.h"
 #include "app/generate_command.h"
+#include "app/level_code_command.h"
 #include "app/solve_command.h"
 #include "engine/platform/version.h"
 

@@ -134,7 +134,8 @@ int RunSim(const CommonOptions& common, SimOptions options) {
 
     sim::SessionOptions sessionOptions;
     sessionOptions.frameTime = options.frameTime;
-    if (!options.pngFile.empty()) sessionOptions.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
+    if (!options.pngFile.empty())
+        sessionOptions.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
     if (!common.prefsDir.empty()) sessionOptions.prefsFolder = common.prefsDir;
     std::unique_ptr<sim::Session> made = options.game ? std::make_unique<sim::Session>(levels, sessionOptions)
                                                       : std::make_unique<sim::Session>(levels.front(), sessionOptions);

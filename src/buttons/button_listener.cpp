@@ -63,8 +63,8 @@ bool ButtonListener::SomethingThatCanPushButtonAtPos(CellPos pos) const {
     TileRef e = level->elementTilemap->GetTile(pos);
     TileRef h = level->handTilemap->GetTile(pos);
     if (e == nullptr && h == nullptr) return false;
-    const std::initializer_list<TileRef> pressers = {pool.hand,     pool.handPressButton, pool.pushable,
-                                                     pool.pushableHand, pool.handBase,   pool.handBaseR};
+    const std::initializer_list<TileRef> pressers = {pool.hand,         pool.handPressButton, pool.pushable,
+                                                     pool.pushableHand, pool.handBase,        pool.handBaseR};
     return Level::Match(e, pressers) || Level::Match(h, pressers);
 }
 

@@ -44,8 +44,8 @@ void EditorStatus::Update() {
 
     const Document& doc = c.editor.Doc();
     const bool unsaved = c.savedRevision != revision;
-    Set(title, fmt::format("{}{}  {} x {}", doc.name.empty() ? "(no name)" : doc.name,
-                           unsaved ? " *" : "", doc.width, doc.height));
+    Set(title, fmt::format("{}{}  {} x {}", doc.name.empty() ? "(no name)" : doc.name, unsaved ? " *" : "", doc.width,
+                           doc.height));
     std::string status = c.proof.Status();
     if (c.proof.GetState() == LevelProof::State::NotProven) status += " - tap \"more\" to search further";
     Set(proof, status);

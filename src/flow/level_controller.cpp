@@ -91,8 +91,10 @@ void LevelController::Start() {
     inputActions->GameControl().Menu()->Performed.Subscribe<&LevelController::MenuToggle>(this);
     LevelComplete.Subscribe<&LevelController::OnLevelComplete>(this);
     subscribed_ = true;
-    if (StageCurtain* curtain = stageCurtain.Get()) curtain->FadeOut(0.1f, [this] { ShowTitleScreen(); });
-    else ShowTitleScreen();
+    if (StageCurtain* curtain = stageCurtain.Get())
+        curtain->FadeOut(0.1f, [this] { ShowTitleScreen(); });
+    else
+        ShowTitleScreen();
     const engine::Resolution display = GetScene().GetPlatform().DisplayResolution();
     screenHeight = display.height;
     screenWidth = display.width;
@@ -216,8 +218,9 @@ void LevelController::RemoveCurrentLevel() {
 }
 
 void LevelController::UpdateLvlText() {
-    const std::string name =
-        currentLevel >= 0 && currentLevel < static_cast<int>(levels.size()) ? levels[static_cast<std::size_t>(currentLevel)].name : "";
+    const std::string name = currentLevel >= 0 && currentLevel < static_cast<int>(levels.size())
+                                 ? levels[static_cast<std::size_t>(currentLevel)].name
+                                 : "";
     SetText(levelText, fmt::format("{} - {}", currentLevel, name));
 }
 
@@ -370,14 +373,18 @@ void LevelController::HideInfoStuff() { Hide(controlTextWrapper); }
 
 void LevelController::ToggleInfoStuff() {
     controlsCurrentlyVisible = !controlsCurrentlyVisible;
-    if (controlsCurrentlyVisible) ShowInfoStuff();
-    else HideInfoStuff();
+    if (controlsCurrentlyVisible)
+        ShowInfoStuff();
+    else
+        HideInfoStuff();
 }
 
 void LevelController::FullscreenToggle() {
     engine::Platform& platform = GetScene().GetPlatform();
-    if (platform.IsFullScreen()) platform.SetWindowed({1200, 800});
-    else platform.SetFullScreen({screenWidth, screenHeight});
+    if (platform.IsFullScreen())
+        platform.SetWindowed({1200, 800});
+    else
+        platform.SetFullScreen({screenWidth, screenHeight});
 }
 
 void LevelController::TurnOnParticles() {

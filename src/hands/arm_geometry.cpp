@@ -17,10 +17,14 @@ constexpr Vec3 ZAngle(float z) { return {0.0f, 0.0f, z}; }
 
 Vec2 HandMovement::HandDirectionToVector2(HandDirection d) {
     switch (d) {
-        case HandDirection::Up: return kUp;
-        case HandDirection::Down: return kDown;
-        case HandDirection::Left: return kLeft;
-        default: return kRight;
+        case HandDirection::Up:
+            return kUp;
+        case HandDirection::Down:
+            return kDown;
+        case HandDirection::Left:
+            return kLeft;
+        default:
+            return kRight;
     }
 }
 
@@ -86,7 +90,9 @@ Vec3 HandMovement::BendToEuler(Vec2 newDir, Vec2 prevDir) {
 
 Vec3 HandMovement::CorrectPositionalOffset(Vec3 v) { return {v.x + 0.5f, v.y + 0.5f, 0.0f}; }
 
-void HandMovement::RotateTile(CellPos tilePos, Vec3 eulerAngle) { level->handTilemap->SetOrientation(tilePos, eulerAngle); }
+void HandMovement::RotateTile(CellPos tilePos, Vec3 eulerAngle) {
+    level->handTilemap->SetOrientation(tilePos, eulerAngle);
+}
 
 void HandMovement::AddNewArmSegment(Vec2 direction) {
     posDirSteps.emplace_back(currentHandPos, direction);

@@ -38,18 +38,30 @@ void HandMovement::SpawnBase() {
 
     TileRef tile = nullptr;
     switch (handStartDirection) {
-        case HandDirection::Right: tile = pool.handBaseR; break;
-        case HandDirection::Left: tile = pool.handBase; break;
-        default: tile = isLeftHand ? pool.handBase : pool.handBaseR; break;
+        case HandDirection::Right:
+            tile = pool.handBaseR;
+            break;
+        case HandDirection::Left:
+            tile = pool.handBase;
+            break;
+        default:
+            tile = isLeftHand ? pool.handBase : pool.handBaseR;
+            break;
     }
     level->handTilemap->SetTile(base, tile);
     RotateTile(base, DirectionToEulerForBase(start));
 
     if (TextPositioner* label = textPositioner.Get()) {
         switch (handStartDirection) {
-            case HandDirection::Up: isLeftHand ? label->LeftPos() : label->RightPos(); break;
-            case HandDirection::Down: isLeftHand ? label->RightPos() : label->LeftPos(); break;
-            default: label->BotPos(); break;
+            case HandDirection::Up:
+                isLeftHand ? label->LeftPos() : label->RightPos();
+                break;
+            case HandDirection::Down:
+                isLeftHand ? label->RightPos() : label->LeftPos();
+                break;
+            default:
+                label->BotPos();
+                break;
         }
     }
 }
@@ -98,8 +110,8 @@ void HandMovement::UpdateLengthText() {
     if (lengthRemaining != 0) {
         label->text = std::to_string(lengthRemaining);
     } else {
-        label->text = fmt::format("<color=#{}>{}</color>", engine::ColorToHex(noLengthRemainingTextColor),
-                                  lengthRemaining);
+        label->text =
+            fmt::format("<color=#{}>{}</color>", engine::ColorToHex(noLengthRemainingTextColor), lengthRemaining);
     }
 }
 

@@ -24,8 +24,10 @@ void BackgroundAnimationController::ActivateBackgroundAnimation() {
 void BackgroundAnimationController::ToggleBackgroundAnimation() {
     const bool wasDisabled = backgroundAnimsDisabled;
     backgroundAnimsDisabled = !backgroundAnimsDisabled;
-    if (wasDisabled) ActivateBackgroundAnimation();
-    else DeactivateBackgroundAnimation();
+    if (wasDisabled)
+        ActivateBackgroundAnimation();
+    else
+        DeactivateBackgroundAnimation();
 }
 
 }  // namespace halfway

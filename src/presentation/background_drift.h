@@ -19,10 +19,10 @@ public:
 
     struct Shape {
         Ref<engine::RectTransform> rect;
-        Vec2 home;       // canvas units
-        Vec2 reach;      // how far it wanders from home
-        float period;    // seconds for one loop
-        float phase;     // where in the loop it starts, 0..1
+        Vec2 home;     // canvas units
+        Vec2 reach;    // how far it wanders from home
+        float period;  // seconds for one loop
+        float phase;   // where in the loop it starts, 0..1
     };
 
     std::vector<Shape> shapes;

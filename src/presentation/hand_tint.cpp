@@ -23,7 +23,8 @@ void TintHandLayer(engine::GridRenderer& renderer, Level& level, Color left, Col
         const Level* l = ref.Get();
         if (l == nullptr) return Color::White();
         // The meeting cell is drawn in both hands' colours already.
-        if (TilePool* pool = TilePool::i.Get(); pool && pool->clasp && Level::Match(tile, pool->clasp)) return Color::White();
+        if (TilePool* pool = TilePool::i.Get(); pool && pool->clasp && Level::Match(tile, pool->clasp))
+            return Color::White();
         if (Owns(l->handLeft.Get(), p)) return left;
         if (Owns(l->handRight.Get(), p)) return right;
         return Color::White();

@@ -6,11 +6,11 @@
 
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/click_target.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/level_checkbox.h"
 #include "flow/level_controller.h"
 #include "flow/level_overview.h"
@@ -27,8 +27,8 @@
 #include "presentation/stage_curtain.h"
 #include "presentation/success_stats.h"
 #include "scene/game_scene.h"
-#include "scene/single_level_scene.h"
 #include "scene/play_controls.h"
+#include "scene/single_level_scene.h"
 #include "scene/ui_build.h"
 #include "speedrun/speed_runner.h"
 
@@ -51,7 +51,9 @@ HideShowRectTransform& MakePanel(engine::Scene& scene, engine::SceneObject& pare
     return panel;
 }
 
-engine::RectTransform& Rect(HideShowRectTransform& panel) { return *panel.Owner().GetComponent<engine::RectTransform>(); }
+engine::RectTransform& Rect(HideShowRectTransform& panel) {
+    return *panel.Owner().GetComponent<engine::RectTransform>();
+}
 
 void MakeHints(engine::Scene& scene, engine::SceneObject& canvas, LevelController& flow) {
     HideShowRectTransform& wrapper =
@@ -87,8 +89,8 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
         MakePanel(scene, canvas, "titleScreen", ui::kCenter, {0.0f, 60.0f}, {720.0f, 260.0f}, HidePosition::Top);
     ui::AddImage(Rect(title), "ui/panel", colors::Hex(0x3D405B, 0.95f));
     // The two hands reaching for each other, the name under them.
-    engine::RectTransform& art = ui::MakeRect(scene, title.Owner(), "TitleArt", ui::kTopCenter, {0.0f, -12.0f},
-                                              {520.0f, 130.0f});
+    engine::RectTransform& art =
+        ui::MakeRect(scene, title.Owner(), "TitleArt", ui::kTopCenter, {0.0f, -12.0f}, {520.0f, 130.0f});
     ui::AddImage(art, "ui/title_hands");
     const ui::Anchor lower{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}};
     engine::RectTransform& heading =
@@ -118,9 +120,9 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
     flow.pressButtonToContinueTextText = &ui::AddText(promptText, "", ui::type::kHeading, colors::kText);
     flow.pressButtonToContinueText = &prompt;
 
-    HideShowRectTransform& level = MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
-                                             {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f},
-                                             HidePosition::Top);
+    HideShowRectTransform& level =
+        MakePanel(scene, canvas, "levelTextHideShow", ui::kTopCenter, {0.0f, -36.0f},
+                  {ui::kReferenceResolution.x - 2.0f * kSideSpace, 52.0f}, HidePosition::Top);
     engine::RectTransform& levelText = ui::MakeRect(scene, level.Owner(), "levelText", ui::kStretch, {}, {});
     flow.levelText = &ui::AddText(levelText, "", ui::type::kHeading, colors::kText);
     flow.levelText->richText = false;  // the level's name, from its file: shown as written
@@ -137,8 +139,8 @@ void MakeScreens(engine::Scene& scene, engine::SceneObject& canvas, LevelControl
 // The run timer and the level's times, top left, out of the board's way.
 void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     const ui::Anchor topLeft{{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}};
-    engine::RectTransform& box = ui::MakeRect(scene, canvas, "SpeedRunner", topLeft, {20.0f, -20.0f},
-                                              {kSideSpace - 40.0f, 280.0f});
+    engine::RectTransform& box =
+        ui::MakeRect(scene, canvas, "SpeedRunner", topLeft, {20.0f, -20.0f}, {kSideSpace - 40.0f, 280.0f});
     SpeedRunner& runner = box.Owner().AddComponent<SpeedRunner>();
     float y = 0.0f;
     // Each label is as tall as its lines, so none runs into the next.
@@ -154,7 +156,8 @@ void MakeSpeedrunLabels(engine::Scene& scene, engine::SceneObject& canvas) {
     runner.thisLevelBestTime = &line("BestTime", ui::type::kBody, colors::Hex(0xFFD166));
     runner.thisLevelThisRunTimeText = &line("RunTimeCaption", ui::type::kCaption, colors::kTextDim);
     runner.thisLevelThisRunTime = &line("LevelTime", ui::type::kBody, colors::kText);
-    runner.speedrunInfoText = &line("SpeedrunInfo", ui::type::kCaption, colors::kTextDim, 2);  // the notice has two lines
+    runner.speedrunInfoText =
+        &line("SpeedrunInfo", ui::type::kCaption, colors::kTextDim, 2);  // the notice has two lines
     engine::TextLabel& best = line("NewBestMessage", ui::type::kCaption, colors::Hex(0xFFD166));
     best.text = "new best run saved!";
     runner.sentToLeaderboardMessage = &best;
@@ -187,48 +190,54 @@ void MakeLevelSelect(engine::Scene& scene, engine::SceneObject& canvas, LevelCon
     LevelOverview& overview = grid.Owner().AddComponent<LevelOverview>();
     overview.levelController = &flow;
     overview.idleTweenAnimations = &idle;
-    overview.levelPreviewPrefab = {"LevelPreview", [f = Ref<LevelController>(flow)](
-                                                       engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
-        engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {216.0f, 56.0f});
-        ui::AddImage(entry, "ui/panel", colors::Hex(0x4A4E69));
-        const ui::Anchor left{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}};
-        engine::RectTransform& disc = ui::MakeRect(s, entry.Owner(), "NumberDisc", left, {6.0f, 0.0f}, {44.0f, 44.0f});
-        ui::AddImage(disc, "marks/disc", colors::kBackground).preserveAspect = true;
-        engine::RectTransform& number = ui::MakeRect(s, disc.Owner(), "Number", ui::kStretch, {}, {});
-        engine::TextLabel& label = ui::AddText(number, "", ui::type::kBody, colors::kText);
-        label.shrinkToFit = true;
-        const ui::Anchor nameBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}};
-        engine::RectTransform& name = ui::MakeRect(s, entry.Owner(), "Name", nameBox, {58.0f, -1.0f}, {-92.0f, 0.0f});
-        engine::TextLabel& nameText = ui::AddText(name, "", ui::type::kBody, colors::kText, engine::TextAlignment::MiddleLeft);
-        nameText.shrinkToFit = true;
-        const ui::Anchor bestBox{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}};
-        engine::RectTransform& best = ui::MakeRect(s, entry.Owner(), "Best", bestBox, {58.0f, 2.0f}, {-92.0f, 0.0f});
-        engine::TextLabel& bestText =
-            ui::AddText(best, "", ui::type::kCaption, colors::Hex(0xE8DCC4), engine::TextAlignment::MiddleLeft);
-        bestText.shrinkToFit = true;
-        const ui::Anchor corner{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
-        engine::RectTransform& done = ui::MakeRect(s, entry.Owner(), "Done", corner, {-10.0f, 0.0f}, {26.0f, 26.0f});
-        ui::AddImage(done, "ui/tick").preserveAspect = true;
-        LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
-        preview.levelNumberText = &label;
-        preview.doneMark = &done.Owner();
-        LevelEntryDetails& details = entry.Owner().AddComponent<LevelEntryDetails>();
-        details.flow = f;
-        details.preview = &preview;
-        details.name = &nameText;
-        details.best = &bestText;
-        // A button, so keys and pads reach the entry as well as taps.
-        engine::Button& button = entry.Owner().AddComponent<engine::Button>();
-        engine::Image* face = entry.Owner().GetComponent<engine::Image>();
-        face->color = engine::Color::White();
-        button.targetImage = face;
-        button.normalColor = colors::Hex(0x4A4E69);
-        button.highlightedColor = colors::Hex(0xA8432B);
-        button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
-            if (p) p->LoadLevel();
-        });
-        return entry.Owner();
-    }};
+    overview.levelPreviewPrefab = {
+        "LevelPreview",
+        [f = Ref<LevelController>(flow)](engine::Scene& s, engine::SceneObject* parent) -> engine::SceneObject& {
+            engine::RectTransform& entry = ui::MakeRect(s, *parent, "LevelPreview", ui::kCenter, {}, {216.0f, 56.0f});
+            ui::AddImage(entry, "ui/panel", colors::Hex(0x4A4E69));
+            const ui::Anchor left{{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}};
+            engine::RectTransform& disc =
+                ui::MakeRect(s, entry.Owner(), "NumberDisc", left, {6.0f, 0.0f}, {44.0f, 44.0f});
+            ui::AddImage(disc, "marks/disc", colors::kBackground).preserveAspect = true;
+            engine::RectTransform& number = ui::MakeRect(s, disc.Owner(), "Number", ui::kStretch, {}, {});
+            engine::TextLabel& label = ui::AddText(number, "", ui::type::kBody, colors::kText);
+            label.shrinkToFit = true;
+            const ui::Anchor nameBox{{0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.5f}};
+            engine::RectTransform& name =
+                ui::MakeRect(s, entry.Owner(), "Name", nameBox, {58.0f, -1.0f}, {-92.0f, 0.0f});
+            engine::TextLabel& nameText =
+                ui::AddText(name, "", ui::type::kBody, colors::kText, engine::TextAlignment::MiddleLeft);
+            nameText.shrinkToFit = true;
+            const ui::Anchor bestBox{{0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.5f}};
+            engine::RectTransform& best =
+                ui::MakeRect(s, entry.Owner(), "Best", bestBox, {58.0f, 2.0f}, {-92.0f, 0.0f});
+            engine::TextLabel& bestText =
+                ui::AddText(best, "", ui::type::kCaption, colors::Hex(0xE8DCC4), engine::TextAlignment::MiddleLeft);
+            bestText.shrinkToFit = true;
+            const ui::Anchor corner{{1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}};
+            engine::RectTransform& done =
+                ui::MakeRect(s, entry.Owner(), "Done", corner, {-10.0f, 0.0f}, {26.0f, 26.0f});
+            ui::AddImage(done, "ui/tick").preserveAspect = true;
+            LevelPreview& preview = entry.Owner().AddComponent<LevelPreview>();
+            preview.levelNumberText = &label;
+            preview.doneMark = &done.Owner();
+            LevelEntryDetails& details = entry.Owner().AddComponent<LevelEntryDetails>();
+            details.flow = f;
+            details.preview = &preview;
+            details.name = &nameText;
+            details.best = &bestText;
+            // A button, so keys and pads reach the entry as well as taps.
+            engine::Button& button = entry.Owner().AddComponent<engine::Button>();
+            engine::Image* face = entry.Owner().GetComponent<engine::Image>();
+            face->color = engine::Color::White();
+            button.targetImage = face;
+            button.normalColor = colors::Hex(0x4A4E69);
+            button.highlightedColor = colors::Hex(0xA8432B);
+            button.onClick.AddListener([p = Ref<LevelPreview>(preview)] {
+                if (p) p->LoadLevel();
+            });
+            return entry.Owner();
+        }};
     screen.Owner().SetActive(false);
 }
 

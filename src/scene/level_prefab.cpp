@@ -18,10 +18,14 @@ namespace {
 
 HandDirection ToHandDirection(StartDirection d) {
     switch (d) {
-        case StartDirection::Up: return HandDirection::Up;
-        case StartDirection::Down: return HandDirection::Down;
-        case StartDirection::Left: return HandDirection::Left;
-        case StartDirection::Right: return HandDirection::Right;
+        case StartDirection::Up:
+            return HandDirection::Up;
+        case StartDirection::Down:
+            return HandDirection::Down;
+        case StartDirection::Left:
+            return HandDirection::Left;
+        case StartDirection::Right:
+            return HandDirection::Right;
     }
     return HandDirection::Up;
 }

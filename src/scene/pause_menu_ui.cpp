@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "audio/volume_managers.h"
 #include "audio/volume_slider_binding.h"
+#include "editor/editor_entry.h"
 #include "engine/input/input_action.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_navigator.h"
-#include "editor/editor_entry.h"
 #include "flow/hint_giver.h"
 #include "flow/level_controller.h"
 #include "flow/quit_game.h"
@@ -35,9 +35,9 @@
 #include "presentation/background_animation_controller.h"
 #include "presentation/game_colors.h"
 #include "presentation/global_particle_spawner.h"
-#include "presentation/hide_while_menu_open.h"
 #include "presentation/haptic_feedback.h"
 #include "presentation/hide_show_rect_transform.h"
+#include "presentation/hide_while_menu_open.h"
 #include "scene/game_audio.h"
 #include "scene/game_scene.h"
 #include "scene/ui_widgets.h"
@@ -108,11 +108,12 @@ Button* MakeVibrationSwitch(engine::Scene& scene, engine::SceneObject& body, flo
     if (!haptics || !haptics->Available()) return nullptr;
     Button& button = ui::MakeButton(scene, body, "Vibration", haptics->Disabled() ? "vibration: off" : "vibration: on",
                                     {x, -290}, kButton, {});
-    button.onClick.AddListener([h = Ref<HapticFeedback>(*haptics), label = Ref<engine::TextLabel>(ui::ButtonLabel(button))] {
-        if (!h) return;
-        h->ToggleVibration();
-        if (label) label->text = h->Disabled() ? "vibration: off" : "vibration: on";
-    });
+    button.onClick.AddListener(
+        [h = Ref<HapticFeedback>(*haptics), label = Ref<engine::TextLabel>(ui::ButtonLabel(button))] {
+            if (!h) return;
+            h->ToggleVibration();
+            if (label) label->text = h->Disabled() ? "vibration: off" : "vibration: on";
+        });
     return &button;
 }
 
@@ -137,8 +138,8 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
     std::vector<std::array<Button*, 4>> grid;
     float y = 250.0f;
     for (const auto& [action, caption] : kRows) {
-        engine::RectTransform& label = ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter,
-                                                    {-300.0f, y}, {240.0f, 38.0f});
+        engine::RectTransform& label =
+            ui::MakeRect(scene, panel, std::string(action) + "Caption", ui::kCenter, {-300.0f, y}, {240.0f, 38.0f});
         ui::AddText(label, caption, ui::type::kCaption, colors::kText, engine::TextAlignment::MiddleLeft);
         RebindElement& row = label.Owner().AddComponent<RebindElement>();
         row.inputAction = controls ? controls->Action(action) : nullptr;
@@ -411,8 +412,8 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     levelSelect.SetParent(&root.Owner());
     const ui::Anchor bottom{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
     engine::SceneObject* gridPanel = scene.Find("LevelSelectPanel");
-    Button& gridBack = ui::MakeButton(scene, gridPanel ? *gridPanel : levelSelect, "LevelSelectBack", "back", {}, kButton,
-                                      On(menu, &PauseMenu::CloseLevelSelect));
+    Button& gridBack = ui::MakeButton(scene, gridPanel ? *gridPanel : levelSelect, "LevelSelectBack", "back", {},
+                                      kButton, On(menu, &PauseMenu::CloseLevelSelect));
     engine::RectTransform& gridBackRect = *gridBack.Owner().GetComponent<engine::RectTransform>();
     gridBackRect.SetAnchors(bottom.min, bottom.max);
     gridBackRect.pivot = bottom.pivot;

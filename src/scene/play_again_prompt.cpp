@@ -11,9 +11,13 @@ void PlayAgainPrompt::OnEnable() {
     if (engine::SceneObject* m = message.Get()) m->SetActive(showing_);
 }
 
-void PlayAgainPrompt::OnDisable() { LevelController::LevelComplete.Unsubscribe<&PlayAgainPrompt::OnLevelComplete>(this); }
+void PlayAgainPrompt::OnDisable() {
+    LevelController::LevelComplete.Unsubscribe<&PlayAgainPrompt::OnLevelComplete>(this);
+}
 
-void PlayAgainPrompt::OnLevelComplete() { Invoke("Show", kShowAfter, [this] { Show(); }); }
+void PlayAgainPrompt::OnLevelComplete() {
+    Invoke("Show", kShowAfter, [this] { Show(); });
+}
 
 void PlayAgainPrompt::Show() {
     showing_ = true;
@@ -33,8 +37,10 @@ void PlayAgainPrompt::Update() {
 
 void PlayAgainPrompt::PlayAgain() {
     showing_ = false;
-    if (onContinue) onContinue();
-    else GetScene().RequestReload();
+    if (onContinue)
+        onContinue();
+    else
+        GetScene().RequestReload();
 }
 
 }  // namespace halfway

@@ -6,16 +6,16 @@
 #include "audio/sound_effects.h"
 #include "audio/sound_manager.h"
 #include "board/tile_pool.h"
-#include "hands/hand_movement.h"
-#include "presentation/change_background_colors.h"
-#include "presentation/global_particle_spawner.h"
-#include "undo/step_stack.h"
 #include "flow/level_controller.h"
 #include "flow/save_load_data.h"
 #include "flow/save_notice.h"
+#include "hands/hand_movement.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/input_method_controller.h"
+#include "presentation/change_background_colors.h"
+#include "presentation/global_particle_spawner.h"
 #include "speedrun/speed_runner.h"
+#include "undo/step_stack.h"
 
 namespace halfway {
 
@@ -54,14 +54,14 @@ namespace {
 // Every class-wide event of the game, in one place.
 auto AllEvents() {
     return std::tie(LevelController::LevelComplete, LevelController::ForceLoadLevel, LevelController::PauseToggle,
-                    HandMovement::ArmCut, HandMovement::CheckForButton, StepStack::ForceRestart,
-                    SoundEffects::PlaySFX, AudioManager::Unmute, AudioManager::EndJingleCompleteUnmute,
-                    ChangeBackgroundColors::ToGreen, ChangeBackgroundColors::ToYellow,
-                    ChangeBackgroundColors::ToPurple, GenericPauseMenuController::SetSkipButtonInteractible,
+                    HandMovement::ArmCut, HandMovement::CheckForButton, StepStack::ForceRestart, SoundEffects::PlaySFX,
+                    AudioManager::Unmute, AudioManager::EndJingleCompleteUnmute, ChangeBackgroundColors::ToGreen,
+                    ChangeBackgroundColors::ToYellow, ChangeBackgroundColors::ToPurple,
+                    GenericPauseMenuController::SetSkipButtonInteractible,
                     GenericPauseMenuController::SetLevelSelectButtonInteractible, GlobalParticleSpawner::SpawnAtPos,
                     InputMethodController::ControlInputChanged, SpeedRunner::ResetTimer, SpeedRunner::LevelStart,
-                    SpeedRunner::LevelComplete, SpeedRunner::StopTimer, SpeedRunner::StartTimer,
-                    SpeedRunner::EndTimer, SpeedRunner::PauseTimer, SoundManager::PlaySound, SoundManager::PlayMusic);
+                    SpeedRunner::LevelComplete, SpeedRunner::StopTimer, SpeedRunner::StartTimer, SpeedRunner::EndTimer,
+                    SpeedRunner::PauseTimer, SoundManager::PlaySound, SoundManager::PlayMusic);
 }
 
 template <typename Tuple>
@@ -91,7 +91,8 @@ void ClassWideListeners::Swap() {
     auto events = AllEvents();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (trade(std::get<I>(events), std::get<I>(held_->handlers)), ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(events)>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(events)>>{});
 }
 
 }  // namespace halfway

@@ -72,7 +72,8 @@ void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const Si
         engine::RectTransform& area = ui::MakeInset(scene, canvas, ui_names::kBoardArea, 8.0f, 8.0f, kTopBar, 0.0f);
         engine::RectTransform& name = ui::MakeRect(scene, canvas, ui_names::kLevelName, ui::kTopCenter, {0.0f, -12.0f},
                                                    {ui::kReferenceResolution.x - 2.0f * kSideSpace, kTopBar - 24.0f});
-        ui::AddText(name, data.name, ui::type::kHeading, colors::kText).richText = false;  // from the file: shown as written
+        ui::AddText(name, data.name, ui::type::kHeading, colors::kText).richText =
+            false;  // from the file: shown as written
         ui::MakeStick(scene, canvas, ui_names::kLeftStick, "<Gamepad>/leftStick", true);
         ui::MakeStick(scene, canvas, ui_names::kRightStick, "<Gamepad>/rightStick", false);
         engine::SceneObject& keepLeft = ui::MakeStickKeepClear(scene, canvas, true);

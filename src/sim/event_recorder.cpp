@@ -19,11 +19,11 @@ namespace {
 // and would drown the rest.
 template <bool Subscribe>
 void Wire(EventRecorder* r) {
-#define HALFWAY_WIRE(EVENT, HANDLER)                         \
-    if constexpr (Subscribe) {                               \
-        EVENT.Subscribe<&EventRecorder::HANDLER>(r);         \
-    } else {                                                 \
-        EVENT.Unsubscribe<&EventRecorder::HANDLER>(r);       \
+#define HALFWAY_WIRE(EVENT, HANDLER)                   \
+    if constexpr (Subscribe) {                         \
+        EVENT.Subscribe<&EventRecorder::HANDLER>(r);   \
+    } else {                                           \
+        EVENT.Unsubscribe<&EventRecorder::HANDLER>(r); \
     }
     HALFWAY_WIRE(SoundEffects::PlaySFX, OnPlaySFX)
     HALFWAY_WIRE(LevelController::LevelComplete, OnLevelComplete)
@@ -71,19 +71,32 @@ void EventRecorder::OnSpawnAtPos(Vec3 at) {
 
 const char* SfxName(SFX value) {
     switch (value) {
-        case SFX::armCut: return "armCut";
-        case SFX::armDisappear: return "armDisappear";
-        case SFX::blockPush: return "blockPush";
-        case SFX::buttomPress: return "buttomPress";
-        case SFX::doorOpen: return "doorOpen";
-        case SFX::endingClap: return "endingClap";
-        case SFX::endingJingle: return "endingJingle";
-        case SFX::gameCompleteJingle: return "gameCompleteJingle";
-        case SFX::handMove: return "handMove";
-        case SFX::handNotMove: return "handNotMove";
-        case SFX::restart: return "restart";
-        case SFX::undo: return "undo";
-        case SFX::woosh: return "woosh";
+        case SFX::armCut:
+            return "armCut";
+        case SFX::armDisappear:
+            return "armDisappear";
+        case SFX::blockPush:
+            return "blockPush";
+        case SFX::buttomPress:
+            return "buttomPress";
+        case SFX::doorOpen:
+            return "doorOpen";
+        case SFX::endingClap:
+            return "endingClap";
+        case SFX::endingJingle:
+            return "endingJingle";
+        case SFX::gameCompleteJingle:
+            return "gameCompleteJingle";
+        case SFX::handMove:
+            return "handMove";
+        case SFX::handNotMove:
+            return "handNotMove";
+        case SFX::restart:
+            return "restart";
+        case SFX::undo:
+            return "undo";
+        case SFX::woosh:
+            return "woosh";
     }
     return "unknown";
 }

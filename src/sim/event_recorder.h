@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/enum_value.h"
 #include "audio/sfx.h"
 #include "board/game_types.h"
-#include "audio/enum_value.h"
 
 namespace halfway::sim {
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "engine/prefs/prefs_store.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_object.h"
-#include "engine/ui/text_label.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/headless/recording_audio_output.h"
 #include "engine/input/control_names.h"
 #include "engine/input/input_action.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
 #include "flow/level_checkbox.h"
 #include "flow/level_controller.h"
 #include "input/generic_pause_menu_controller.h"
@@ -34,9 +34,15 @@ Json Prefs(const engine::PrefsStore& prefs) {
     Json out = Json::object();
     for (const auto& [key, type] : prefs.Keys()) {
         switch (type) {
-            case engine::PrefsStore::Type::Int: out[key] = Json{{"int", prefs.GetInt(key)}}; break;
-            case engine::PrefsStore::Type::Float: out[key] = Json{{"float", Short(prefs.GetFloat(key))}}; break;
-            case engine::PrefsStore::Type::String: out[key] = Json{{"string", prefs.GetString(key)}}; break;
+            case engine::PrefsStore::Type::Int:
+                out[key] = Json{{"int", prefs.GetInt(key)}};
+                break;
+            case engine::PrefsStore::Type::Float:
+                out[key] = Json{{"float", Short(prefs.GetFloat(key))}};
+                break;
+            case engine::PrefsStore::Type::String:
+                out[key] = Json{{"string", prefs.GetString(key)}};
+                break;
         }
     }
     return out;
@@ -57,7 +63,8 @@ Json MenuJson(const engine::Scene& scene) {
     Json buttons = Json::object();
     for (const engine::Button* b : root->GetComponentsInChildren<engine::Button>()) {
         const engine::TextLabel* label = b->Owner().GetComponentInChildren<engine::TextLabel>();
-        buttons[b->Owner().Name()] = Json{{"label", label ? label->text : ""}, {"interactable", b->interactable},
+        buttons[b->Owner().Name()] = Json{{"label", label ? label->text : ""},
+                                          {"interactable", b->interactable},
                                           {"shown", b->Owner().ActiveInHierarchy()}};
     }
     menu["buttons"] = buttons;

@@ -31,7 +31,8 @@ void Session::Launch(std::optional<engine::PrefsStore> keep) {
     scene.SetBuilder([levels](engine::Scene& s) { BuildGameScene(s, *levels); });
     scene.Load();
     // As a window would, every frame: a reload brings new canvases.
-    scene.AddHook(engine::FramePhase::Input, [size = ScreenSize()](engine::Scene& s) { engine::PrepareScreen(s, size); });
+    scene.AddHook(engine::FramePhase::Input,
+                  [size = ScreenSize()](engine::Scene& s) { engine::PrepareScreen(s, size); });
     engine::PrepareScreen(scene, ScreenSize());
     backend_->Step();
 }
@@ -40,8 +41,10 @@ void Session::Relaunch() {
     // A new process reads the store from disk; an in-memory one is carried
     // over as a disk would keep it.
     std::optional<engine::PrefsStore> keep;
-    if (options_.prefsFolder) backend_.reset();
-    else keep = backend_->TakePrefs();
+    if (options_.prefsFolder)
+        backend_.reset();
+    else
+        keep = backend_->TakePrefs();
     backend_.reset();
     ResetProcessFlags();
     Launch(std::move(keep));
@@ -77,7 +80,7 @@ void Session::PressPad(std::string_view button) {
     const std::string_view control = PadControlOf(button);
     if (control.starts_with("dpad/")) {
         const std::string_view side = control.substr(5);
-        const engine::Vec2 d = side == "up" ? engine::Vec2{0, 1}
+        const engine::Vec2 d = side == "up"     ? engine::Vec2{0, 1}
                                : side == "down" ? engine::Vec2{0, -1}
                                : side == "left" ? engine::Vec2{-1, 0}
                                                 : engine::Vec2{1, 0};
@@ -102,9 +105,15 @@ std::string Session::RunGameCommand(const Command& c) {
             Tap(ScreenSize() * 0.5f);
             backend_->Step(2);
             break;
-        case Kind::Tap: Tap(c.from); break;
-        case Kind::Drag: Drag(c.from, c.to, c.frames); break;
-        case Kind::Pad: PressPad(c.key); break;
+        case Kind::Tap:
+            Tap(c.from);
+            break;
+        case Kind::Drag:
+            Drag(c.from, c.to, c.frames);
+            break;
+        case Kind::Pad:
+            PressPad(c.key);
+            break;
         case Kind::Reload:
             backend_->GetScene().RequestReload();
             backend_->Step();
@@ -117,7 +126,8 @@ std::string Session::RunGameCommand(const Command& c) {
                 backend_->Step(2);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return {};
 }

@@ -72,17 +72,19 @@ public:
         c.line = number;
         const std::string_view verb = t[0].text;
         auto expect = [&](std::size_t count, std::string_view usage) -> std::string {
-            if (t.size() < count) return Error(number, t.back().column + static_cast<int>(t.back().text.size()),
-                                               fmt::format("'{}' needs more: write '{}'", verb, usage));
-            if (t.size() > count) return Error(number, t[count].column, fmt::format("unexpected '{}': write '{}'",
-                                                                                   t[count].text, usage));
+            if (t.size() < count)
+                return Error(number, t.back().column + static_cast<int>(t.back().text.size()),
+                             fmt::format("'{}' needs more: write '{}'", verb, usage));
+            if (t.size() > count)
+                return Error(number, t[count].column, fmt::format("unexpected '{}': write '{}'", t[count].text, usage));
             return {};
         };
         if (verb == "left" || verb == "right") {
             if (auto e = expect(2, fmt::format("{} up|down|left|right", verb)); !e.empty()) return e;
             const auto d = ParseDirection(t[1].text);
-            if (!d) return Error(number, t[1].column, fmt::format("unknown direction '{}': use up, down, left or right",
-                                                                  t[1].text));
+            if (!d)
+                return Error(number, t[1].column,
+                             fmt::format("unknown direction '{}': use up, down, left or right", t[1].text));
             c.kind = Command::Kind::Push;
             c.left = verb == "left";
             c.value = *d;
@@ -111,7 +113,8 @@ public:
             if (auto e = expect(2, "frames N"); !e.empty()) return e;
             const auto n = ParseInt(t[1].text);
             if (!n || *n < 0 || *n > 10'000'000) {
-                return Error(number, t[1].column, fmt::format("'{}' is not a frame count from 0 to 10000000", t[1].text));
+                return Error(number, t[1].column,
+                             fmt::format("'{}' is not a frame count from 0 to 10000000", t[1].text));
             }
             c.kind = Command::Kind::Frames;
             c.frames = *n;
@@ -119,8 +122,8 @@ public:
             if (auto e = expect(2, "wait SECONDS"); !e.empty()) return e;
             const auto s = ParseFloat(t[1].text);
             if (!s || *s < 0.0f || *s > 100000.0f) {
-                return Error(number, t[1].column, fmt::format("'{}' is not a number of seconds from 0 to 100000",
-                                                              t[1].text));
+                return Error(number, t[1].column,
+                             fmt::format("'{}' is not a number of seconds from 0 to 100000", t[1].text));
             }
             c.kind = Command::Kind::Wait;
             c.seconds = *s;
@@ -153,7 +156,8 @@ public:
             if (!tap) {
                 const auto n = ParseInt(t[5].text);
                 if (!n || *n < 1 || *n > 100000)
-                    return Error(number, t[5].column, fmt::format("'{}' is not a frame count from 1 to 100000", t[5].text));
+                    return Error(number, t[5].column,
+                                 fmt::format("'{}' is not a frame count from 1 to 100000", t[5].text));
                 c.frames = *n;
             }
         } else if (verb == "undo" || verb == "restart" || verb == "settle" || verb == "dump" || verb == "accept" ||
@@ -184,10 +188,10 @@ private:
 
 std::string_view PadControlOf(std::string_view button) {
     static constexpr std::pair<std::string_view, std::string_view> kButtons[] = {
-        {"start", "start"},         {"back", "select"},         {"south", "buttonSouth"},  {"east", "buttonEast"},
-        {"west", "buttonWest"},     {"north", "buttonNorth"},   {"dpup", "dpad/up"},       {"dpdown", "dpad/down"},
-        {"dpleft", "dpad/left"},    {"dpright", "dpad/right"},  {"lb", "leftShoulder"},    {"rb", "rightShoulder"},
-        {"lt", "leftTrigger"},      {"rt", "rightTrigger"},     {"ls", "leftStickPress"},  {"rs", "rightStickPress"}};
+        {"start", "start"},      {"back", "select"},        {"south", "buttonSouth"}, {"east", "buttonEast"},
+        {"west", "buttonWest"},  {"north", "buttonNorth"},  {"dpup", "dpad/up"},      {"dpdown", "dpad/down"},
+        {"dpleft", "dpad/left"}, {"dpright", "dpad/right"}, {"lb", "leftShoulder"},   {"rb", "rightShoulder"},
+        {"lt", "leftTrigger"},   {"rt", "rightTrigger"},    {"ls", "leftStickPress"}, {"rs", "rightStickPress"}};
     for (const auto& [name, control] : kButtons) {
         if (name == button) return control;
     }

@@ -11,19 +11,32 @@ namespace halfway::sim {
 // One line of a sim script; see docs/sim.md.
 struct Command {
     enum class Kind {
-        Push, Stick, Frames, Wait, Key, Undo, Restart, Settle, Dump,
+        Push,
+        Stick,
+        Frames,
+        Wait,
+        Key,
+        Undo,
+        Restart,
+        Settle,
+        Dump,
         // The whole game: taps, drags and pad buttons, scene reloads and fresh launches.
-        Accept, Tap, Drag, Pad, Reload, Relaunch
+        Accept,
+        Tap,
+        Drag,
+        Pad,
+        Reload,
+        Relaunch
     };
 
     Kind kind = Kind::Dump;
-    bool left = true;          // Push, Stick: which hand's stick
-    engine::Vec2 value;        // Push: the direction; Stick: the held value
-    int frames = 0;            // Frames
-    float seconds = 0.0f;      // Wait
-    std::string key;           // Key; Pad: the button
-    engine::Vec2 from;         // Tap, Drag: screen pixels from the top-left
-    engine::Vec2 to;           // Drag
+    bool left = true;      // Push, Stick: which hand's stick
+    engine::Vec2 value;    // Push: the direction; Stick: the held value
+    int frames = 0;        // Frames
+    float seconds = 0.0f;  // Wait
+    std::string key;       // Key; Pad: the button
+    engine::Vec2 from;     // Tap, Drag: screen pixels from the top-left
+    engine::Vec2 to;       // Drag
     int line = 0;
 };
 

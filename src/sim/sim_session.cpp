@@ -10,12 +10,12 @@
 #include "engine/input/input_action.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
+#include "engine/render/scene_renderer.h"
 #include "hands/hand_movement.h"
 #include "input/player_actions.h"
-#include "engine/render/scene_renderer.h"
 #include "scene/level_prefab.h"
-#include "scene/single_level_scene.h"
 #include "scene/palette.h"
+#include "scene/single_level_scene.h"
 #include "undo/step_stack.h"
 
 namespace halfway::sim {
@@ -43,7 +43,9 @@ Session::Session(const LevelData& level, SessionOptions options)
 }
 
 Session::Session(std::vector<LevelData> gameLevels, SessionOptions options)
-    : firstLogLine_(engine::Log::Lines().size()), game_(true), gameLevels_(std::move(gameLevels)),
+    : firstLogLine_(engine::Log::Lines().size()),
+      game_(true),
+      gameLevels_(std::move(gameLevels)),
       options_(std::move(options)) {
     Launch(std::nullopt);
 }
@@ -91,8 +93,8 @@ Level* Session::LiveLevel() const {
 void Session::PressBound(std::string_view actionName) {
     Level* level = LiveLevel();
     StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
-    engine::InputAction* action = stack && stack->inputActions ? stack->inputActions->FindAction(actionName, false)
-                                                               : nullptr;
+    engine::InputAction* action =
+        stack && stack->inputActions ? stack->inputActions->FindAction(actionName, false) : nullptr;
     const std::string path = action && !action->Bindings().empty() ? action->Bindings()[0].EffectivePath() : "";
     if (path.empty()) {
         engine::Log::Error("sim: {0} is bound to nothing.", actionName);
@@ -111,25 +113,39 @@ std::string Session::Run(const Command& c) {
             PushStick(c.left, {});
             backend_->Step();
             break;
-        case Kind::Stick: PushStick(c.left, c.value); break;
-        case Kind::Frames: backend_->Step(c.frames); break;
-        case Kind::Wait: backend_->AdvanceSeconds(c.seconds); break;
-        case Kind::Key: Press(c.key); break;
-        case Kind::Undo: PressBound("UndoMove"); break;
-        case Kind::Restart: PressBound("RestartLevel"); break;
+        case Kind::Stick:
+            PushStick(c.left, c.value);
+            break;
+        case Kind::Frames:
+            backend_->Step(c.frames);
+            break;
+        case Kind::Wait:
+            backend_->AdvanceSeconds(c.seconds);
+            break;
+        case Kind::Key:
+            Press(c.key);
+            break;
+        case Kind::Undo:
+            PressBound("UndoMove");
+            break;
+        case Kind::Restart:
+            PressBound("RestartLevel");
+            break;
         case Kind::Settle: {
             engine::Scene& scene = backend_->GetScene();
             const int limit = static_cast<int>(std::ceil(kSettleLimitSeconds / backend_->FrameTime()));
             backend_->RunUntil([&] { return !scene.HasPendingWork(); }, limit);
             break;
         }
-        case Kind::Dump: return DumpState();
+        case Kind::Dump:
+            return DumpState();
         case Kind::Accept:
         case Kind::Tap:
         case Kind::Drag:
         case Kind::Pad:
         case Kind::Reload:
-        case Kind::Relaunch: return RunGameCommand(c);
+        case Kind::Relaunch:
+            return RunGameCommand(c);
     }
     return {};
 }

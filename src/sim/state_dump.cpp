@@ -1,16 +1,15 @@
 // The sim's state line: everything a test or a bug report needs to see.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "board/level.h"
 #include "buttons/button_listener.h"
 #include "engine/log/log.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "sim/sim_session.h"
 #include "sim/game_dump.h"
+#include "sim/sim_session.h"
 #include "undo/step_stack.h"
 
 namespace halfway::sim {

@@ -3,9 +3,8 @@
 // and the volume sliders writing their store keys.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/game_state.h"

@@ -1,8 +1,9 @@
+#include "board/tile_pool.h"
+
 #include <gtest/gtest.h>
 
 #include "board/button_tile.h"
 #include "board/level.h"
-#include "board/tile_pool.h"
 #include "buttons/button_listener.h"
 #include "common/game_state.h"
 #include "engine/headless/headless_backend.h"
@@ -35,10 +36,10 @@ TEST(TilePool, FirstPaletteRegistersAndASecondRemovesItsOwnObject) {
 
 TEST(TilePool, GamePaletteHasSixteenDistinctTilesAndButtonKinds) {
     const halfway::Palette& p = halfway::GamePalette();
-    const engine::TileRef all[] = {p.hand,         p.handBase, p.handBaseR,  p.clasp,         p.handPressButton,
-                                   p.armLine,      p.armBend,  p.pushable,   p.pushableHand,  p.wall,
-                                   p.doorClosed,   p.doorOpen, p.buttonPressed, p.button, p.buttonToggle,
-                                   p.buttonTogglePressed};
+    const engine::TileRef all[] = {
+        p.hand,         p.handBase,           p.handBaseR, p.clasp,      p.handPressButton, p.armLine,       p.armBend,
+        p.pushable,     p.pushableHand,       p.wall,      p.doorClosed, p.doorOpen,        p.buttonPressed, p.button,
+        p.buttonToggle, p.buttonTogglePressed};
     for (std::size_t a = 0; a < std::size(all); ++a) {
         ASSERT_NE(all[a], nullptr);
         for (std::size_t b = a + 1; b < std::size(all); ++b) {
@@ -49,9 +50,10 @@ TEST(TilePool, GamePaletteHasSixteenDistinctTilesAndButtonKinds) {
         engine::TileRef tile;
         ButtonActionType type;
     };
-    for (const Case& c : {Case{p.button, ButtonActionType::DoorHoldOpen}, Case{p.buttonPressed, ButtonActionType::DoorHoldOpen},
-                          Case{p.buttonToggle, ButtonActionType::DoorToggle},
-                          Case{p.buttonTogglePressed, ButtonActionType::DoorToggle}}) {
+    for (const Case& c :
+         {Case{p.button, ButtonActionType::DoorHoldOpen}, Case{p.buttonPressed, ButtonActionType::DoorHoldOpen},
+          Case{p.buttonToggle, ButtonActionType::DoorToggle},
+          Case{p.buttonTogglePressed, ButtonActionType::DoorToggle}}) {
         const auto* button = dynamic_cast<const ButtonTile*>(c.tile);
         ASSERT_NE(button, nullptr) << c.tile->Name();
         EXPECT_EQ(button->buttonActionType, c.type) << c.tile->Name();

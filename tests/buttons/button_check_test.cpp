@@ -95,14 +95,19 @@ TEST(ButtonCheck, ClosingDoorsDealWithWhatLiesUnderThem) {
     };
     const std::string keys = "left: right 3\nright: left 3\nopen: A\nbutton a: toggle A\n";
     const Case cases[] = {
-        {"a block is destroyed", Map(keys + "place B on A\n", "########\n#......#\n#L.A...#\n#...a.R#\n########\n"),
-         "right left", {"buttomPress", "armDisappear", "doorOpen"}},
-        {"an empty cell is silent", Map(keys, "########\n#......#\n#L.A...#\n#...a.R#\n########\n"), "right left",
+        {"a block is destroyed",
+         Map(keys + "place B on A\n", "########\n#......#\n#L.A...#\n#...a.R#\n########\n"),
+         "right left",
+         {"buttomPress", "armDisappear", "doorOpen"}},
+        {"an empty cell is silent",
+         Map(keys, "########\n#......#\n#L.A...#\n#...a.R#\n########\n"),
+         "right left",
          {"buttomPress"}},
         {"a bend stays under the door",
          Map("left: up 3\nright: left 3\nopen: A\nbutton a: toggle A\n",
              "########\n#......#\n#.A....#\n#.L.a.R#\n########\n"),
-         "left right\nright left", {"buttomPress", "doorOpen"}},
+         "left right\nright left",
+         {"buttomPress", "doorOpen"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

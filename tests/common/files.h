@@ -14,8 +14,6 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void Spit(const std::filesystem::path& p, std::string_view text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+inline void Spit(const std::filesystem::path& p, std::string_view text) { std::ofstream(p, std::ios::binary) << text; }
 
 }  // namespace test

@@ -11,8 +11,8 @@
 #include "input/input_method_controller.h"
 #include "presentation/change_background_colors.h"
 #include "presentation/global_particle_spawner.h"
-#include "speedrun/speed_runner.h"
 #include "scene/process_state.h"
+#include "speedrun/speed_runner.h"
 #include "undo/step_stack.h"
 
 namespace test {

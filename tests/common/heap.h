@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
-
 #include <malloc.h>
+
+#include <cstddef>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,8 +39,10 @@ std::string Translate(const std::string& line, Device device) {
     if (hand != "left" && hand != "right") return line;  // settle and the like
     const bool left = hand == "left";
     switch (device) {
-        case Device::Gamepad: return line;
-        case Device::Keyboard: return "key " + KeyFor(left, dir);
+        case Device::Gamepad:
+            return line;
+        case Device::Keyboard:
+            return "key " + KeyFor(left, dir);
         case Device::Touch: {
             const float x = left ? kLeftStickX : kRightStickX;
             const float dx = dir == "left" ? -40.0f : dir == "right" ? 40.0f : 0.0f;
@@ -55,9 +56,12 @@ std::string Translate(const std::string& line, Device device) {
 
 std::string Continue(Device device) {
     switch (device) {
-        case Device::Gamepad: return "pad start";
-        case Device::Keyboard: return "key enter";
-        case Device::Touch: return "accept";
+        case Device::Gamepad:
+            return "pad start";
+        case Device::Keyboard:
+            return "key enter";
+        case Device::Touch:
+            return "accept";
     }
     return "";
 }

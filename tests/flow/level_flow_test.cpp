@@ -3,19 +3,18 @@
 // level and the progress row.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "common/game_state.h"
 #include "common/quiet_log.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
 #include "flow/level_preview.h"
 #include "input/pause_menu.h"
-#include "engine/scene/scene_object.h"
-#include "engine/ui/text_label.h"
 #include "scene/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"

@@ -3,10 +3,9 @@
 // heap after the tenth is where it was after the second.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -2,10 +2,10 @@
 
 #include "common/sim_level.h"
 
-using halfway::HandMovement;
 using engine::CellPos;
 using engine::Vec2;
 using engine::Vec3;
+using halfway::HandMovement;
 
 TEST(ArmGeometry, AnglesOfDirections) {
     EXPECT_EQ(HandMovement::DirectionToEuler({0, -1}).z, 180);
@@ -41,15 +41,16 @@ TEST(ArmGeometry, EveryTurnIsExactlyOneBendWithItsAngle) {
         int angle;
     };
     const Case cases[] = {
-        {down, right, 270}, {left, up, 270},   // bottom and left
-        {down, left, 0},    {right, up, 0},    // bottom and right
-        {up, right, 180},   {left, down, 180}, // top and left
-        {up, left, 90},     {right, down, 90}, // top and right
+        {down, right, 270}, {left, up, 270},    // bottom and left
+        {down, left, 0},    {right, up, 0},     // bottom and right
+        {up, right, 180},   {left, down, 180},  // top and left
+        {up, left, 90},     {right, down, 90},  // top and right
     };
     for (const Case& c : cases) {
         const Vec3 before{c.before};
-        const int holding = HandMovement::isBendDownLeft(c.step, before) + HandMovement::isBendDownRight(c.step, before) +
-                            HandMovement::isBendUpLeft(c.step, before) + HandMovement::isBendUpRight(c.step, before);
+        const int holding = HandMovement::isBendDownLeft(c.step, before) +
+                            HandMovement::isBendDownRight(c.step, before) + HandMovement::isBendUpLeft(c.step, before) +
+                            HandMovement::isBendUpRight(c.step, before);
         EXPECT_EQ(holding, 1) << c.step.x << "," << c.step.y << " after " << c.before.x << "," << c.before.y;
         EXPECT_EQ(HandMovement::BendToEuler(c.step, c.before).z, c.angle);
     }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/sim_level.h"
 #include "engine/ui/rect_transform.h"
@@ -56,8 +55,9 @@ TEST(HandSpawn, BaseTileTurnAndLabelFollowTheStartDirection) {
         ASSERT_TRUE(level);
         halfway::HandMovement& hand = c.left ? level.Left() : level.Right();
         const engine::CellPos base = c.left ? engine::CellPos{2, 2} : engine::CellPos{6, 2};
-        const engine::CellPos first = base + halfway::HandMovement::v2ToV3Int(
-                                                 halfway::HandMovement::HandDirectionToVector2(hand.handStartDirection));
+        const engine::CellPos first =
+            base +
+            halfway::HandMovement::v2ToV3Int(halfway::HandMovement::HandDirectionToVector2(hand.handStartDirection));
         EXPECT_EQ(level.HandTile(base.x, base.y), c.baseTile);
         EXPECT_EQ(level.HandRot(base.x, base.y), c.baseRot);
         EXPECT_EQ(level.HandTile(first.x, first.y), "hand");
@@ -79,8 +79,9 @@ TEST(HandSpawn, EachHandTakesOneSnapshotAndEnablesControls) {
 }
 
 TEST(HandSpawn, EmptyLengthIsDrawnInTheNoLengthColour) {
-    test::SimLevel level(Room("right", "left", 1),
-                         [] { LevelController::noLengthRemainingColor = {1.0f, 0.5f, 0.0f, 1.0f}; });
+    test::SimLevel level(Room("right", "left", 1), [] {
+        LevelController::noLengthRemainingColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    });
     ASSERT_TRUE(level);
     EXPECT_EQ(level.Left().lengthText->text, "1") << "plain while length is left";
     level.Run("left up");

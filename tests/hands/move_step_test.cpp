@@ -52,8 +52,7 @@ TEST(MoveStep, RefusedTargets) {
         const char* script;
         const char* why;
     };
-    for (const Case& c : {Case{"left down", "its own base, before it has moved"},
-                          Case{"left left", "a wall"},
+    for (const Case& c : {Case{"left down", "its own base, before it has moved"}, Case{"left left", "a wall"},
                           Case{"right left\nright left\nright up\nright up", "a closed door"},
                           Case{"left right\nleft up\nleft left\nleft down", "its own arm"},
                           Case{"right up\nright left\nright left\nright left\nleft right\nleft right\nleft up",
@@ -77,8 +76,8 @@ TEST(MoveStep, ButtonsAndOpenDoorsCanBeSteppedOn) {
     EXPECT_EQ(level.HandTile(3, 4), "hand");
     // On: the button flips and opens door C. Off: it flips back and C closes
     // on an empty cell, silently.
-    EXPECT_EQ(level.Sfx(), (Strings{"handMove", "buttomPress", "doorOpen", "handMove", "buttomPress", "handMove",
-                                    "handMove"}));
+    EXPECT_EQ(level.Sfx(),
+              (Strings{"handMove", "buttomPress", "doorOpen", "handMove", "buttomPress", "handMove", "handMove"}));
 }
 
 TEST(MoveStep, HeadOnMeetingSolvesTheLevel) {

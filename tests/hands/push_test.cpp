@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "common/sim_level.h"
 #include "engine/scene/scene_object.h"
@@ -67,8 +66,9 @@ TEST(Push, CutOffHandKeepsItsAngleAndNothingIsPushedWithoutLength) {
     EXPECT_EQ(level.ElementTile(4, 1), "pushableHand");
     EXPECT_EQ(level.ElementRot(4, 1), 90);
 
-    test::SimLevel tired(fmt::format("name: tired\nleft: right 0\nright: up 3\nmap:\n#########\n#.......#\n"
-                                     "#L.B...R#\n#########\n"));
+    test::SimLevel tired(
+        fmt::format("name: tired\nleft: right 0\nright: up 3\nmap:\n#########\n#.......#\n"
+                    "#L.B...R#\n#########\n"));
     ASSERT_TRUE(tired);
     tired.Run("left right");
     EXPECT_EQ(tired.ElementTile(3, 1), "pushable");
@@ -99,8 +99,8 @@ struct ArmCell {
 std::vector<ArmCell> ArmOf(test::SimLevel& level, halfway::HandMovement& hand) {
     std::vector<ArmCell> cells;
     for (const auto& s : hand.posDirSteps) {
-        cells.push_back({s.position, level.HandTile(s.position.x, s.position.y),
-                         level.HandRot(s.position.x, s.position.y)});
+        cells.push_back(
+            {s.position, level.HandTile(s.position.x, s.position.y), level.HandRot(s.position.x, s.position.y)});
     }
     return cells;
 }
@@ -152,8 +152,9 @@ TEST(Push, DraggedArmStopsAtWallsBlocksClosedDoorsAndThePushersArm) {
         SCOPED_TRACE("the pusher's own arm");
         // The left hand loops over the right arm so that its arm lies where the
         // right hand would be dragged to.
-        test::SimLevel level(fmt::format("name: loop\nleft: up 9\nright: right 3\nmap:\n"
-                                         "##########\n#........#\n#........#\n#.LR.....#\n#........#\n##########\n"));
+        test::SimLevel level(
+            fmt::format("name: loop\nleft: up 9\nright: right 3\nmap:\n"
+                        "##########\n#........#\n#........#\n#.LR.....#\n#........#\n##########\n"));
         ASSERT_TRUE(level);
         // Right arm: base (3,2), hand (4,2). Left: base (2,2), (2,3), then over the
         // top (3,3) (4,3) (5,3), down (5,2) (5,1) and back under (4,1) (3,1).

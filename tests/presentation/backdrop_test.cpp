@@ -193,9 +193,7 @@ TEST(StepCounter, CountsTheStepsOfThisAttemptAgainstPar) {
     auto run = [&](const char* script) {
         for (const auto& c : halfway::sim::ParseScript(script, "t").commands) game.Run(c);
     };
-    auto shown = [&] {
-        return game.Backend().GetScene().Find("StepCounter")->GetComponent<engine::TextLabel>()->text;
-    };
+    auto shown = [&] { return game.Backend().GetScene().Find("StepCounter")->GetComponent<engine::TextLabel>()->text; };
     run("wait 1\naccept\nwait 1.2");
     EXPECT_EQ(shown(), "0 / par 3");
     run("left right\nleft right\nright left");

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "presentation/open_hyperlinks.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "common/quiet_log.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "presentation/open_hyperlinks.h"
 
 using halfway::OpenHyperlinks;
 
@@ -66,11 +66,11 @@ TEST(WebLinks, OnlyHttpAndHttpsWithAHost) {
         const char* url;
         bool web;
     };
-    for (const Case& c : {Case{"https://example.org", true}, Case{"http://example.org/a?b=c", true},
-                          Case{"HTTPS://EXAMPLE.ORG", true}, Case{"file:///etc/passwd", false},
-                          Case{"javascript:alert(1)", false}, Case{"https:", false}, Case{"https:/x", false},
-                          Case{"https://exa mple.org", false}, Case{"https://x\n--flag", false},
-                          Case{"steam://run/1", false}, Case{"", false}, Case{"example.org", false}}) {
+    for (const Case& c :
+         {Case{"https://example.org", true}, Case{"http://example.org/a?b=c", true}, Case{"HTTPS://EXAMPLE.ORG", true},
+          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"https:", false},
+          Case{"https:/x", false}, Case{"https://exa mple.org", false}, Case{"https://x\n--flag", false},
+          Case{"steam://run/1", false}, Case{"", false}, Case{"example.org", false}}) {
         EXPECT_EQ(engine::IsWebLink(c.url), c.web) << c.url;
     }
 }

@@ -79,10 +79,10 @@ struct BendCase {
 TEST(BoardPictureTest, ArmBendsJoinTheEdgesTheirRotationSays) {
     // Base at (4, 4). Each case turns once, giving the four bend rotations.
     const BendCase cases[] = {
-        {"up", "right", 4, 5, false, true, false, true},   // bottom and right: 0
-        {"up", "left", 4, 5, false, true, true, false},    // bottom and left: 270
-        {"down", "left", 4, 3, true, false, true, false},  // top and left: 180
-        {"down", "right", 4, 3, true, false, false, true}, // top and right: 90
+        {"up", "right", 4, 5, false, true, false, true},    // bottom and right: 0
+        {"up", "left", 4, 5, false, true, true, false},     // bottom and left: 270
+        {"down", "left", 4, 3, true, false, true, false},   // top and left: 180
+        {"down", "right", 4, 3, true, false, false, true},  // top and right: 90
     };
     for (const BendCase& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " then " + c.step);
@@ -112,8 +112,8 @@ TEST(BoardPictureTest, StraightArmRunsEdgeToEdgeInLineWithTheHand) {
 
 struct HandCase {
     const char* start;
-    int x, y;   // the hand's first cell
-    Vec2 way;   // where it points
+    int x, y;  // the hand's first cell
+    Vec2 way;  // where it points
 };
 
 TEST(BoardPictureTest, HandsPointTheWayTheyFace) {

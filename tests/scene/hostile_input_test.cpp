@@ -17,7 +17,8 @@
 namespace {
 
 halfway::LevelData Corridor() {
-    return *halfway::ParseLevel("name: A\nleft: right 3\nright: left 3\nmap:\n#######\n#L...R#\n#######\n", "a.level").level;
+    return *halfway::ParseLevel("name: A\nleft: right 3\nright: left 3\nmap:\n#######\n#L...R#\n#######\n", "a.level")
+                .level;
 }
 
 TEST(HostileInput, TheGameKeepsPlayingThroughAbuse) {

@@ -20,11 +20,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "input/screen_movement.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
 #include "input/pause_menu.h"
+#include "input/screen_movement.h"
 #include "scene/level_file.h"
 #include "scene/level_list.h"
 #include "sim/sim_script.h"
@@ -215,8 +215,8 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
     for (const auto& [size, insets] : kSizes) {
         const Rect safe{insets.left, insets.bottom, size.x - insets.left - insets.right,
                         size.y - insets.bottom - insets.top};
-        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y),
-                                       HALFWAY_SOURCE_DIR "/assets", &*font.font);
+        engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y), HALFWAY_SOURCE_DIR "/assets",
+                                       &*font.font);
         engine::TextLayouter::SetDefault(canvas.Layouter());
         for (const Screen& screen : kScreens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(int(size.x)) + "x" +

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sim/sim_script.h"
+
+#include <gtest/gtest.h>
 
 using halfway::sim::Command;
 using halfway::sim::ParseScript;

@@ -84,10 +84,11 @@ TEST(LongSession, HundredThousandStepsWithUndosGrowOnlyTheUndoList) {
     }
     const std::size_t entries = stack.snapshots.size();
     const std::size_t listBytes = stack.Bytes();
-    std::printf("%d steps and %d undos: %zu entries in the undo list (at most %zu), %zu bytes, %.0f bytes per "
-                "entry\n",
-                steps, undos, entries, deepest, listBytes,
-                static_cast<double>(listBytes - listAtStart) / static_cast<double>(entries - 2));
+    std::printf(
+        "%d steps and %d undos: %zu entries in the undo list (at most %zu), %zu bytes, %.0f bytes per "
+        "entry\n",
+        steps, undos, entries, deepest, listBytes,
+        static_cast<double>(listBytes - listAtStart) / static_cast<double>(entries - 2));
     EXPECT_GT(undos, kSteps / 10);
     EXPECT_GT(entries, 1000u) << "the list should be deep enough to show its cost per step";
 
@@ -96,8 +97,7 @@ TEST(LongSession, HundredThousandStepsWithUndosGrowOnlyTheUndoList) {
     session.ForgetRecorded();
     EXPECT_EQ(stack.snapshots.size(), 2u);
     EXPECT_LT(stack.Bytes(), listAtStart + 4096);
-    EXPECT_LT(static_cast<std::ptrdiff_t>(test::LiveHeapBytes()) - baseline -
-                  static_cast<std::ptrdiff_t>(listAtStart),
+    EXPECT_LT(static_cast<std::ptrdiff_t>(test::LiveHeapBytes()) - baseline - static_cast<std::ptrdiff_t>(listAtStart),
               kSlackBytes);
 }
 

@@ -58,8 +58,8 @@ public:
 
     bool HasListeners() const { return ListenerCount() > 0; }
     int ListenerCount() const {
-        return static_cast<int>(std::count_if(handlers_.begin(), handlers_.end(),
-                                              [](const Handler& h) { return !h.removed; }));
+        return static_cast<int>(
+            std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.removed; }));
     }
 
     // Sets every handler aside, so a game run nested inside this one (a hint

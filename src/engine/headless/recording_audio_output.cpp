@@ -15,8 +15,8 @@ std::optional<double> RecordingAudioOutput::Voice::EndBy(double now) const {
 RecordingAudioOutput::RecordingAudioOutput(std::function<double()> now) : now_(std::move(now)) {}
 
 const RecordingAudioOutput::Voice* RecordingAudioOutput::Find(int voice) const {
-    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
-                                     [](const Voice& v, int id) { return v.id < id; });
+    const auto it =
+        std::lower_bound(voices_.begin(), voices_.end(), voice, [](const Voice& v, int id) { return v.id < id; });
     return it != voices_.end() && it->id == voice ? &*it : nullptr;
 }
 

@@ -230,8 +230,7 @@ void InputSystem::Apply(InputControl& control, Vec2 value, bool fromQueue) {
     for (InputControl* part : root.parts_) part->RefreshPressed();
     // Pointer motion alone says nothing about what the player is holding.
     const bool motion = root.ResetsEachFrame() || (root.Type() == ControlType::Vec2 && root.Name() == "position");
-    if (!motion && before < kPressPoint && control.Magnitude() >= kPressPoint &&
-        !control.Device().IsVirtual())
+    if (!motion && before < kPressPoint && control.Magnitude() >= kPressPoint && !control.Device().IsVirtual())
         DeviceActuated.Raise(control.Device());
 
     EvaluateSets();

@@ -27,7 +27,8 @@ void Log::Write(LogLevel level, std::string text) {
     LogLine line{level, std::move(text)};
     if (s.observer) s.observer(line);
     if (s.limit == 0) return;
-    if (s.lines.size() >= s.limit) s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() - s.limit + 1));
+    if (s.lines.size() >= s.limit)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<long>(s.lines.size() - s.limit + 1));
     s.lines.push_back(std::move(line));
 }
 

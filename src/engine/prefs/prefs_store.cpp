@@ -254,8 +254,10 @@ bool PrefsStore::TakeOver() {
 }
 
 void PrefsStore::RequestTakeOver() {
-    if (take_over_) take_over_();
-    else TakeOver();
+    if (take_over_)
+        take_over_();
+    else
+        TakeOver();
 }
 
 void PrefsStore::Load() {

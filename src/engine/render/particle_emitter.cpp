@@ -38,7 +38,8 @@ void ParticleEmitter::Emit(int count) {
         p.life = Between(lifeMin, lifeMax);
         p.size = Between(sizeMin, sizeMax);
         p.spin = Between(-spinMax, spinMax);
-        p.color = colors.empty() ? Color::White() : colors[static_cast<std::size_t>(Random::Range(static_cast<int>(colors.size())))];
+        p.color = colors.empty() ? Color::White()
+                                 : colors[static_cast<std::size_t>(Random::Range(static_cast<int>(colors.size())))];
         particles_.push_back(p);
     }
 }
@@ -51,8 +52,9 @@ void ParticleEmitter::Update() {
         p.position += p.velocity * dt;
         p.angle += p.spin * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+        particles_.end());
     if (!emitting_) {
         if (destroyWhenDone && played_ && particles_.empty()) GetScene().Destroy(Owner());
         return;

@@ -32,9 +32,9 @@ public:
 
     std::string image;  // sprite of one particle
     std::vector<Color> colors{Color::White()};
-    float rate = 0.0f;       // per second while playing
-    int burst = 0;           // at once on Play
-    Vec2 spawnArea{};        // half extents of the spawn box, world units
+    float rate = 0.0f;  // per second while playing
+    int burst = 0;      // at once on Play
+    Vec2 spawnArea{};   // half extents of the spawn box, world units
     Vec2 velocityMin{-1.0f, 1.0f};
     Vec2 velocityMax{1.0f, 3.0f};
     float gravity = -4.0f;

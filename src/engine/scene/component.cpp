@@ -59,8 +59,6 @@ void Component::StopAllRoutines() {
     if (owner_) GetScene().StopRoutines(*this, {}, true);
 }
 
-bool Component::IsRoutineRunning(std::string_view name) const {
-    return owner_ && GetScene().HasRoutine(*this, name);
-}
+bool Component::IsRoutineRunning(std::string_view name) const { return owner_ && GetScene().HasRoutine(*this, name); }
 
 }  // namespace engine

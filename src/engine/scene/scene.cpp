@@ -361,10 +361,10 @@ void Scene::Compact() {
 bool Scene::HasPendingWork() const { return HasPendingCallsOrRoutines() || tweens_->ActiveCount() > 0; }
 
 bool Scene::HasPendingCallsOrRoutines() const {
-    const bool calls = std::any_of(calls_.begin(), calls_.end(),
-                                   [](const auto& c) { return !c->cancelled && !c->life.expired(); });
-    const bool routines = std::any_of(routines_.begin(), routines_.end(),
-                                      [](const auto& r) { return !r->finished && !r->cancelled; });
+    const bool calls =
+        std::any_of(calls_.begin(), calls_.end(), [](const auto& c) { return !c->cancelled && !c->life.expired(); });
+    const bool routines =
+        std::any_of(routines_.begin(), routines_.end(), [](const auto& r) { return !r->finished && !r->cancelled; });
     return calls || routines;
 }
 

@@ -41,23 +41,21 @@ void Scene::CancelCalls(const Component& owner, std::string_view name, bool all)
 
 bool Scene::HasCall(const Component& owner, std::string_view name) const {
     auto has = [&](const auto& list) {
-        return std::any_of(list.begin(), list.end(), [&](const auto& c) {
-            return !c->cancelled && c->owner == &owner && c->name == name;
-        });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const auto& c) { return !c->cancelled && c->owner == &owner && c->name == name; });
     };
     return has(calls_) || has(dueCalls_);
 }
 
 void Scene::RunTimedCalls() {
     const double now = clock_.Now() + kTimeSlack;
-    auto firstLater = std::partition(calls_.begin(), calls_.end(),
-                                     [now](const auto& c) { return c->cancelled || c->due > now; });
+    auto firstLater =
+        std::partition(calls_.begin(), calls_.end(), [now](const auto& c) { return c->cancelled || c->due > now; });
     if (firstLater == calls_.end()) return;
     for (auto it = firstLater; it != calls_.end(); ++it) dueCalls_.push_back(std::move(*it));
     calls_.erase(firstLater, calls_.end());
-    std::sort(dueCalls_.begin(), dueCalls_.end(), [](const auto& a, const auto& b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
+    std::sort(dueCalls_.begin(), dueCalls_.end(),
+              [](const auto& a, const auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     // Calls scheduled while these run wait for a later frame, even with no delay.
     for (std::size_t i = 0; i < dueCalls_.size(); ++i) {
         TimedCall& c = *dueCalls_[i];

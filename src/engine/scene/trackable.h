@@ -40,8 +40,7 @@ public:
     Ref(T& target) : Ref(&target) {}  // NOLINT(google-explicit-constructor)
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
         : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return token_.expired() ? nullptr : target_; }

@@ -54,9 +54,9 @@ void BuildShakePath(std::vector<Vec3>& path, int points, Vec3 strength, float ra
         if (k > 0) angle = WrapDegrees(angle + 180.0f + (2.0f * unit() - 1.0f) * randomness);
         const float amplitude = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(points - 1) : 1.0f;
         const float radians = angle * kDegToRad;
-        path[static_cast<std::size_t>(k)] = Vec3{std::cos(radians) * strength.x, std::sin(radians) * strength.y,
-                                                 (2.0f * unit() - 1.0f) * strength.z} *
-                                            amplitude;
+        path[static_cast<std::size_t>(k)] =
+            Vec3{std::cos(radians) * strength.x, std::sin(radians) * strength.y, (2.0f * unit() - 1.0f) * strength.z} *
+            amplitude;
     }
 }
 

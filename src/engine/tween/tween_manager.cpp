@@ -30,8 +30,7 @@ private:
     TweenManager& manager_;
 };
 
-TweenManager::TweenManager(std::function<int(int)> random)
-    : random_(random ? std::move(random) : DefaultRandom()) {}
+TweenManager::TweenManager(std::function<int(int)> random) : random_(random ? std::move(random) : DefaultRandom()) {}
 
 // Dropping closures while the manager is still whole lets their destructors
 // call back in.
@@ -39,14 +38,19 @@ TweenManager::~TweenManager() { Clear(); }
 
 Tween& TweenManager::RotateTo(std::function<Quat()> getter, std::function<void(Quat)> setter, Vec3 endEulerDegrees,
                               float duration) {
-    return Add(tween_detail::RotateTrack{std::move(getter), std::move(setter), Quat{}, Quat::FromEuler(endEulerDegrees)},
-               duration);
+    return Add(
+        tween_detail::RotateTrack{std::move(getter), std::move(setter), Quat{}, Quat::FromEuler(endEulerDegrees)},
+        duration);
 }
 
-Tween& TweenManager::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
-                           float duration, int vibrato, float elasticity) {
-    tween_detail::PunchTrack track{std::move(getter), std::move(setter), Vec3{}, punch,
-                                   tween_detail::SwingCount(vibrato, duration), std::clamp(elasticity, 0.0f, 1.0f)};
+Tween& TweenManager::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float duration,
+                           int vibrato, float elasticity) {
+    tween_detail::PunchTrack track{std::move(getter),
+                                   std::move(setter),
+                                   Vec3{},
+                                   punch,
+                                   tween_detail::SwingCount(vibrato, duration),
+                                   std::clamp(elasticity, 0.0f, 1.0f)};
     return Add(std::move(track), duration);
 }
 

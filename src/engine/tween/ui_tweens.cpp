@@ -34,9 +34,9 @@ Tween& TweenAlpha(Image& image, float endAlpha, float duration) { return TweenCo
 
 Tween& TweenColor(Image& image, Color end, float duration) {
     Image* i = &image;
-    return Targeted(image.GetScene().Tweens().To<Color>([i] { return i->color; }, [i](Color c) { i->color = c; }, end,
-                                                        duration),
-                    image);
+    return Targeted(
+        image.GetScene().Tweens().To<Color>([i] { return i->color; }, [i](Color c) { i->color = c; }, end, duration),
+        image);
 }
 
 Tween& TweenAlpha(TextLabel& label, float endAlpha, float duration) {

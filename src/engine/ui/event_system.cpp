@@ -24,8 +24,7 @@ bool AnswersPointers(const SceneObject& object) {
 void Hit(const SceneObject& object, Vec2 p, SceneObject*& found) {
     if (!object.ActiveInHierarchy()) return;
     if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
-        if (rect->HitRect().Contains(p) && AnswersPointers(object))
-            found = const_cast<SceneObject*>(&object);
+        if (rect->HitRect().Contains(p) && AnswersPointers(object)) found = const_cast<SceneObject*>(&object);
     }
     for (const auto& child : object.Children()) Hit(*child, p, found);
 }

@@ -48,10 +48,7 @@ EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* user) {
 }  // namespace
 
 WebInput::WebInput(InputSystem& input, EventSystem& events, std::string canvas, std::function<void()> gesture)
-    : feed_(input, events),
-      pads_(input),
-      canvas_(std::move(canvas)),
-      gesture_(std::move(gesture)) {
+    : feed_(input, events), pads_(input), canvas_(std::move(canvas)), gesture_(std::move(gesture)) {
     const char* target = canvas_.c_str();
     // Keys on the window: the canvas need not have focus.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, KeyCallback);

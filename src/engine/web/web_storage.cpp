@@ -276,8 +276,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void halfway_lock_event(int held) {
         if (auto granted = std::exchange(lock.granted, nullptr)) granted();
         return;
     }
-    if (lock.lost) lock.lost();
-    else lock.lostUnheard = true;
+    if (lock.lost)
+        lock.lost();
+    else
+        lock.lostUnheard = true;
 }
 
 // The folder was read again after taking the lock back.

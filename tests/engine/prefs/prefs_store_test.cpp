@@ -1,7 +1,5 @@
 #include "engine/prefs/prefs_store.h"
 
-#include "engine/log/log.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "engine/log/log.h"
 
 namespace engine {
 namespace {
@@ -59,9 +58,11 @@ protected:
 };
 
 TEST_F(PrefsStoreTest, EveryTypeRoundTripsAcrossReopen) {
-    const std::vector<std::pair<std::string, int>> ints = {
-        {"zero", 0}, {"level", 3}, {"neg", -1}, {"min", std::numeric_limits<int>::min()},
-        {"max", std::numeric_limits<int>::max()}};
+    const std::vector<std::pair<std::string, int>> ints = {{"zero", 0},
+                                                           {"level", 3},
+                                                           {"neg", -1},
+                                                           {"min", std::numeric_limits<int>::min()},
+                                                           {"max", std::numeric_limits<int>::max()}};
     const std::vector<std::pair<std::string, float>> floats = {
         {"f_0.7", 0.7f},
         {"f_0.1", 0.1f},
@@ -75,12 +76,11 @@ TEST_F(PrefsStoreTest, EveryTypeRoundTripsAcrossReopen) {
         {"f_big", 16777216.0f},
         // Its shortest digits, read as a double and then narrowed, land on the next float over.
         {"f_double_rounding", 7.038531e-26f}};
-    const std::vector<std::pair<std::string, std::string>> strings = {
-        {"thanks", "谢谢游玩！"},
-        {"empty", ""},
-        {"quotes", "say \"hi\"\\ \n\ttab"},
-        {"nul", std::string("a\0b", 3)},
-        {"emoji", "🎮"}};
+    const std::vector<std::pair<std::string, std::string>> strings = {{"thanks", "谢谢游玩！"},
+                                                                      {"empty", ""},
+                                                                      {"quotes", "say \"hi\"\\ \n\ttab"},
+                                                                      {"nul", std::string("a\0b", 3)},
+                                                                      {"emoji", "🎮"}};
     {
         PrefsStore store = PrefsStore::Open(dir_);
         for (const auto& [k, v] : ints) store.SetInt(k, v);
@@ -267,9 +267,8 @@ TEST_F(PrefsStoreTest, UnknownFieldsAreIgnoredAndBadEntriesSkippedOneLineEach) {
     EXPECT_EQ(store.GetFloat("float_max"), std::numeric_limits<float>::max());
     EXPECT_EQ(store.GetString("good_string"), "ok");
 
-    const std::vector<std::string> bad = {"bare",     "no_type",  "two_types",  "int_text",   "int_frac",
-                                          "int_huge", "int_tiny", "float_text", "float_huge", "string_num",
-                                          "list"};
+    const std::vector<std::string> bad = {"bare",     "no_type",    "two_types",  "int_text",   "int_frac", "int_huge",
+                                          "int_tiny", "float_text", "float_huge", "string_num", "list"};
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), bad.size());
     for (const std::string& key : bad) {

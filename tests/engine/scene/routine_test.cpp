@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "common/quiet_log.h"
 #include "engine/headless/headless_backend.h"
@@ -100,7 +99,7 @@ TEST(Routine, DiesWithItsComponentEvenWhenItDestroysItself) {
     std::vector<std::string> journal;
     Walker& w = scene.CreateObject("hand").AddComponent<Walker>(journal);
     w.StartRoutine("self", w.DestroyOwnObject());
-    app.Step();  // the routine destroys its object mid-run; memory stays until frame end
+    app.Step();   // the routine destroys its object mid-run; memory stays until frame end
     app.Step(3);  // no resumption afterwards (ASan would flag a touch of freed memory)
     EXPECT_THAT(journal, ::testing::ElementsAre("after-destroy"));
     EXPECT_EQ(scene.Find("hand"), nullptr);
@@ -122,8 +121,8 @@ TEST(Routine, RefusedOnInactiveObjectAndErrorsAreLogged) {
     w.StartRoutine("bad", w.Throws());
     app.Step(2);
     EXPECT_FALSE(w.IsRoutineRunning("bad"));
-    EXPECT_THAT(log.Texts(), ::testing::ElementsAre(
-                                 "Routine \"tick\" not started: object \"sleeping\" is inactive.", "routine failed"));
+    EXPECT_THAT(log.Texts(), ::testing::ElementsAre("Routine \"tick\" not started: object \"sleeping\" is inactive.",
+                                                    "routine failed"));
 }
 
 TEST(Routine, PendingCallsAndRoutinesLeaveTweensOut) {

@@ -1,9 +1,8 @@
 // The player's settings reach the disk whenever the game may be about to
 // die without warning: sent to the background, minimised, losing focus,
 // being terminated, or asked to quit.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>

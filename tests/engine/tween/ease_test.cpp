@@ -23,11 +23,11 @@ TEST(Ease, EveryCurveRunsFromZeroToOneAndClampsOutside) {
 }
 
 TEST(Ease, SmoothCurvesNeverTurnBack) {
-    const Ease monotonic[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
-                              Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
-                              Ease::InQuart,   Ease::OutQuart,   Ease::InOutQuart, Ease::InQuint,  Ease::OutQuint,
-                              Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,   Ease::InOutExpo, Ease::InCirc,
-                              Ease::OutCirc,   Ease::InOutCirc};
+    const Ease monotonic[] = {Ease::Linear,     Ease::InSine,    Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
+                              Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,  Ease::InOutCubic,
+                              Ease::InQuart,    Ease::OutQuart,  Ease::InOutQuart, Ease::InQuint,   Ease::OutQuint,
+                              Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo, Ease::InCirc,
+                              Ease::OutCirc,    Ease::InOutCirc};
     for (const Ease ease : monotonic) {
         SCOPED_TRACE(std::string(EaseName(ease)));
         float previous = 0.0f;
@@ -78,15 +78,24 @@ TEST(Ease, KnownValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},          {Ease::InSine, 0.5f, 0.2928932f},
-        {Ease::InQuad, 0.5f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f},        {Ease::InOutCubic, 0.75f, 0.9375f},
-        {Ease::OutQuart, 0.5f, 0.9375f},      {Ease::InOutQuint, 0.25f, 0.015625f},
-        {Ease::InExpo, 0.5f, 0.03125f},       {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::InCirc, 0.5f, 0.1339746f},     {Ease::OutCirc, 0.5f, 0.8660254f},
-        {Ease::InElastic, 0.5f, -0.015625f},  {Ease::OutElastic, 0.5f, 1.015625f},
-        {Ease::InOutElastic, 0.5f, 0.5f},     {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InSine, 0.5f, 0.2928932f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::InOutCubic, 0.75f, 0.9375f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::InOutQuint, 0.25f, 0.015625f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InCirc, 0.5f, 0.1339746f},
+        {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::InElastic, 0.5f, -0.015625f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::InOutElastic, 0.5f, 0.5f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InOutBack, 0.25f, -0.0996818f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InOutBounce, 0.25f, 0.1171875f},
     };
     for (const Case& c : cases) {

@@ -171,8 +171,7 @@ TEST(TweenRewind, PutsTheStartBackAndWaitsForPlay) {
         TweenManager tweens;
         int label = 0;
         Value scale{1.0f};
-        Tween& tween =
-            TweenTo(tweens, scale, 2.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f).SetTarget(&label);
+        Tween& tween = TweenTo(tweens, scale, 2.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f).SetTarget(&label);
         tweens.Update(0.75f);
         EXPECT_FLOAT_EQ(scale.v, 1.5f);
 

@@ -1,5 +1,3 @@
-#include "engine/tween/tween_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_test_util.h"
 
 namespace engine {
@@ -87,7 +86,7 @@ TEST(Tween, FinishesOnTheFrameWhereDelayPlusDurationIsReached) {
         float duration;
         int fps;  // 1/50 as a float is a hair short, 1/60 a hair long
     };
-    const Case cases[] = {{0.0f, 1.0f, 60}, {0.5f, 1.0f, 60}, {0.25f, 2.0f, 60}, {1.0f / 3.0f, 0.5f, 60},
+    const Case cases[] = {{0.0f, 1.0f, 60},  {0.5f, 1.0f, 60},  {0.25f, 2.0f, 60}, {1.0f / 3.0f, 0.5f, 60},
                           {0.0f, 10.0f, 60}, {0.0f, 1.0f, 50},  {0.5f, 1.0f, 50},  {0.2f, 0.5f, 50},
                           {0.0f, 10.0f, 50}, {0.0f, 60.0f, 50}, {1.0f, 60.0f, 60}};
     for (const Case& c : cases) {
@@ -223,7 +222,10 @@ TEST(Tween, BadAccessorsOrDurationAreReportedNotFatal) {
     TweenManager tweens;
     Value value;
     EXPECT_FALSE(tweens.To<float>(value.Getter(), nullptr, 1.0f, 1.0f).IsActive());
-    EXPECT_FALSE(tweens.Punch(nullptr, [](Vec3) {}, Vec3{1, 1, 1}, 1.0f).IsActive());
+    EXPECT_FALSE(tweens
+                     .Punch(
+                         nullptr, [](Vec3) {}, Vec3{1, 1, 1}, 1.0f)
+                     .IsActive());
     bool done = false;
     TweenTo(tweens, value, 2.0f, -1.0f).OnComplete([&] { done = true; });
     tweens.Update(test::kFrame);
