@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
 #include "hands/hand_movement.h"
+#include "input/game_controls.h"
 #include "input/player_actions.h"
 #include "scene/level_prefab.h"
 #include "scene/palette.h"
@@ -90,11 +91,15 @@ Level* Session::LiveLevel() const {
     return nullptr;
 }
 
-void Session::PressBound(std::string_view actionName) {
+void Session::PressBound(std::string_view actionName, std::string_view rebindableName) {
+    // In the whole game the player's bindings (the menu's rows) are the ones
+    // that act; a lone level has only the step stack's own.
+    engine::InputAction* action = nullptr;
+    if (engine::SceneObject* host = backend_->GetScene().Find("GameControls"))
+        if (GameControls* controls = host->GetComponent<GameControls>()) action = controls->Action(rebindableName);
     Level* level = LiveLevel();
     StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
-    engine::InputAction* action =
-        stack && stack->inputActions ? stack->inputActions->FindAction(actionName, false) : nullptr;
+    if (!action && stack && stack->inputActions) action = stack->inputActions->FindAction(actionName, false);
     const std::string path = action && !action->Bindings().empty() ? action->Bindings()[0].EffectivePath() : "";
     if (path.empty()) {
         engine::Log::Error("sim: {0} is bound to nothing.", actionName);
@@ -126,10 +131,10 @@ std::string Session::Run(const Command& c) {
             Press(c.key);
             break;
         case Kind::Undo:
-            PressBound("UndoMove");
+            PressBound("UndoMove", "Undo");
             break;
         case Kind::Restart:
-            PressBound("RestartLevel");
+            PressBound("RestartLevel", "Restart");
             break;
         case Kind::Settle: {
             engine::Scene& scene = backend_->GetScene();

@@ -77,7 +77,7 @@ private:
     void PressPad(std::string_view button);
     engine::Vec2 ToUi(engine::Vec2 screen) const;
     void Press(std::string_view path);
-    void PressBound(std::string_view actionName);
+    void PressBound(std::string_view actionName, std::string_view rebindableName);
     void PushStick(bool left, engine::Vec2 value);
 
     EventRecorder recorder_;  // made first: hears the level from its first frame

@@ -83,6 +83,18 @@ TEST_F(Rebinding, TheOldKeyStopsAndTheNewOneActs) {
     EXPECT_EQ(game_.Dump()["game"]["currentLevel"], 1);
 }
 
+// A script's `undo` and `restart` lines press what the player bound, so a
+// script written down after a rebinding still does what it says.
+TEST_F(Rebinding, ScriptUndoAndRestartFollowTheBinding) {
+    Rebind("UndoSlot0", "key q");
+    Rebind("RestartSlot0", "key t");
+    const int start = LeftX();
+    game_.Run("left right\nleft right\nundo\nframes 2");
+    EXPECT_EQ(LeftX(), start + 1);
+    game_.Run("restart\nframes 2");
+    EXPECT_EQ(LeftX(), start);
+}
+
 TEST_F(Rebinding, AControlAnotherActionHoldsIsRefused) {
     OpenBindings();
     game_.TapOn("LeftUpSlot0");
