@@ -21,8 +21,8 @@ void LevelEntryDetails::LateUpdate() {
             n->text = f->levels[static_cast<std::size_t>(index)].name;
     if (engine::TextLabel* b = best.Get()) {
         const engine::PrefsStore& prefs = GetScene().Prefs();
-        const std::string key = SuccessStats::BestMovesKey(index);
-        std::string text = prefs.HasKey(key) ? fmt::format("最佳 {} 步", prefs.GetInt(key)) : "";
+        const std::optional<int> stored = SuccessStats::StoredBest(prefs, index);
+        std::string text = stored ? fmt::format("最佳 {} 步", *stored) : "";
         if (b->text != text) b->text = std::move(text);
     }
 }

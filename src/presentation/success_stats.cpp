@@ -43,12 +43,12 @@ void SuccessStats::LateUpdate() {
     const bool known = levels && index >= 0 && index < static_cast<int>(levels->size());
     const std::optional<int> par = known ? (*levels)[static_cast<std::size_t>(index)].par : std::nullopt;
     engine::PrefsStore& prefs = GetScene().Prefs();
-    const std::string key = BestMovesKey(index);
-    const bool had = prefs.HasKey(key);
-    const int before = had ? prefs.GetInt(key) : 0;
+    const std::optional<int> stored = StoredBest(prefs, index);
+    const bool had = stored.has_value();
+    const int before = stored.value_or(0);
     const bool newBest = !had || steps < before;
     if (newBest) {
-        prefs.SetInt(key, steps);
+        prefs.SetInt(BestMovesKey(index), steps);
         prefs.Save();
     }
     text->text = Describe(steps, par, newBest ? steps : before, newBest && had);

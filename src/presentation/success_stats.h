@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/game_types.h"
+#include "engine/prefs/prefs_store.h"
 #include "scene/level_data.h"
 
 namespace engine {
@@ -27,6 +29,11 @@ public:
 
     static constexpr std::string_view kBestMovesKey = "lbm_";
     static std::string BestMovesKey(int level) { return std::string(kBestMovesKey) + std::to_string(level); }
+    // The stored best for a level: none when missing, and none plus one log
+    // line when it is not a step count (a hand-edited or damaged store).
+    static std::optional<int> StoredBest(const engine::PrefsStore& prefs, int level) {
+        return prefs.CheckedInt(BestMovesKey(level), 0, 1'000'000);
+    }
 
     Ref<LevelController> flow;
     std::shared_ptr<const std::vector<LevelData>> levels;

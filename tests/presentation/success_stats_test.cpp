@@ -51,4 +51,25 @@ TEST(SuccessStats, ShowsStepsAgainstParAndKeepsTheFewestUnderItsKey) {
     EXPECT_EQ(halfway::SuccessStats::Describe(5, std::nullopt, 3, false), "5 步   最佳 3 步");
 }
 
+// A stored best that is no step count (a negative number, a string) is no
+// record: the first solve shows as the best and replaces it.
+TEST(SuccessStats, ABadStoredBestCountsAsNone) {
+    test::GameStateGuard state;
+    const halfway::LevelLoadResult level = halfway::ParseLevel(kCorridor, "corridor.level");
+    ASSERT_TRUE(level) << level.error;
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText ? "a string" : "a negative number");
+        halfway::sim::Session game(std::vector<halfway::LevelData>{*level.level});
+        engine::PrefsStore& prefs = game.Backend().Prefs();
+        const std::string key = halfway::SuccessStats::BestMovesKey(0);
+        if (asText)
+            prefs.SetString(key, "fast");
+        else
+            prefs.SetInt(key, -3);
+        EXPECT_EQ(Play(game, "wait 1\naccept\nwait 1.2\nleft right\nright left\nwait 2.6\n"),
+                  halfway::SuccessStats::Describe(2, 2, 2, false));
+        EXPECT_EQ(prefs.GetInt(key), 2);
+    }
+}
+
 }  // namespace
