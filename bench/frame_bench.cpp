@@ -15,8 +15,8 @@
 #include "engine/sdl/offscreen_canvas.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/ui/text_label.h"
-#include "scene/level_file.h"
-#include "scene/single_level_scene.h"
+#include "level_format/level_file.h"
+#include "setup/single_level_scene.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "scene/level_list.h"
+#include "level_format/level_list.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 
 namespace bench {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/log/log.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 #include "shipped_levels.h"
 #include "sim/solver.h"
 

@@ -13,7 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
 #include "hands/hand_movement.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_session.h"
 #include "undo/step_stack.h"
 

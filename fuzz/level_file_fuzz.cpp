@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/log/log.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] { return engine::Log::SetEchoToStderr(false), true; }();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/log/log.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders every screen of the game at the supported window sizes into a
 # folder, with the game's own painter (no display needed), for a look over
-# the whole game. tests/scene/screen_layout_test.cpp checks the same screens'
+# the whole game. tests/setup/screen_layout_test.cpp checks the same screens'
 # layout in `make test`.
 #
 #   tools/pictures.sh [OUT_DIR]      (default: build/pictures)

@@ -16,7 +16,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/sdl/scene_picture.h"
 #include "engine/sdl/sdl_backend.h"
-#include "scene/level_text.h"
+#include "level_format/level_text.h"
 
 namespace halfway::app {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/level_generator.h"
 
 namespace halfway::app {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/level_code.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 namespace halfway::app {
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/platform/version.h"
 #include "engine/sdl/sdl_backend.h"
 #include "flow/save_load_data.h"
-#include "scene/game_scene.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
-#include "scene/single_level_scene.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
+#include "setup/game_scene.h"
+#include "setup/single_level_scene.h"
 
 namespace halfway::app {
 namespace {

@@ -10,8 +10,8 @@
 #include "app/data_folder.h"
 #include "engine/math/float_chars.h"
 #include "engine/sdl/scene_picture.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

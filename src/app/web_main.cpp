@@ -21,9 +21,9 @@
 #include "engine/web/web_clip_worker.h"
 #include "engine/web/web_painter.h"
 #include "engine/web/web_storage.h"
-#include "scene/game_scene.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
+#include "setup/game_scene.h"
 
 namespace {
 

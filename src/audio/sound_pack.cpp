@@ -1,9 +1,9 @@
 #include "audio/sound_pack.h"
 
+#include "common/extentions.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
-#include "presentation/extentions.h"
 
 namespace halfway {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/vec.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace halfway::editor {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/game_colors.h"
 #include "editor/validation.h"
 #include "engine/grid/grid_layer.h"
 #include "engine/render/grid_renderer.h"
@@ -10,8 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "presentation/game_colors.h"
-#include "scene/palette.h"
+#include "setup/palette.h"
 
 namespace halfway::editor {
 

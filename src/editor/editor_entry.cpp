@@ -9,8 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "flow/level_controller.h"
 #include "presentation/hide_show_rect_transform.h"
-#include "scene/ui_build.h"
-#include "scene/ui_widgets.h"
+#include "setup/ui_build.h"
+#include "setup/ui_widgets.h"
 
 namespace halfway::editor {
 

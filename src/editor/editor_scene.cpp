@@ -6,6 +6,7 @@
 
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "common/game_colors.h"
 #include "editor/editor_board_view.h"
 #include "editor/editor_camera.h"
 #include "editor/editor_input.h"
@@ -21,11 +22,10 @@
 #include "engine/ui/text_label.h"
 #include "input/input_method_controller.h"
 #include "input/keyboard_sticks.h"
-#include "presentation/game_colors.h"
-#include "scene/palette.h"
-#include "scene/single_level_scene.h"
-#include "scene/ui_build.h"
-#include "scene/ui_widgets.h"
+#include "setup/palette.h"
+#include "setup/single_level_scene.h"
+#include "setup/ui_build.h"
+#include "setup/ui_widgets.h"
 
 namespace halfway::editor {
 

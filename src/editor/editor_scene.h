@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "editor/editor_context.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace engine {
 class Scene;

@@ -10,7 +10,7 @@
 #include "editor/level_code.h"
 #include "editor/level_storage.h"
 #include "engine/math/float_chars.h"
-#include "scene/level_text.h"
+#include "level_format/level_text.h"
 #include "sim/hint.h"
 
 namespace halfway::editor {

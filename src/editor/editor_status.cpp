@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "common/game_colors.h"
 #include "editor/level_storage.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
-#include "presentation/game_colors.h"
 
 namespace halfway::editor {
 

@@ -6,7 +6,7 @@
 
 #include "editor/document.h"
 #include "editor/level_code_pack.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 namespace halfway::editor {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace halfway::editor {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "scene/level_text.h"
+#include "level_format/level_text.h"
 
 namespace halfway::editor {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/validation.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 #include "sim/solver.h"
 
 namespace halfway::sim {

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/atomic_file.h"
-#include "scene/level_file.h"
-#include "scene/level_source.h"
-#include "scene/level_text.h"
+#include "level_format/level_file.h"
+#include "level_format/level_source.h"
+#include "level_format/level_text.h"
 
 namespace halfway::editor {
 

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 namespace halfway::editor {
 

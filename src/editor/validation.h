@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/document.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace halfway::editor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/game_types.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace engine {
 class TextLabel;

@@ -7,6 +7,7 @@
 
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "common/game_colors.h"
 #include "engine/render/grid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/text_label.h"
 #include "hands/hand_movement.h"
 #include "presentation/door_motion.h"
-#include "presentation/game_colors.h"
 #include "presentation/global_particle_spawner.h"
 
 namespace halfway {

@@ -5,10 +5,10 @@
 
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "common/game_colors.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "presentation/game_colors.h"
 
 namespace halfway {
 namespace {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "board/level.h"
+#include "common/game_colors.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "hands/hand_movement.h"
-#include "presentation/game_colors.h"
 
 namespace halfway {
 namespace {

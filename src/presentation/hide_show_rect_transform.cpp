@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "common/utils.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/rect_transform.h"
-#include "presentation/utils.h"
 
 namespace halfway {
 

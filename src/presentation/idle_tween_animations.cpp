@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+#include "common/utils.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/object_tweens.h"
 #include "engine/tween/tween_manager.h"
-#include "presentation/utils.h"
 
 namespace halfway {
 

@@ -1,7 +1,7 @@
 #include "presentation/random_name_generator.h"
 
+#include "common/extentions.h"
 #include "engine/scene/scene.h"
-#include "presentation/extentions.h"
 
 namespace halfway {
 

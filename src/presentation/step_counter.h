@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/game_types.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace engine {
 class TextLabel;

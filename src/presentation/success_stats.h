@@ -8,7 +8,7 @@
 
 #include "board/game_types.h"
 #include "engine/prefs/prefs_store.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace engine {
 class SceneObject;

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "scene/level_data.h"
-#include "scene/process_state.h"
+#include "level_format/level_data.h"
+#include "setup/process_state.h"
 #include "sim/live_level.h"
 #include "sim/solver.h"
 

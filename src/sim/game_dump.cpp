@@ -20,7 +20,7 @@
 #include "input/pause_menu.h"
 #include "input/rebind_element.h"
 #include "presentation/hide_show_rect_transform.h"
-#include "scene/game_scene.h"
+#include "setup/game_scene.h"
 #include "speedrun/speed_runner.h"
 
 namespace halfway::sim {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 #include "sim/board_search.h"
 #include "sim/solver.h"
 #include "undo/snapshot.h"

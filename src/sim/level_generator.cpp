@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 namespace halfway::sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 #include "sim/solver_measures.h"
 
 namespace halfway::sim {

@@ -9,8 +9,8 @@
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "input/player_actions.h"
-#include "scene/level_prefab.h"
-#include "scene/palette.h"
+#include "setup/level_prefab.h"
+#include "setup/palette.h"
 #include "undo/step_stack.h"
 
 namespace halfway::sim {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/headless/headless_backend.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 #include "sim/solver.h"
 
 namespace halfway {

@@ -5,8 +5,8 @@
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
-#include "scene/game_scene.h"
-#include "scene/process_state.h"
+#include "setup/game_scene.h"
+#include "setup/process_state.h"
 #include "sim/sim_session.h"
 
 namespace halfway::sim {

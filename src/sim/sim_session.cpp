@@ -14,9 +14,9 @@
 #include "hands/hand_movement.h"
 #include "input/game_controls.h"
 #include "input/player_actions.h"
-#include "scene/level_prefab.h"
-#include "scene/palette.h"
-#include "scene/single_level_scene.h"
+#include "setup/level_prefab.h"
+#include "setup/palette.h"
+#include "setup/single_level_scene.h"
 #include "undo/step_stack.h"
 
 namespace halfway::sim {

@@ -8,7 +8,7 @@
 
 #include "board/game_types.h"
 #include "engine/headless/headless_backend.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 #include "sim/event_recorder.h"
 #include "sim/sim_script.h"
 

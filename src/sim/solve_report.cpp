@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/solver.h"
 #include "sim/solver_measures.h"
 

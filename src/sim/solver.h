@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/headless/headless_backend.h"
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 
 namespace halfway {
 class Level;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/level_data.h"
+#include "level_format/level_data.h"
 #include "sim/solver.h"
 
 namespace halfway::sim {

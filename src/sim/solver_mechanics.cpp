@@ -10,7 +10,7 @@
 #include "engine/scene/scene.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "scene/process_state.h"
+#include "setup/process_state.h"
 #include "sim/live_level.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"

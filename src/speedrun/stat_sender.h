@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "presentation/singleton.h"
+#include "common/singleton.h"
 
 namespace halfway {
 

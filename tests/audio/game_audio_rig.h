@@ -9,7 +9,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/text_label.h"
-#include "scene/game_audio.h"
+#include "setup/game_audio.h"
 
 namespace test {
 

@@ -10,7 +10,7 @@
 #include "audio/game_sounds.h"
 #include "audio/loudness.h"
 #include "audio/sfx_recipes.h"
-#include "scene/game_audio.h"
+#include "setup/game_audio.h"
 
 namespace {
 

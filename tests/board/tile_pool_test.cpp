@@ -7,7 +7,7 @@
 #include "buttons/button_listener.h"
 #include "common/game_state.h"
 #include "engine/headless/headless_backend.h"
-#include "scene/palette.h"
+#include "setup/palette.h"
 
 using engine::HeadlessBackend;
 using halfway::ButtonActionType;

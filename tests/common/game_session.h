@@ -11,7 +11,7 @@
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

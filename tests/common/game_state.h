@@ -11,7 +11,7 @@
 #include "input/input_method_controller.h"
 #include "presentation/change_background_colors.h"
 #include "presentation/global_particle_spawner.h"
-#include "scene/process_state.h"
+#include "setup/process_state.h"
 #include "speedrun/speed_runner.h"
 #include "undo/step_stack.h"
 

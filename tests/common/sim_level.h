@@ -12,7 +12,7 @@
 #include "common/game_state.h"
 #include "engine/grid/grid_layer.h"
 #include "hands/hand_movement.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_session.h"
 #include "undo/step_stack.h"
 

@@ -11,8 +11,8 @@
 #include "editor/editor_scene.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "scene/game_scene.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
+#include "setup/game_scene.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

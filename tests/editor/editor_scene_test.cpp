@@ -25,7 +25,7 @@
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/files.h"
 #include "common/game_state.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/solver.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "common/game_state.h"
 #include "editor/document.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 #include "sim/solver.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "editor/document.h"
 #include "editor/level_storage.h"
 #include "editor/validation.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "common/game_state.h"
 #include "common/quiet_log.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 #include "sim/solver.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/hint.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"

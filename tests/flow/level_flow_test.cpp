@@ -15,7 +15,7 @@
 #include "flow/level_controller.h"
 #include "flow/level_preview.h"
 #include "input/pause_menu.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

@@ -24,7 +24,7 @@
 #include "flow/level_controller.h"
 #include "flow/quit_game.h"
 #include "flow/save_notice.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

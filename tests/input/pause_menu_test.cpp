@@ -12,7 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
 #include "input/generic_pause_menu_controller.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

@@ -13,12 +13,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "level_format/level_file.h"
 #include "presentation/background_animation_controller.h"
 #include "presentation/background_drift.h"
 #include "presentation/change_background_colors.h"
 #include "presentation/global_particle_spawner.h"
 #include "presentation/on_awake.h"
-#include "scene/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 

@@ -9,7 +9,7 @@
 #include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/headless/headless_backend.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 #include "undo/step_stack.h"

@@ -4,12 +4,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/extentions.h"
 #include "common/game_state.h"
+#include "common/utils.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/math/random.h"
-#include "presentation/extentions.h"
 #include "presentation/random_name_generator.h"
-#include "presentation/utils.h"
 #include "speedrun/stat_sender.h"
 #include "speedrun/time_keeper.h"
 

@@ -15,7 +15,7 @@
 #include "engine/scene/scene.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/hint.h"
 #include "solver/replay.h"
 #include "undo/step_stack.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/game_state.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/solver.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/game_state.h"
-#include "scene/level_file.h"
-#include "scene/level_list.h"
+#include "level_format/level_file.h"
+#include "level_format/level_list.h"
 #include "solver/replay.h"
 
 using halfway::sim::Solve;

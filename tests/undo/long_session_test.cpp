@@ -13,7 +13,7 @@
 #include "common/heap.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
 #include "undo/step_stack.h"

@@ -25,7 +25,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "flow/level_controller.h"
-#include "scene/level_file.h"
+#include "level_format/level_file.h"
 
 namespace {
 
