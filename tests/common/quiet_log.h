@@ -22,6 +22,14 @@ public:
         return out;
     }
 
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const auto& l : engine::Log::Lines()) {
+            if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+        }
+        return out;
+    }
+
 private:
     bool echo_;
 };

@@ -17,6 +17,7 @@
 #include "common/files.h"
 #include "common/game_state.h"
 #include "common/quiet_log.h"
+#include "common/temp_folder.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
@@ -276,23 +277,9 @@ TEST(SavedProgress, TheEndOfASpeedrunKeepsTheBestRunAndSaysSo) {
     EXPECT_FALSE(Showing(game, "NewBestMessage"));
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "halfway-saved-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 TEST(SavedProgress, ASecondCopyOnTheSameSaveSaysSoOnceAndWritesNothing) {
     test::QuietLog log;
-    TempFolder folder;
+    test::TempFolder folder{"halfway-saved"};
     test::Spit(folder.path() / "prefs.json", R"({"format": 1, "values": {"currentLevel": {"int": 1}}})");
     auto first = std::make_unique<engine::PrefsStore>(engine::PrefsStore::Open(folder.path()));
     const std::string before = test::Slurp(folder.path() / "prefs.json");
@@ -330,7 +317,7 @@ TEST(SavedProgress, ASecondCopyOnTheSameSaveSaysSoOnceAndWritesNothing) {
 
 TEST(SavedProgress, UndoAndRestartWithAStoreFolderWriteNothing) {
     test::QuietLog log;
-    TempFolder folder;
+    test::TempFolder folder{"halfway-saved"};
     Game game(2, {}, folder.path());
     game.StartLevel();
     const std::uint64_t writes = game.Prefs().WriteCount();

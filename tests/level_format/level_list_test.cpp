@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/temp_folder.h"
 
 using halfway::LevelListEntry;
 using halfway::ParseLevelList;
@@ -82,19 +83,14 @@ namespace {
 class LevelListFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "halfway-list-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        levels_ = root_ / "levels";
         fs::create_directories(levels_ / "sub");
         test::Spit(levels_ / "one.level", "one");
         test::Spit(levels_ / "two.level", "two");
         test::Spit(root_ / "secret.txt", "TOP SECRET LINE\n");
     }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path root_;
-    fs::path levels_;
+    test::TempFolder folder_{"halfway-list"};
+    const fs::path root_ = folder_.path();
+    const fs::path levels_ = root_ / "levels";
 };
 
 }  // namespace

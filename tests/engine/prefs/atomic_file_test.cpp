@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -21,16 +22,9 @@ using test::Spit;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "halfway-atomic-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "save.json";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
-    fs::path file_;
+    test::TempFolder folder_{"halfway-atomic"};
+    const fs::path dir_ = folder_.path();
+    const fs::path file_ = dir_ / "save.json";
 };
 
 TEST_F(AtomicFileTest, CreatesThenReplacesWithExactBytes) {

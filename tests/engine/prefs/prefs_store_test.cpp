@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/quiet_log.h"
+#include "common/temp_folder.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -30,31 +32,12 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 class PrefsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "halfway-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "prefs.json";
-        old_echo_ = Log::SetEchoToStderr(false);
-        Log::ClearLines();
-    }
-    void TearDown() override {
-        Log::SetEchoToStderr(old_echo_);
-        Log::ClearLines();
-        fs::remove_all(dir_);
-    }
+    std::vector<std::string> Errors() const { return log_.Errors(); }
 
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (const LogLine& line : Log::Lines()) {
-            if (line.level == LogLevel::Error) out.push_back(line.text);
-        }
-        return out;
-    }
-
-    fs::path dir_;
-    fs::path file_;
-    bool old_echo_ = true;
+    test::QuietLog log_;
+    test::TempFolder folder_{"halfway-prefs"};
+    const fs::path dir_ = folder_.path();
+    const fs::path file_ = dir_ / "prefs.json";
 };
 
 TEST_F(PrefsStoreTest, EveryTypeRoundTripsAcrossReopen) {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/quiet_log.h"
+#include "common/temp_folder.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -32,36 +34,16 @@ using test::Spit;
 
 class StoreAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "halfway-access-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "prefs.json";
-        old_echo_ = Log::SetEchoToStderr(false);
-        Log::ClearLines();
-    }
-    void TearDown() override {
-        Log::SetEchoToStderr(old_echo_);
-        Log::ClearLines();
-        fs::permissions(dir_, fs::perms::owner_all);
-        fs::remove_all(dir_);
-    }
-
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (const LogLine& line : Log::Lines()) {
-            if (line.level == LogLevel::Error) out.push_back(line.text);
-        }
-        return out;
-    }
+    std::vector<std::string> Errors() const { return log_.Errors(); }
 
     void SaveLevel(int level) {
         Spit(file_, R"({"format": 1, "values": {"currentLevel": {"int": )" + std::to_string(level) + "}}}");
     }
 
-    fs::path dir_;
-    fs::path file_;
-    bool old_echo_ = true;
+    test::QuietLog log_;
+    test::TempFolder folder_{"halfway-access"};
+    const fs::path dir_ = folder_.path();
+    const fs::path file_ = dir_ / "prefs.json";
 };
 
 TEST_F(StoreAccessTest, OneWriterPerFolderAndAStaleCopyNeverOverwrites) {
