@@ -1,5 +1,6 @@
 #include "setup/level_prefab.h"
 
+#include <cassert>
 #include <memory>
 
 #include "board/level.h"
@@ -36,8 +37,10 @@ GridLayer& MakeLayer(engine::Scene& scene, engine::SceneObject& root, const char
 
 // Each tile goes on the layer the tile table gives it.
 void Put(Level& level, CellPos cell, TileRef tile) {
+    const std::size_t row = TileIndex(tile->Name());
+    assert(row < kTileCount && "a level is built from the palette's tiles");
     GridLayer* layer = nullptr;
-    switch (kTileTable[TileIndex(tile->Name())].layer) {
+    switch (kTileTable[row].layer) {
         case TileLayer::Hand:
             layer = level.handTilemap.Get();
             break;

@@ -43,12 +43,15 @@ TEST(TileTable, EachRowIsOneAssetWithItsArtFieldAndTraits) {
         EXPECT_EQ(tile->sprite, row.art);
         EXPECT_TRUE(std::filesystem::is_regular_file(std::string(HALFWAY_SOURCE_DIR "/assets/") + std::string(row.art) +
                                                      ".svg"));
-        for (std::size_t other = k + 1; other < kTileCount; ++other)
+        for (std::size_t other = k + 1; other < kTileCount; ++other) {
             EXPECT_FALSE(Level::Match(tile, p.all[other])) << p.all[other]->Name();
+        }
 
         const auto* button = dynamic_cast<const halfway::ButtonTile*>(tile);
         EXPECT_EQ(button != nullptr, row.Has(TileTrait::Button));
-        if (button != nullptr) EXPECT_EQ(button->buttonActionType, row.action);
+        if (button != nullptr) {
+            EXPECT_EQ(button->buttonActionType, row.action);
+        }
 
         if (row.field != nullptr) {
             EXPECT_EQ(p.*row.field, tile);
@@ -81,12 +84,18 @@ TEST(TileTable, TraitsAgreeWithLayersAndEachOther) {
         }
         // A button's cell also holds what presses it, so pressers and pushed
         // tiles live on the other layers.
-        if (row.Has(TileTrait::Pushed) || row.Has(TileTrait::PressesButton)) EXPECT_NE(row.layer, TileLayer::Button);
-        if (row.Has(TileTrait::Base)) EXPECT_TRUE(onHands && row.Has(TileTrait::Pushed));
-        for (TileTrait handOnly : {TileTrait::Head, TileTrait::BlocksForward, TileTrait::CutByDoor})
-            if (row.Has(handOnly)) EXPECT_TRUE(onHands);
-        if (row.Has(TileTrait::CrushedByDoor))
+        if (row.Has(TileTrait::Pushed) || row.Has(TileTrait::PressesButton)) {
+            EXPECT_NE(row.layer, TileLayer::Button);
+        }
+        if (row.Has(TileTrait::Base)) {
+            EXPECT_TRUE(onHands && row.Has(TileTrait::Pushed));
+        }
+        for (TileTrait handOnly : {TileTrait::Head, TileTrait::BlocksForward, TileTrait::CutByDoor}) {
+            EXPECT_TRUE(onHands || !row.Has(handOnly)) << "trait " << static_cast<int>(handOnly);
+        }
+        if (row.Has(TileTrait::CrushedByDoor)) {
             EXPECT_TRUE(row.layer == TileLayer::Element && row.Has(TileTrait::Pushed));
+        }
 
         if (row.Has(TileTrait::Button)) {
             EXPECT_EQ(row.layer, TileLayer::Button);
@@ -104,7 +113,9 @@ TEST(TileTable, TraitsAgreeWithLayersAndEachOther) {
             EXPECT_NE(partner.door, row.door);
             (row.door == TileDoor::Open ? openDoors : closedDoors) += 1;
         }
-        if (row.pressed) EXPECT_TRUE(row.Has(TileTrait::Button));
+        if (row.pressed) {
+            EXPECT_TRUE(row.Has(TileTrait::Button));
+        }
     }
     // The door rules name one open and one closed door.
     EXPECT_EQ(openDoors, 1);
