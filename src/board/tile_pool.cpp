@@ -5,10 +5,7 @@
 
 namespace halfway {
 
-bool TilePool::ButtonMatch(std::string_view toMatch) const {
-    return Level::Match(toMatch, buttonPressed) || Level::Match(toMatch, button) ||
-           Level::Match(toMatch, buttonToggle) || Level::Match(toMatch, buttonTogglePressed);
-}
+bool TilePool::ButtonMatch(std::string_view toMatch) const { return Level::Match(toMatch, With(TileTrait::Button)); }
 
 void TilePool::Awake() {
     if (i && i.Get() != this) {

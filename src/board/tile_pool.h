@@ -3,37 +3,22 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "board/tile_table.h"
 
 namespace halfway {
 
-// The palette: the sixteen tiles the rules know. Every test of what lies in a
+// The palette: one asset for every row of the tile table, in the fields named
+// after the tiles (hand, wall, doorClosed...). Every test of what lies in a
 // cell compares names against these, taken from TilePool::i.
-class TilePool : public Component {
+class TilePool : public Component, public PaletteTiles {
 public:
     static constexpr std::string_view kTypeName = "TilePool";
-
-    TileRef hand = nullptr;
-    TileRef handBase = nullptr;
-    TileRef handBaseR = nullptr;
-    TileRef clasp = nullptr;
-    TileRef handPressButton = nullptr;
-    TileRef armLine = nullptr;
-    TileRef armBend = nullptr;
-    TileRef pushable = nullptr;
-    TileRef pushableHand = nullptr;
-    TileRef wall = nullptr;
-    TileRef doorClosed = nullptr;
-    TileRef doorOpen = nullptr;
-    TileRef buttonPressed = nullptr;
-    TileRef button = nullptr;
-    TileRef buttonToggle = nullptr;
-    TileRef buttonTogglePressed = nullptr;
 
     // The one palette of the running game. Reads null once that palette's
     // object is gone, so the next palette created registers itself.
     static inline Ref<TilePool> i;
 
-    // True when the name is that of one of the four button tiles.
+    // True when the name is that of one of the button tiles.
     bool ButtonMatch(std::string_view toMatch) const;
 
 protected:

@@ -63,24 +63,15 @@ bool ButtonListener::SomethingThatCanPushButtonAtPos(CellPos pos) const {
     TileRef e = level->elementTilemap->GetTile(pos);
     TileRef h = level->handTilemap->GetTile(pos);
     if (e == nullptr && h == nullptr) return false;
-    const std::initializer_list<TileRef> pressers = {pool.hand,         pool.handPressButton, pool.pushable,
-                                                     pool.pushableHand, pool.handBase,        pool.handBaseR};
+    const std::span<const TileRef> pressers = pool.With(TileTrait::PressesButton);
     return Level::Match(e, pressers) || Level::Match(h, pressers);
 }
 
 void ButtonListener::ToggleButtonState(TileRef buttonTile, CellPos atPos) {
-    const TilePool& pool = *TilePool::i;
     Play(SFX::buttomPress);
-    GridLayer& buttons = *level->buttonTilemap;
-    if (Level::Match(buttonTile, pool.button)) {
-        buttons.SetTile(atPos, pool.buttonPressed);
-    } else if (Level::Match(buttonTile, pool.buttonPressed)) {
-        buttons.SetTile(atPos, pool.button);
-    } else if (Level::Match(buttonTile, pool.buttonToggle)) {
-        buttons.SetTile(atPos, pool.buttonTogglePressed);
-    } else if (Level::Match(buttonTile, pool.buttonTogglePressed)) {
-        buttons.SetTile(atPos, pool.buttonToggle);
-    }
+    // A button turns into its partner: free into pressed and back.
+    if (!Level::Match(buttonTile, TilePool::i->With(TileTrait::Button))) return;
+    if (TileRef partner = TilePool::i->Becomes(buttonTile)) level->buttonTilemap->SetTile(atPos, partner);
 }
 
 void ButtonListener::DoAction(CellPos atPos, ButtonActionType actionType) {
@@ -124,11 +115,11 @@ void ButtonListener::CloseDoor(CellPos atPos) {
 
     if (h != nullptr) {
         Play(SFX::doorOpen);
-        if (Level::Match(h, {pool.armLine, pool.hand})) {
+        if (Level::Match(h, pool.With(TileTrait::CutByDoor))) {
             if (HandMovement::ArmCut.HasListeners()) HandMovement::ArmCut.Raise(atPos);
             LevelController::hasCutArmThisLevel = true;
             LevelController::hasCutArmThisAttempt = true;
-        } else if (Level::Match(h, {pool.handBase, pool.handBaseR})) {
+        } else if (Level::Match(h, pool.With(TileTrait::Base))) {
             if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) GlobalParticleSpawner::SpawnAtPos.Raise(corner);
             Play(SFX::armDisappear);
             board.elementTilemap->Clear(atPos);
@@ -137,7 +128,7 @@ void ButtonListener::CloseDoor(CellPos atPos) {
         // Any other hand tile (a bend among them) stays under the closed door.
     }
     if (e != nullptr) {
-        if (Level::Match(e, {pool.pushable, pool.pushableHand})) {
+        if (Level::Match(e, pool.With(TileTrait::CrushedByDoor))) {
             if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) GlobalParticleSpawner::SpawnAtPos.Raise(corner);
             Play(SFX::armDisappear);
             board.elementTilemap->Clear(atPos);

@@ -60,10 +60,10 @@ bool HandMovement::MoveHand(Vec2 moveDirection) {
         if (TileRef h = hands.GetTile(target)) name = h->Name();
         if (TileRef e = elements.GetTile(target)) name = e->Name();
 
-        if (Level::Match(name, pool.wall) || Level::Match(name, pool.doorClosed)) return false;
-        if (!back && Level::Match(name, {pool.armBend, pool.armLine, pool.handPressButton})) return false;
-        if (Level::Match(name, {pool.pushable, pool.pushableHand, pool.handBase, pool.handBaseR})) {
-            if (Level::Match(name, {pool.handBase, pool.handBaseR})) pushingArm = true;
+        if (Level::Match(name, pool.With(TileTrait::Blocks))) return false;
+        if (!back && Level::Match(name, pool.With(TileTrait::BlocksForward))) return false;
+        if (Level::Match(name, pool.With(TileTrait::Pushed))) {
+            if (Level::Match(name, pool.With(TileTrait::Base))) pushingArm = true;
             originator = true;
             if (!PushTile(target, moveDirection)) {
                 pushingArm = false;
@@ -108,8 +108,7 @@ void HandMovement::OnCheckForButton() {
     if (h == nullptr) return;  // the hand is gone, as during a cut
     if (b == nullptr && Level::Match(h, pool.handPressButton)) {
         hands.SetTile(currentHandPos, pool.hand);
-    } else if (b != nullptr &&
-               Level::Match(b, {pool.button, pool.buttonPressed, pool.buttonToggle, pool.buttonTogglePressed})) {
+    } else if (b != nullptr && Level::Match(b, pool.With(TileTrait::Button))) {
         hands.SetTile(currentHandPos, pool.handPressButton);
     }
 }

@@ -23,8 +23,7 @@ bool HandMovement::PushTile(CellPos position, Vec2 direction) {
     if (Level::Match(buttons, ahead, pool.doorClosed)) return false;
     if (h != nullptr) {
         if (!pushingArm) return false;
-        if (Level::Match(h, pool.handBase) && IsThisHand(position)) return false;
-        if (Level::Match(h, pool.handBaseR) && IsThisHand(position)) return false;
+        if (Level::Match(h, pool.With(TileTrait::Base)) && IsThisHand(position)) return false;
     }
 
     if (h == nullptr) {
@@ -52,7 +51,7 @@ bool HandMovement::PushTile(CellPos position, Vec2 direction) {
     for (const PositionDirection& s : other.posDirSteps) {
         const CellPos n = GetProjectedPosition(s.position, direction);
         TileRef tile = hands.GetTile(s.position);
-        if (Level::Match(tile, {pool.hand, pool.handPressButton})) other.currentHandPos = n;
+        if (Level::Match(tile, pool.With(TileTrait::Head))) other.currentHandPos = n;
         lifted.push_back({n, tile, hands.GetTransform(s.position)});
         hands.Clear(s.position);
     }

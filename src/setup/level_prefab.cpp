@@ -1,9 +1,10 @@
 #include "setup/level_prefab.h"
 
+#include <cassert>
 #include <memory>
 
 #include "board/level.h"
-#include "board/tile_pool.h"
+#include "board/tile_table.h"
 #include "buttons/button_listener.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -34,16 +35,32 @@ GridLayer& MakeLayer(engine::Scene& scene, engine::SceneObject& root, const char
     return scene.CreateObject(name, &root).AddComponent<GridLayer>();
 }
 
-void FillElements(GridLayer& layer, const LevelData& data, const Palette& p) {
-    for (CellPos c : data.walls) layer.SetTile(c, p.wall);
-    for (CellPos c : data.blocks) layer.SetTile(c, p.pushable);
-    for (CellPos c : data.cutOffHands) layer.SetTile(c, p.pushableHand);
+// Each tile goes on the layer the tile table gives it.
+void Put(Level& level, CellPos cell, TileRef tile) {
+    const std::size_t row = TileIndex(tile->Name());
+    assert(row < kTileCount && "a level is built from the palette's tiles");
+    GridLayer* layer = nullptr;
+    switch (kTileTable[row].layer) {
+        case TileLayer::Hand:
+            layer = level.handTilemap.Get();
+            break;
+        case TileLayer::Element:
+            layer = level.elementTilemap.Get();
+            break;
+        case TileLayer::Button:
+            layer = level.buttonTilemap.Get();
+            break;
+    }
+    layer->SetTile(cell, tile);
 }
 
-void FillButtons(GridLayer& layer, ButtonListener& listener, const LevelData& data, const Palette& p) {
-    for (const DoorCell& d : data.doors) layer.SetTile(d.cell, d.startsOpen ? p.doorOpen : p.doorClosed);
+void FillBoard(Level& level, ButtonListener& listener, const LevelData& data, const Palette& p) {
+    for (CellPos c : data.walls) Put(level, c, p.wall);
+    for (CellPos c : data.blocks) Put(level, c, p.pushable);
+    for (CellPos c : data.cutOffHands) Put(level, c, p.pushableHand);
+    for (const DoorCell& d : data.doors) Put(level, d.cell, d.startsOpen ? p.doorOpen : p.doorClosed);
     for (const ButtonData& b : data.buttons) {
-        layer.SetTile(b.cell, b.kind == ButtonKind::Hold ? p.button : p.buttonToggle);
+        Put(level, b.cell, b.kind == ButtonKind::Hold ? p.button : p.buttonToggle);
         listener.levelButtons.push_back({b.cell, b.doorCells, false});
     }
 }
@@ -85,8 +102,7 @@ Level& BuildLevel(engine::Scene& scene, engine::SceneObject* parent, const Level
         level.handTilemap = &MakeLayer(scene, root, "HandLayer");
         level.elementTilemap = &MakeLayer(scene, root, "ElementLayer");
         level.buttonTilemap = &MakeLayer(scene, root, "ButtonLayer");
-        FillElements(*level.elementTilemap, data, palette);
-        FillButtons(*level.buttonTilemap, listener, data, palette);
+        FillBoard(level, listener, data, palette);
 
         // The hands' parent stays at the grid's origin, so their local
         // positions are world positions.

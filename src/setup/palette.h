@@ -1,33 +1,17 @@
 #pragma once
 
 #include "board/tile_pool.h"
+#include "board/tile_table.h"
 
 namespace halfway {
 
-// The game's tile assets. They live for the whole process, like assets on
-// disk; scenes only point at them.
-struct Palette {
-    TileRef hand;
-    TileRef handBase;
-    TileRef handBaseR;
-    TileRef clasp;
-    TileRef handPressButton;
-    TileRef armLine;
-    TileRef armBend;
-    TileRef pushable;
-    TileRef pushableHand;
-    TileRef wall;
-    TileRef doorClosed;
-    TileRef doorOpen;
-    TileRef buttonPressed;
-    TileRef button;
-    TileRef buttonToggle;
-    TileRef buttonTogglePressed;
-};
+// The game's tile assets, one per row of the tile table. They live for the
+// whole process, like assets on disk; scenes only point at them.
+using Palette = PaletteTiles;
 
 const Palette& GamePalette();
 
-// Fills a TilePool's sixteen fields from the game's palette.
+// Gives a TilePool the game's palette.
 void AssignPalette(TilePool& pool, const Palette& palette = GamePalette());
 
 }  // namespace halfway

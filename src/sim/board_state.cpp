@@ -82,24 +82,10 @@ std::span<const std::uint8_t> EntriesAt(Reader& in) {
 BoardState::BoardState(Level& level)
     : level_(level), hands_{level.handLeft.Get(), level.handRight.Get()}, stamp_(kKeys, 0), drawn_(kKeys, 0) {
     const TilePool& pool = *TilePool::i;
-    const TileRef palette[] = {pool.hand,
-                               pool.handBase,
-                               pool.handBaseR,
-                               pool.clasp,
-                               pool.handPressButton,
-                               pool.armLine,
-                               pool.armBend,
-                               pool.pushable,
-                               pool.pushableHand,
-                               pool.wall,
-                               pool.doorClosed,
-                               pool.doorOpen,
-                               pool.buttonPressed,
-                               pool.button,
-                               pool.buttonToggle,
-                               pool.buttonTogglePressed};
+    // Ids 1 up in the tile table's order; a content byte keeps 5 bits for them.
+    static_assert(kTileCount < 32);
     std::uint8_t id = 0;
-    for (TileRef t : palette) {
+    for (TileRef t : pool.all) {
         tiles_[++id] = t;
         if (idOfName_.size() <= t->NameId()) idOfName_.resize(t->NameId() + 1, 0);
         idOfName_[t->NameId()] = id;
@@ -107,7 +93,7 @@ BoardState::BoardState(Level& level)
     const auto idOf = [&](TileRef t) { return idOfName_[t->NameId()]; };
     handId_ = idOf(pool.hand);
     pressId_ = idOf(pool.handPressButton);
-    for (TileRef t : {pool.button, pool.buttonPressed, pool.buttonToggle, pool.buttonTogglePressed}) {
+    for (TileRef t : pool.With(TileTrait::Button)) {
         presses_[idOf(t)] = true;
     }
     for (std::size_t in = 0; in < 4; ++in) {
