@@ -4,11 +4,6 @@
 // times are measured on the way and written beside the build.
 'use strict';
 
-// Play by touch in headless Chromium misses or doubles drags on the sticks
-// now and then since the screens, menus and phone work met; these run and
-// report, but do not fail the suite, until that is found.
-const TOUCH_TODO = 'touch drags on the sticks are unreliable in headless Chromium';
-
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -83,7 +78,7 @@ describe('the game in a phone browser', () => {
     await phone.page.screenshot({ path: path.join(SHOTS, 'level0-844x390.png') });
   });
 
-  it('is solved by touch drags on the two sticks', { todo: TOUCH_TODO }, async () => {
+  it('is solved by touch drags on the two sticks', async () => {
     // Each finger lands off the drawn pad, beside it towards the board: the
     // stick takes its whole corner.
     await playByTouch(phone.page, phone.cdp, firstLevelSolution(), (stick, hand) => ({
@@ -108,7 +103,7 @@ describe('the game in a phone browser', () => {
     measured.framesPerSecond = ((end.frames - start.frames) * 1000) / (end.at - start.at);
   });
 
-  it('keeps the saved level across a reload', { todo: TOUCH_TODO }, async () => {
+  it('keeps the saved level across a reload', async () => {
     // The store reaches the browser's storage a moment after it is written:
     // wait until some IndexedDB record holds the saved level.
     await phone.page.waitForFunction(
