@@ -38,9 +38,10 @@ describe('the game in a phone browser', () => {
     fs.writeFileSync(file, JSON.stringify({ ...all, desktop: measured }, null, 2) + '\n');
   });
 
-  // The budget is 450 KB (measure.js reports against it). The level editor
-  // and the finished screens took the build to 523 KB; until the editor is
-  // loaded apart from the game, this keeps it from growing further.
+  // The budget is 450 KB (measure.js reports against it); the build is
+  // 526 KB, and loading the editor apart would not help this figure, since
+  // the service worker fetches every file (docs/web.md). This keeps it from
+  // growing further until the game itself is cut.
   it('is at most 530 KB gzipped in all, the service worker\'s whole cache included', () => {
     const { files, totalGzip } = download(WEB);
     measured.downloadGzip = totalGzip;

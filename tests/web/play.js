@@ -62,9 +62,10 @@ function readyToTap(page, timeout = 30000) {
 // step's finger lands on (the stick's centre by default); the last step is
 // made with a finger resting on the other stick, as two thumbs would. Not
 // `exact`, a step that does not move its hand is let pass (the caller's own
-// check says whether play went right).
-async function playByTouch(page, cdp, solution, where = (stick) => centre(stick), { exact = true } = {}) {
-  let state = await waitForState(page, (s) => s.hands !== undefined);
+// check says whether play went right). `polling` as for waitForState.
+async function playByTouch(page, cdp, solution, where = (stick) => centre(stick), { exact = true, polling } = {}) {
+  const poll = { polling };
+  let state = await waitForState(page, (s) => s.hands !== undefined, undefined, poll);
   for (const [i, step] of solution.entries()) {
     const stick = state.sticks[step.hand];
     const before = state.hands[step.hand].pos;
@@ -76,9 +77,9 @@ async function playByTouch(page, cdp, solution, where = (stick) => centre(stick)
         ` s.hands.${step.hand}.pos[1] !== ${before[1]};`,
     );
     await drag(cdp, where(stick, step.hand), step.direction, held);
-    state = await waitForState(page, moved, exact ? 5000 : 3000).catch(() => state);
+    state = await waitForState(page, moved, exact ? 5000 : 3000, poll).catch(() => state);
     // The lift is in by now; a few frames more show whether the hand walked on.
-    state = await waitForState(page, new Function('s', `return s.frames >= ${(state.frames || 0) + 3};`));
+    state = await waitForState(page, new Function('s', `return s.frames >= ${(state.frames || 0) + 3};`), undefined, poll);
     if (exact && state.hands && state.controlsEnabled) {
       const [cx, cy] = CELL[step.direction];
       assert.deepEqual(state.hands[step.hand].pos, [before[0] + cx, before[1] + cy], `step ${i + 1}: one cell`);
