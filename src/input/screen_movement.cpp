@@ -31,11 +31,21 @@ void ScreenMovement::OnDisable() {
     if (control_) control_->Release();
     control_.reset();
     m_IsPressed = false;
+    releaseNextFrame_ = false;
     value_ = {};
     if (engine::RectTransform* k = knob.Get()) k->anchoredPosition = {};
 }
 
+void ScreenMovement::Update() {
+    if (releaseNextFrame_ && Time().FrameCount() > sentOnFrame_) {
+        releaseNextFrame_ = false;
+        SendValue({0.0f, 0.0f});
+    }
+}
+
 void ScreenMovement::SendValue(Vec2 val) {
+    if (val != Vec2{} && val != value_) sentOnFrame_ = Time().FrameCount();
+    releaseNextFrame_ = false;
     value_ = val;
     if (control_) control_->SendValue(val);
     reach_ = knobTravel;
@@ -49,6 +59,11 @@ void ScreenMovement::OnPointerDown(const engine::PointerEventData&) {
 
 void ScreenMovement::OnPointerUp(const engine::PointerEventData&) {
     m_IsPressed = false;
+    // Sent this very frame: no hand has read it yet (values land a frame on).
+    if (value_ != Vec2{} && sentOnFrame_ == Time().FrameCount()) {
+        releaseNextFrame_ = true;
+        return;
+    }
     SendValue({0.0f, 0.0f});
 }
 

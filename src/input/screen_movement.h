@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,11 +52,17 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     std::unique_ptr<engine::VirtualControl> control_;
     Vec2 value_{};
     float reach_ = 0.0f;  // how far the knob sits out along value_, canvas units
+    // A flick quicker than a frame (on a slow page its down, moves and up
+    // come in one batch) still gives its hand one step: the rest it ends with
+    // waits until a frame has read the way it was sent.
+    std::int64_t sentOnFrame_ = -1;
+    bool releaseNextFrame_ = false;
 };
 
 }  // namespace halfway

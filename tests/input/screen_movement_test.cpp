@@ -164,6 +164,40 @@ TEST_F(TouchStick, TouchesAnywhereInTheCornerTakeTheStickOneThumbEach) {
     EXPECT_EQ(Control("<Gamepad>/rightStick"), (Vec2{0, 0}));
 }
 
+// On a slow page a quick flick's down, move and up can all come between two
+// frames: the hand must still read the way it went for one frame, and only
+// then rest, so the flick is one step, never none.
+TEST_F(TouchStick, AFlickQuickerThanAFrameIsReadForOneFrame) {
+    for (const bool liftInTheSameFrame : {true, false}) {
+        SCOPED_TRACE(liftInTheSameFrame ? "lifted in the move's frame" : "lifted a frame later");
+        Events().QueuePointerDown(0, {100, 100});
+        Events().QueuePointerMove(0, {124, 100});
+        if (liftInTheSameFrame) Events().QueuePointerUp(0, {124, 100});
+        backend.Step();  // the events go out
+        if (!liftInTheSameFrame) Events().QueuePointerUp(0, {124, 100});
+        backend.Step();
+        EXPECT_EQ(LeftHandReads(), (Vec2{1, 0})) << "the flick is read";
+        backend.Step(2);
+        EXPECT_EQ(LeftHandReads(), (Vec2{0, 0})) << "and then it rests";
+        EXPECT_EQ(left->Value(), (Vec2{0, 0}));
+        EXPECT_EQ(Knob(*left), (Vec2{0, 0}));
+    }
+
+    // A new flick in the frame the last one is let go holds its own way.
+    Events().QueuePointerDown(0, {100, 100});
+    Events().QueuePointerMove(0, {124, 100});
+    Events().QueuePointerUp(0, {124, 100});
+    backend.Step();
+    Events().QueuePointerDown(1, {100, 100});
+    Events().QueuePointerMove(1, {100, 124});
+    backend.Step();
+    backend.Step();
+    EXPECT_EQ(LeftHandReads(), (Vec2{0, 1}));
+    Events().QueuePointerUp(1, {100, 124});
+    backend.Step(2);
+    EXPECT_EQ(LeftHandReads(), (Vec2{0, 0}));
+}
+
 TEST_F(TouchStick, MovesWithoutAPressSendNothing) {
     Events().QueuePointerMove(0, {100, 100});
     Events().QueuePointerMove(0, {150, 100});

@@ -78,8 +78,10 @@ function openWindow(browser) {
 // Waits, frame by frame in the page, until `predicate(state)` holds for the
 // game's state (see halfway_state) and answers that state, with `at`: the
 // page's clock then, in ms since navigation. The predicate's source is sent
-// to the page, so it may use only its argument.
-async function waitForState(page, predicate, timeout = 20000) {
+// to the page, so it may use only its argument. `polling` is 'raf' (every
+// frame) or a period in ms: reading the state takes a few ms of the page's
+// main thread at 4x throttling, which a timing run must not put in every frame.
+async function waitForState(page, predicate, timeout = 20000, { polling = 'raf' } = {}) {
   const handle = await page.waitForFunction(
     (source) => {
       if (!window.Module || !Module._halfway_state || !Module.UTF8ToString) return false;
@@ -89,7 +91,7 @@ async function waitForState(page, predicate, timeout = 20000) {
       return state;
     },
     predicate.toString(),
-    { polling: 'raf', timeout },
+    { polling, timeout },
   );
   return handle.jsonValue();
 }

@@ -4,11 +4,6 @@
 // times are measured on the way and written beside the build.
 'use strict';
 
-// Play by touch in headless Chromium misses or doubles drags on the sticks
-// now and then since the screens, menus and phone work met; these run and
-// report, but do not fail the suite, until that is found.
-const TOUCH_TODO = 'touch drags on the sticks are unreliable in headless Chromium';
-
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -43,9 +38,10 @@ describe('the game in a phone browser', () => {
     fs.writeFileSync(file, JSON.stringify({ ...all, desktop: measured }, null, 2) + '\n');
   });
 
-  // The budget is 450 KB (measure.js reports against it). The level editor
-  // and the finished screens took the build to 523 KB; until the editor is
-  // loaded apart from the game, this keeps it from growing further.
+  // The budget is 450 KB (measure.js reports against it); the build is
+  // 526 KB, and loading the editor apart would not help this figure, since
+  // the service worker fetches every file (docs/web.md). This keeps it from
+  // growing further until the game itself is cut.
   it('is at most 530 KB gzipped in all, the service worker\'s whole cache included', () => {
     const { files, totalGzip } = download(WEB);
     measured.downloadGzip = totalGzip;
@@ -83,7 +79,7 @@ describe('the game in a phone browser', () => {
     await phone.page.screenshot({ path: path.join(SHOTS, 'level0-844x390.png') });
   });
 
-  it('is solved by touch drags on the two sticks', { todo: TOUCH_TODO }, async () => {
+  it('is solved by touch drags on the two sticks', async () => {
     // Each finger lands off the drawn pad, beside it towards the board: the
     // stick takes its whole corner.
     await playByTouch(phone.page, phone.cdp, firstLevelSolution(), (stick, hand) => ({
@@ -108,7 +104,7 @@ describe('the game in a phone browser', () => {
     measured.framesPerSecond = ((end.frames - start.frames) * 1000) / (end.at - start.at);
   });
 
-  it('keeps the saved level across a reload', { todo: TOUCH_TODO }, async () => {
+  it('keeps the saved level across a reload', async () => {
     // The store reaches the browser's storage a moment after it is written:
     // wait until some IndexedDB record holds the saved level.
     await phone.page.waitForFunction(

@@ -116,12 +116,15 @@ async function throttledPlay(browser, url, rate) {
   await readyToTap(phone.page, 60000);
   await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
   const title = await waitForState(phone.page, (s) => s.screen === 'title' && s.imagesPending === 0 && s.frames > 0, 60000);
-  await waitForState(phone.page, (s) => s.screen === 'title' && s.canMoveToNextLevel, 60000);
+  // From the title on the state is read ten times a second, not every frame:
+  // the figures are the game's and the browser's, not the test's.
+  const poll = { polling: 100 };
+  await waitForState(phone.page, (s) => s.screen === 'title' && s.canMoveToNextLevel, 60000, poll);
   await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
-  const level = await waitForState(phone.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown, 60000);
-  // A slow frame can let a held stick take two steps: the figures count, not the solve.
-  await playByTouch(phone.page, phone.cdp, firstLevelSolution(), undefined, { exact: false });
-  await waitForState(phone.page, new Function('s', `return s.frames > ${level.frames + 60};`), 60000);
+  const level = await waitForState(phone.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown, 60000, poll);
+  // The figures count, not the solve.
+  await playByTouch(phone.page, phone.cdp, firstLevelSolution(), undefined, { exact: false, ...poll });
+  await waitForState(phone.page, new Function('s', `return s.frames > ${level.frames + 60};`), 60000, poll);
   const stats = await phone.page.evaluate(
     (since) => JSON.parse(Module.UTF8ToString(Module._halfway_frame_stats(since))),
     level.frames,

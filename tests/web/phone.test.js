@@ -4,11 +4,6 @@
 // puts it away. Played in a copy of the build, which the last test changes.
 'use strict';
 
-// Play by touch in headless Chromium misses or doubles drags on the sticks
-// now and then since the screens, menus and phone work met; these run and
-// report, but do not fail the suite, until that is found.
-const TOUCH_TODO = 'touch drags on the sticks are unreliable in headless Chromium';
-
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -132,7 +127,7 @@ describe('the game installed on a phone', () => {
     assert.deepEqual(installabilityErrors, []);
   });
 
-  it('keeps the whole build, so an offline reload reaches the title and plays level 0 by touch', { todo: TOUCH_TODO }, async () => {
+  it('keeps the whole build, so an offline reload reaches the title and plays level 0 by touch', async () => {
     const { build, files } = listed(folder);
     const kept = await caches(phone.page, `halfway-${build}`);
     assert.deepEqual(kept.keys, [`halfway-${build}`]);
@@ -150,7 +145,7 @@ describe('the game installed on a phone', () => {
     assert.deepEqual(phone.errors, []);
   });
 
-  it('moves the sticks clear of the display\'s safe-area insets', { todo: TOUCH_TODO }, async () => {
+  it('moves the sticks clear of the display\'s safe-area insets', async () => {
     await tap(phone.cdp, PHONE.width / 2, PHONE.height / 2);
     const plain = await waitForState(phone.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
     // A phone held sideways with its notch on the left and a home bar below.
@@ -171,7 +166,7 @@ describe('the game installed on a phone', () => {
     await phone.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 0, right: 0, top: 0, bottom: 0 } });
   });
 
-  it('pauses and saves when the page is hidden, and comes back to the menu in silence until then', { todo: TOUCH_TODO }, async () => {
+  it('pauses and saves when the page is hidden, and comes back to the menu in silence until then', async () => {
     const playing = await waitForState(phone.page, (s) => s.screen === 'level' && s.controlsEnabled);
     assert.equal(playing.menu.open, false);
     await setHidden(phone.page, true);
@@ -208,7 +203,7 @@ describe('the game installed on a phone', () => {
     assert.deepEqual(phone.errors, []);
   });
 
-  it('replaces the kept build with a new one whole, never a mix of two', { todo: TOUCH_TODO }, async () => {
+  it('replaces the kept build with a new one whole, never a mix of two', async () => {
     const old = listed(folder);
     const css = path.join(folder, 'page.css');
     const oldCss = fs.readFileSync(css, 'utf8');

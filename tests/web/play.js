@@ -35,24 +35,20 @@ function centre(rect) {
 }
 
 // A finger goes down at `from` (a point, or the centre of a stick's
-// rectangle) and slides a little the given way; `held` are fingers resting
-// elsewhere. `lift` lifts them all.
-async function press(cdp, from, direction, held = []) {
+// rectangle), slides 24 CSS pixels the given way and lifts at once, as a
+// thumb flicks; `held` are fingers resting elsewhere until then, lifted with
+// it. Nothing waits on the game in between: a finger held on a stick walks
+// its hand on once a step's time is up, and a busy machine's slow frames
+// must not make one flick two steps. A flick quicker than a frame is still
+// one step (the stick holds its way for a frame).
+async function drag(cdp, from, direction, held = []) {
   const at = from.width !== undefined ? centre(from) : from;
   const [dx, dy] = STEP[direction];
   const finger = (k) => ({ x: at.x + dx * 8 * k, y: at.y + dy * 8 * k, id: 9 });
   if (held.length > 0) await touch(cdp, 'touchStart', held);
   await touch(cdp, 'touchStart', [...held, finger(0)]);
-  for (let k = 1; k <= 3; k++) await touch(cdp, 'touchMove', [...held, finger(k)]);
-}
-
-async function lift(cdp) {
+  await touch(cdp, 'touchMove', [...held, finger(3)]);
   await touch(cdp, 'touchEnd', []);
-}
-
-async function drag(cdp, from, direction, held = []) {
-  await press(cdp, from, direction, held);
-  await lift(cdp);
 }
 
 function readyToTap(page, timeout = 30000) {
@@ -62,12 +58,14 @@ function readyToTap(page, timeout = 30000) {
 }
 
 // Plays `solution` on the sticks from the level's state on; every step must
-// move its hand one cell. `where(stick, hand)` picks the point a step's
-// finger lands on (the stick's centre by default); the last step is made with
-// a finger resting on the other stick, as two thumbs would. Not `exact`, a
-// step may move its hand further.
-async function playByTouch(page, cdp, solution, where = (stick) => centre(stick), { exact = true } = {}) {
-  let state = await waitForState(page, (s) => s.hands !== undefined);
+// move its hand exactly one cell. `where(stick, hand)` picks the point a
+// step's finger lands on (the stick's centre by default); the last step is
+// made with a finger resting on the other stick, as two thumbs would. Not
+// `exact`, a step that does not move its hand is let pass (the caller's own
+// check says whether play went right). `polling` as for waitForState.
+async function playByTouch(page, cdp, solution, where = (stick) => centre(stick), { exact = true, polling } = {}) {
+  const poll = { polling };
+  let state = await waitForState(page, (s) => s.hands !== undefined, undefined, poll);
   for (const [i, step] of solution.entries()) {
     const stick = state.sticks[step.hand];
     const before = state.hands[step.hand].pos;
@@ -78,25 +76,16 @@ async function playByTouch(page, cdp, solution, where = (stick) => centre(stick)
       `return !s.controlsEnabled || !s.hands || s.hands.${step.hand}.pos[0] !== ${before[0]} ||` +
         ` s.hands.${step.hand}.pos[1] !== ${before[1]};`,
     );
-    // A thumb held on a stick walks on once a step's time is up, so the
-    // finger lifts as soon as the hand has moved: a slow page (a busy
-    // machine's software canvas) must not turn one step into two.
-    await press(cdp, where(stick, step.hand), step.direction, held);
-    // A step walked on earlier may leave this one with nowhere to go; the
-    // caller's own check (the level solved) says whether play went right.
-    state = await waitForState(page, moved, exact ? 5000 : 3000).catch(() => state);
-    await lift(cdp);
+    await drag(cdp, where(stick, step.hand), step.direction, held);
+    state = await waitForState(page, moved, exact ? 5000 : 3000, poll).catch(() => state);
+    // The lift is in by now; a few frames more show whether the hand walked on.
+    state = await waitForState(page, new Function('s', `return s.frames >= ${(state.frames || 0) + 3};`), undefined, poll);
     if (exact && state.hands && state.controlsEnabled) {
-      // The way the finger slid, at least one cell; a page slower than a
-      // step's time may have walked it on, as a resting thumb does.
       const [cx, cy] = CELL[step.direction];
-      const [x, y] = state.hands[step.hand].pos;
-      const along = (x - before[0]) * cx + (y - before[1]) * cy;
-      const across = (x - before[0]) * cy + (y - before[1]) * cx;
-      assert.ok(along >= 1 && across === 0, `step ${i + 1}: ${JSON.stringify(before)} to ${JSON.stringify([x, y])}`);
+      assert.deepEqual(state.hands[step.hand].pos, [before[0] + cx, before[1] + cy], `step ${i + 1}: one cell`);
     }
   }
   return state;
 }
 
-module.exports = { levelSolution, firstLevelSolution, centre, drag, press, lift, readyToTap, playByTouch };
+module.exports = { levelSolution, firstLevelSolution, centre, drag, readyToTap, playByTouch };
