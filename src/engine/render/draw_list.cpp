@@ -17,9 +17,12 @@ void DrawList::Clear() {
     stamps_.clear();
 }
 
-bool DrawList::HeldStill(std::uint64_t id, std::uint64_t stamp) {
-    stamps_.emplace_back(id, stamp);
-    return std::find(previousStamps_.begin(), previousStamps_.end(), std::pair{id, stamp}) != previousStamps_.end();
+std::uint32_t DrawList::FramesHeldStill(std::uint64_t id, std::uint64_t stamp) {
+    const auto before =
+        std::find_if(previousStamps_.begin(), previousStamps_.end(), [id](const Stamp& s) { return s.id == id; });
+    const std::uint32_t frames = before != previousStamps_.end() && before->stamp == stamp ? before->frames + 1 : 0;
+    stamps_.push_back({id, stamp, frames});
+    return frames;
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -77,10 +76,10 @@ public:
     void AddImage(std::string_view image, Vec2 center, Vec2 size, float angle, Color tint);
     void AddText(std::string_view utf8, Vec2 topLeft, float pixelSize, Color color);
 
-    // True when `id` had `stamp` in the previous frame's list as well: what
-    // it draws held still for a frame, so keeping its picture is worth it.
-    // Each id is asked once a frame.
-    bool HeldStill(std::uint64_t id, std::uint64_t stamp);
+    // How many frames running, before this one, `id` had `stamp` in this
+    // list: how long what it draws has held still. Each id is asked once a
+    // frame.
+    std::uint32_t FramesHeldStill(std::uint64_t id, std::uint64_t stamp);
     void AddGroup(const DrawGroup& group) { groups_.push_back(group); }
     // Folds one image into a digest: everything that changes its pixels.
     static std::uint64_t Digest(std::uint64_t seed, std::string_view image, Vec2 center, Vec2 size, float angle,
@@ -113,8 +112,13 @@ private:
     std::size_t textCount_ = 0;
     std::vector<DrawGroup> groups_;
     // The stamps asked about in this frame and the previous one, by id.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> stamps_;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> previousStamps_;
+    struct Stamp {
+        std::uint64_t id;
+        std::uint64_t stamp;
+        std::uint32_t frames;  // held before
+    };
+    std::vector<Stamp> stamps_;
+    std::vector<Stamp> previousStamps_;
 };
 
 // What a backend provides to paint a list.

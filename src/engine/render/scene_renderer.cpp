@@ -178,10 +178,14 @@ std::uint64_t DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawL
 
 // Fewer draws than this are cheaper painted than a picture of their box copied.
 constexpr std::uint32_t kFewestGroupedDraws = 16;
+// A layer joins the board's picture once it has held still this many frames:
+// one that changes every few (a hand walking) would have the whole picture
+// painted again each time.
+constexpr std::uint32_t kStillFrames = 8;
 
 // Draws a run of grid layers that follow one another, and groups those of
-// them that held still since the last frame, so a painter can keep the
-// static board as one picture and copy it.
+// them that held still for a while, so a painter can keep the static board
+// as one picture and copy it.
 void DrawGridRun(const WorldItem* begin, const WorldItem* end, const Camera& camera, DrawList& out) {
     struct Drawn {
         std::uint32_t first;
@@ -197,7 +201,8 @@ void DrawGridRun(const WorldItem* begin, const WorldItem* end, const Camera& cam
         const auto first = static_cast<std::uint32_t>(out.Size());
         const std::uint64_t stamp = DrawGrid(*renderer, camera, out);
         const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(renderer));
-        drawn.push_back({first, static_cast<std::uint32_t>(out.Size()), id, stamp, out.HeldStill(id, stamp)});
+        const bool still = out.FramesHeldStill(id, stamp) >= kStillFrames;
+        drawn.push_back({first, static_cast<std::uint32_t>(out.Size()), id, stamp, still});
     }
     for (std::size_t i = 0; i < drawn.size();) {
         if (!drawn[i].still) {
