@@ -18,7 +18,6 @@
 #include "setup/ui_build.h"
 
 namespace halfway {
-namespace {
 
 // The background's colour and its tint are not painted as rectangles over
 // the whole screen, which a software frame pays for pixel by pixel: the tint
@@ -55,6 +54,8 @@ private:
                 1.0f};
     }
 };
+
+namespace {
 
 // A small puff of the board's colours where something vanished.
 engine::Prefab Puff() {
