@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     rasters: null,
     looks: null,  // the rasters of each image and tint, by size
     frame: 0,
-    groups: null,  // each group's canvas, by id
+    groups: null,  // each group's canvases (two at most), by id
     lineMetrics: null,
     widths: null,
     fontStack: '"Noto Sans", "Noto Sans CJK SC", "Microsoft YaHei", "PingFang SC", "WenQuanYi Micro Hei", sans-serif',
@@ -143,31 +143,48 @@ mergeInto(LibraryManager.library, {
       }
     },
     // The group whose marker is at `c`, of `n` commands: copied from its
-    // canvas when that was painted with the same stamp and box, else painted
-    // into it and copied. False when the commands are to be drawn one by one.
+    // canvas when one was painted with the same stamp and box, else painted
+    // into one and copied. Two are kept a group: the board with and without
+    // a layer that moves now and then (a hand).
     paintGroup: function(ctx, c, n) {
       var H = HalfwayCanvas;
       var key = HEAPF64[c + 1] + ':' + HEAPF64[c + 2];
       var stamp = HEAPF64[c + 3] + ':' + HEAPF64[c + 4];
       var x = HEAPF64[c + 5], y = HEAPF64[c + 6], w = HEAPF64[c + 7], h = HEAPF64[c + 8];
       var kept = H.groups.get(key);
-      if (!kept || kept.stamp !== stamp || kept.x !== x || kept.y !== y || kept.canvas.width !== w ||
-          kept.canvas.height !== h) {
-        var canvas = kept && kept.canvas.width === w && kept.canvas.height === h ? kept.canvas
-                                                                                 : document.createElement('canvas');
+      if (!kept) {
+        kept = [];
+        H.groups.set(key, kept);
+      }
+      var picture = null;
+      for (var k = 0; k < kept.length; k++) {
+        var p = kept[k];
+        if (p.stamp === stamp && p.x === x && p.y === y && p.canvas.width === w && p.canvas.height === h) picture = p;
+      }
+      if (!picture) {
+        // The least used of two makes way.
+        if (kept.length >= 2) {
+          kept.sort(function(a, b) { return a.used - b.used; });
+          picture = kept[0];
+        } else {
+          picture = { canvas: document.createElement('canvas') };
+          kept.push(picture);
+        }
+        var canvas = picture.canvas;
         canvas.width = w;  // also clears it
         canvas.height = h;
         var g = canvas.getContext('2d');
         g.imageSmoothingEnabled = true;
         H.complete = true;
-        for (var k = 1; k <= n; k++) H.draw(g, c + k * 11, x, y);
+        for (var d = 1; d <= n; d++) H.draw(g, c + d * 11, x, y);
         // A picture with art still loading is not kept: the next frame tries again.
-        kept = { canvas: canvas, stamp: H.complete ? stamp : '', x: x, y: y, used: H.frame };
-        H.groups.set(key, kept);
+        picture.stamp = H.complete ? stamp : '';
+        picture.x = x;
+        picture.y = y;
       }
-      kept.used = H.frame;
+      picture.used = H.frame;
       ctx.globalAlpha = 1;
-      ctx.drawImage(kept.canvas, x, y);
+      ctx.drawImage(picture.canvas, x, y);
       return true;
     },
     evict: function() {
@@ -275,8 +292,10 @@ mergeInto(LibraryManager.library, {
     ctx.globalAlpha = 1;
     if (H.frame % 60 === 0) {
       H.evict();
-      H.groups.forEach(function(v, k) {
-        if (H.frame - v.used > 300) H.groups.delete(k);
+      H.groups.forEach(function(kept, k) {
+        var used = kept.filter(function(p) { return H.frame - p.used <= 300; });
+        if (used.length === 0) H.groups.delete(k);
+        else H.groups.set(k, used);
       });
     }
   },
