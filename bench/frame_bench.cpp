@@ -4,18 +4,24 @@
 // screen. Set SDL_VIDEODRIVER=dummy to run without a display.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/sdl/font_finder.h"
 #include "engine/sdl/offscreen_canvas.h"
 #include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_painter.h"
 #include "engine/ui/text_label.h"
+#include "large_level.h"
 #include "level_format/level_file.h"
+#include "old_paint.h"
 #include "setup/single_level_scene.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
@@ -27,6 +33,15 @@ constexpr int kHeight = 800;
 const std::string kData = HALFWAY_SOURCE_DIR;
 // A large board (11 by 8, a level that once shipped), with arms already out.
 const std::string kLevel = kData + "/tests/fixtures/levels/move-house.level";
+// The largest shipped boards by area are 13 by 8.
+const std::string kLargestShipped = kData + "/levels/23-meet.level";
+
+halfway::LevelData LoadBoard(const std::string& which) {
+    const auto loaded = which == "64x64" ? halfway::ParseLevel(bench::Level64(), "bench.level")
+                                         : halfway::LoadLevelFile(which.empty() ? kLevel : which);
+    if (!loaded) throw std::runtime_error(loaded.error);
+    return *loaded.level;
+}
 
 struct Playing {
     std::unique_ptr<halfway::sim::Session> session;
@@ -34,13 +49,11 @@ struct Playing {
     engine::DrawList list;
     halfway::sim::Command stick;
 
-    Playing() {
+    explicit Playing(const std::string& board = "") {
         engine::Log::SetEchoToStderr(false);
-        const auto loaded = halfway::LoadLevelFile(kLevel);
-        if (!loaded) throw std::runtime_error(loaded.error);
         halfway::sim::SessionOptions options;
         options.screenSize = engine::Vec2{kWidth, kHeight};
-        session = std::make_unique<halfway::sim::Session>(*loaded.level, options);
+        session = std::make_unique<halfway::sim::Session>(LoadBoard(board), options);
         const engine::FontSearch font = engine::FindFont("");
         if (!font.font) throw std::runtime_error(font.error);
         canvas = std::make_unique<engine::OffscreenCanvas>(kWidth, kHeight, kData + "/assets", &*font.font);
@@ -86,16 +99,41 @@ void BM_FrameSoftwarePaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSoftwarePaint)->Unit(benchmark::kMillisecond);
 
-// The three together, as a frame of play is.
-void BM_FrameWhole(benchmark::State& state) {
-    Playing p;
+// The three together, as a frame of play is, on a board of each size.
+// Beside it, in the same iterations, the same list painted the old way.
+void BM_FrameWhole(benchmark::State& state, std::string board) {
+    using Clock = std::chrono::steady_clock;
+    Playing p(board);
+    const engine::FontSearch font = engine::FindFont("");
+    bench::OldPaint old(kWidth, kHeight, kData + "/assets", &*font.font);
+    double frameMs = 0;
+    double oldPaintMs = 0;
+    double updateAndListMs = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         p.Update();
         p.Build();
+        const auto t1 = Clock::now();
         p.Paint();
+        const auto t2 = Clock::now();
+        state.PauseTiming();
+        const auto t3 = Clock::now();
+        old.Paint(p.list);
+        const auto t4 = Clock::now();
+        state.ResumeTiming();
+        updateAndListMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        frameMs += std::chrono::duration<double, std::milli>(t2 - t0).count();
+        oldPaintMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["old_frame_ms"] = (updateAndListMs + oldPaintMs) / n;
+    state.counters["old_per_new"] = (updateAndListMs + oldPaintMs) / frameMs;
+    state.counters["pictures_painted"] = static_cast<double>(p.canvas->Painter().GroupPicturesPainted());
 }
-BENCHMARK(BM_FrameWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameWhole, moveHouse, std::string())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameWhole, largestShipped, kLargestShipped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameWhole, large64x64, std::string("64x64"))->Unit(benchmark::kMillisecond);
 
 // From nothing to the first frame presented: window, renderer, font, art,
 // scene build and one frame.

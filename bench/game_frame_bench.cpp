@@ -19,8 +19,10 @@
 #include "engine/sdl/font_finder.h"
 #include "engine/sdl/offscreen_canvas.h"
 #include "engine/ui/text_label.h"
+#include "large_level.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
+#include "old_paint.h"
 #include "setup/process_state.h"
 #include "shipped_levels.h"
 #include "sim/sim_script.h"
@@ -72,12 +74,21 @@ void RunScript(halfway::sim::Session& session, const std::string& text) {
 // The game on its first level, with the left stick pushed into a wall: the
 // hand keeps trying, so input, movement and the UI all run, but the board
 // stays as it is.
+// The game's levels, or one board as the game's only level.
+std::vector<halfway::LevelData> Levels(const std::string& board) {
+    if (board.empty()) return GameLevels();
+    const auto loaded = board == "64x64" ? halfway::ParseLevel(bench::Level64(), "bench.level")
+                                         : halfway::LoadLevelFile(kData + "/levels/" + board);
+    if (!loaded) throw std::runtime_error(loaded.error);
+    return {*loaded.level};
+}
+
 struct GamePlaying {
     std::unique_ptr<halfway::sim::Session> session;
     std::unique_ptr<engine::OffscreenCanvas> canvas;
     engine::DrawList list;
 
-    GamePlaying() {
+    explicit GamePlaying(const std::string& board = "") {
         engine::Log::SetEchoToStderr(false);
         halfway::ResetProcessFlags();
         const engine::FontSearch font = engine::FindFont("");
@@ -86,7 +97,7 @@ struct GamePlaying {
         engine::TextLayouter::SetDefault(canvas->Layouter());
         halfway::sim::SessionOptions options;
         options.screenSize = engine::Vec2{kWidth, kHeight};
-        session = std::make_unique<halfway::sim::Session>(GameLevels(), options);
+        session = std::make_unique<halfway::sim::Session>(Levels(board), options);
         RunScript(*session, "wait 1\naccept\nwait 1.2\nstick left -1 0\nwait 2");
         if (!session->LiveLevel()) throw std::runtime_error("no level is live after the title");
     }
@@ -144,35 +155,59 @@ BENCHMARK(BM_GameFrameSoftwarePaint)->Unit(benchmark::kMillisecond);
 // Update, list and paint together, as a frame of play is. Beside it, in the
 // same iterations, the least a software frame could cost: every pixel of the
 // canvas written once. Their ratio holds still when the machine does not.
-void BM_GameFrameWhole(benchmark::State& state) {
+void BM_GameFrameWhole(benchmark::State& state, std::string board) {
     using Clock = std::chrono::steady_clock;
-    GamePlaying p;
+    GamePlaying p(board);
     p.Update();
     p.Build();
     p.Paint();
     std::vector<std::uint32_t> canvas(static_cast<std::size_t>(kWidth) * kHeight);
+    const engine::FontSearch font = engine::FindFont("");
+    bench::OldPaint old(kWidth, kHeight, kData + "/assets", &*font.font);
+    old.Paint(p.list);
     double frameMs = 0;
     double fillMs = 0;
+    double listMs = 0;
+    double oldPaintMs = 0;
     AllocationCounter count;
+    long oldAllocations = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         p.Update();
         p.Build();
+        const auto tList = Clock::now();
         p.Paint();
         const auto t1 = Clock::now();
         std::fill(canvas.begin(), canvas.end(), 0xFF336699u);
         benchmark::DoNotOptimize(canvas.data());
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
+        state.PauseTiming();
+        const long before = gAllocations.load();
+        const auto t3 = Clock::now();
+        old.Paint(p.list);
+        const auto t4 = Clock::now();
+        oldAllocations += gAllocations.load() - before;
+        state.ResumeTiming();
         frameMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        listMs += std::chrono::duration<double, std::milli>(tList - t0).count();
         fillMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        oldPaintMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
     }
+    count.start += oldAllocations;  // the old path's copy of the list is not the frame's
     count.Report(state);
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = frameMs / n;
     state.counters["canvas_fill_ms"] = fillMs / n;
     state.counters["frame_per_fill"] = frameMs / fillMs;
+    // The same frame painted the old way: every tile, and the backdrop's two
+    // full-screen rectangles.
+    state.counters["old_frame_ms"] = (listMs + oldPaintMs) / n;
+    state.counters["old_per_new"] = (listMs + oldPaintMs) / frameMs;
 }
-BENCHMARK(BM_GameFrameWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameFrameWhole, firstLevel, std::string())->Unit(benchmark::kMillisecond);
+// The largest shipped board by area (13 by 8), and the largest a file allows.
+BENCHMARK_CAPTURE(BM_GameFrameWhole, largestShipped, std::string("23-meet.level"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameFrameWhole, large64x64, std::string("64x64"))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "setup/game_backdrop.h"
 
+#include <string_view>
+#include <vector>
+
 #include "common/game_colors.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -14,6 +18,43 @@
 #include "setup/ui_build.h"
 
 namespace halfway {
+
+// The background's colour and its tint are not painted as rectangles over
+// the whole screen, which a software frame pays for pixel by pixel: the tint
+// is folded into the colour, which the camera clears the screen with, and
+// into the drifting shapes, which it lay over. The themes still fade the two
+// images, which are only where the colours are kept.
+class BakedBackdrop : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "BakedBackdrop";
+
+    Ref<engine::Image> background;
+    Ref<engine::Image> tint;
+    Ref<engine::Camera> camera;
+    Color shapeColor;
+    std::vector<Ref<engine::Image>> shapes;
+
+protected:
+    void LateUpdate() override {
+        const engine::Image* bg = background.Get();
+        const engine::Image* over = tint.Get();
+        if (bg == nullptr || over == nullptr) return;
+        if (engine::Camera* c = camera.Get()) c->backgroundColor = Over(over->color, bg->color);
+        const Color shape = WithAlpha(Over(over->color, shapeColor), shapeColor.a);
+        for (const Ref<engine::Image>& s : shapes) {
+            if (engine::Image* image = s.Get()) image->color = shape;
+        }
+    }
+
+private:
+    // `top` over an opaque `under`.
+    static Color Over(Color top, Color under) {
+        const float a = top.a;
+        return {top.r * a + under.r * (1.0f - a), top.g * a + under.g * (1.0f - a), top.b * a + under.b * (1.0f - a),
+                1.0f};
+    }
+};
+
 namespace {
 
 // A small puff of the board's colours where something vanished.
@@ -46,6 +87,11 @@ BackgroundAnimationController& BuildGameBackdrop(engine::Scene& scene) {
     engine::SceneObject& canvas = ui::MakeCanvas(scene, "Backdrop", -10);
     engine::RectTransform& bg = ui::MakeRect(scene, canvas, "Background", ui::kStretch, {}, {});
     engine::Image& bgImage = ui::AddImage(bg, "", colors::kBackground);
+    bgImage.SetEnabled(false);
+    BakedBackdrop& baked = canvas.AddComponent<BakedBackdrop>();
+    baked.background = &bgImage;
+    baked.shapeColor = colors::Hex(0xF3EBDD, 0.035f);
+    for (engine::Camera* camera : scene.FindComponents<engine::Camera>()) baked.camera = camera;
 
     // Soft shapes drifting behind everything.
     BackgroundDrift& drift = canvas.AddComponent<BackgroundDrift>();
@@ -57,11 +103,15 @@ BackgroundAnimationController& BuildGameBackdrop(engine::Scene& scene) {
                    {{0, 30}, {90, 30}, 380, 61, 0.45f},     {{-520, -40}, {30, 70}, 150, 29, 0.8f}};
     for (const auto& s : kShapes) {
         engine::RectTransform& r = ui::MakeRect(scene, canvas, "Drift", ui::kCenter, s.home, {s.size, s.size});
-        ui::AddImage(r, "ui/stick_knob", colors::Hex(0xF3EBDD, 0.035f)).preserveAspect = true;
+        engine::Image& shape = ui::AddImage(r, "ui/stick_knob", baked.shapeColor);
+        shape.preserveAspect = true;
+        baked.shapes.push_back(&shape);
         drift.shapes.push_back({&r, s.home, s.reach, s.period, s.phase});
     }
     engine::RectTransform& overlay = ui::MakeRect(scene, canvas, "Overlay", ui::kStretch, {}, {});
     engine::Image& overlayImage = ui::AddImage(overlay, "", colors::Hex(0xFFD166, 0.0f));
+    overlayImage.SetEnabled(false);
+    baked.tint = &overlayImage;
 
     // Teal on the title and the end, the board's night blue in play, violet spare.
     ChangeBackgroundColors& themes = canvas.AddComponent<ChangeBackgroundColors>();

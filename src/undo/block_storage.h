@@ -12,8 +12,9 @@ namespace halfway {
 
 // Storage for the undo list in blocks of kBlockBytes, well under the size at
 // which the allocator maps memory of its own: a long list grows without
-// copying itself, and giving it back is a few dozen frees rather than
-// unmapping megabytes, which takes the system hundreds of microseconds.
+// copying itself. Emptying it (a restart) only resets counts and keeps the
+// blocks for the next attempt: freeing a million steps' blocks one by one
+// took the allocator milliseconds.
 inline constexpr std::size_t kBlockBytes = 32 * 1024;
 
 // A list of plain values in blocks. Cutting it is O(1); emptied blocks are
@@ -96,17 +97,15 @@ public:
     }
     const std::byte* At(Mark m) const { return blocks_[m.block].data.get() + m.offset; }
 
-    // Drops the record at `m` and everything after it.
+    // Drops the record at `m` and everything after it. The blocks past it
+    // are kept, and emptied as they are taken again, so a cut costs the same
+    // however long the log was.
     void CutTo(Mark m) {
         if (m.block >= active_) return;
         blocks_[m.block].used = m.offset;
-        for (std::size_t i = m.block + 1; i < active_; ++i) blocks_[i].used = 0;
         active_ = m.block + 1;
     }
-    void Clear() {
-        for (std::size_t i = 0; i < active_; ++i) blocks_[i].used = 0;
-        active_ = 0;
-    }
+    void Clear() { active_ = 0; }
     void ShrinkToFit() {
         blocks_.resize(active_);
         blocks_.shrink_to_fit();
@@ -129,7 +128,7 @@ private:
         if (active_ < blocks_.size() && blocks_[active_].capacity >= n) {
             // A kept block; an outsized one only serves outsized records.
             if (blocks_[active_].capacity == kBlockBytes || capacity > kBlockBytes) {
-                ++active_;
+                blocks_[active_++].used = 0;
                 return;
             }
         }

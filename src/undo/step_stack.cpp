@@ -87,10 +87,8 @@ void StepStack::GoBackToFirstSnapshot() {
     if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
     resetting = true;
     GoBack(1);
-    // A long attempt's list is not needed again.
-    snapshots.shrink_to_fit();
-    log_.ShrinkToFit();
-    ReleaseScratch();
+    // The list keeps its blocks for the next attempt: handing a long
+    // attempt's memory back took milliseconds; it goes with the level.
     resetting = false;
     LevelController::controlsEnabled = true;
     LevelController::hasRestartedThisGame = true;

@@ -43,9 +43,32 @@ TEST(ByteLog, RecordsOfAnySizeReadBackAfterCutsAndReuse) {
     log.ShrinkToFit();
     for (std::size_t i = 0; i < records.size(); ++i) EXPECT_TRUE(Holds(log, marks[i], records[i])) << "record " << i;
 
+    // Cleared, a log keeps its blocks and fills them again from the start.
+    ByteLog again;
+    const auto fill = [&again](std::vector<std::vector<std::byte>>& written, std::vector<ByteLog::Mark>& at, int seed) {
+        written.clear();
+        at.clear();
+        for (int i = 0; i < 30; ++i) {  // about four blocks
+            written.push_back(Record(kBlockBytes / 8 + static_cast<std::size_t>(i * 13), seed + i));
+            at.push_back(again.Append(written.back().data(), written.back().size()));
+        }
+    };
+    std::vector<std::vector<std::byte>> written;
+    std::vector<ByteLog::Mark> at;
+    fill(written, at, 0);
+    const std::size_t held = again.Bytes();
+    again.Clear();
+    EXPECT_EQ(again.Bytes(), held) << "a clear only resets counts";
+    fill(written, at, 100);
+    EXPECT_EQ(again.Bytes(), held) << "the second fill took the kept blocks";
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_TRUE(Holds(again, at[i], written[i])) << "record " << i;
+    EXPECT_EQ(at[0].block, 0u);
+    EXPECT_EQ(at[0].offset, 0u) << "the first record after a clear starts the first block";
+    EXPECT_GE(at.back().block, 3u);
+
     log.Clear();
     log.ShrinkToFit();
-    EXPECT_EQ(log.Bytes(), 0u) << "a cleared log gives every block back";
+    EXPECT_EQ(log.Bytes(), 0u) << "shrunk after a clear, a log gives every block back";
 }
 
 TEST(BlockList, GrowsAcrossBlocksAndCutsBack) {

@@ -1,6 +1,7 @@
 // A long sitting in one level: 100,000 steps with undos along the way. The
-// heap may grow only by what the undo list holds, and a restart gives that
-// back; the list's cost per step is printed as the figure for the docs.
+// heap may grow only by what the undo list holds, and a restart keeps that
+// for the next attempt; the list's cost per step is printed as the figure for
+// the docs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,13 +93,13 @@ TEST(LongSession, HundredThousandStepsWithUndosGrowOnlyTheUndoList) {
     EXPECT_GT(undos, kSteps / 10);
     EXPECT_GT(entries, 1000u) << "the list should be deep enough to show its cost per step";
 
-    // A restart cuts the list back to the level's start and gives its memory back.
+    // A restart cuts the list back to the level's start and keeps its blocks
+    // for the next attempt (block_storage_test shows them filled again).
     stack.DoRestartLevel();
     session.ForgetRecorded();
     EXPECT_EQ(stack.snapshots.size(), 2u);
-    EXPECT_LT(stack.Bytes(), listAtStart + 4096);
-    EXPECT_LT(static_cast<std::ptrdiff_t>(test::LiveHeapBytes()) - baseline - static_cast<std::ptrdiff_t>(listAtStart),
-              kSlackBytes);
+    EXPECT_GE(stack.Bytes(), listBytes - 4096) << "the restart gave the list's memory back";
+    EXPECT_LT(HeapBesides(stack) - baseline, kSlackBytes);
 }
 
 }  // namespace

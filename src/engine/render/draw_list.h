@@ -49,6 +49,17 @@ struct DrawCommand {
     std::uint32_t index = 0;  // into the list of that kind
 };
 
+// A run of commands that paints the same picture as it did in the list's
+// previous frame (a board's tile layers that did not change). A painter may
+// draw the run once into a picture of its own and copy that while `stamp`
+// holds; painting the commands as they stand gives the same picture.
+struct DrawGroup {
+    std::uint64_t id = 0;     // the same run from frame to frame
+    std::uint64_t stamp = 0;  // a digest of every command in the run
+    std::uint32_t first = 0;  // its first command in Commands()
+    std::uint32_t count = 0;
+};
+
 class DrawList {
 public:
     void Clear();
@@ -65,7 +76,22 @@ public:
     void AddImage(std::string_view image, Vec2 center, Vec2 size, float angle, Color tint);
     void AddText(std::string_view utf8, Vec2 topLeft, float pixelSize, Color color);
 
+    // How many frames running, before this one, `id` had `stamp` in this
+    // list: how long what it draws has held still. Each id is asked once a
+    // frame.
+    std::uint32_t FramesHeldStill(std::uint64_t id, std::uint64_t stamp);
+    void AddGroup(const DrawGroup& group) { groups_.push_back(group); }
+    // Folds one image into a digest: everything that changes its pixels.
+    static std::uint64_t Digest(std::uint64_t seed, std::string_view image, Vec2 center, Vec2 size, float angle,
+                                Color tint);
+    static std::uint64_t Digest(std::uint64_t seed, std::uint64_t value);
+    // Whole pixels covering every command of the group (as left, top,
+    // right, bottom), and no more than the screen.
+    void GroupBox(const DrawGroup& group, int box[4]) const;
+
     const std::vector<DrawCommand>& Commands() const { return commands_; }
+    // In the order they start; they never overlap.
+    const std::vector<DrawGroup>& Groups() const { return groups_; }
     const DrawImage& Image(const DrawCommand& c) const { return images_[c.index]; }
     const DrawRect& Rectangle(const DrawCommand& c) const { return rects_[c.index]; }
     const DrawText& Text(const DrawCommand& c) const { return texts_[c.index]; }
@@ -84,6 +110,15 @@ private:
     std::vector<DrawText> texts_;
     std::size_t imageCount_ = 0;
     std::size_t textCount_ = 0;
+    std::vector<DrawGroup> groups_;
+    // The stamps asked about in this frame and the previous one, by id.
+    struct Stamp {
+        std::uint64_t id;
+        std::uint64_t stamp;
+        std::uint32_t frames;  // held before
+    };
+    std::vector<Stamp> stamps_;
+    std::vector<Stamp> previousStamps_;
 };
 
 // What a backend provides to paint a list.

@@ -154,9 +154,11 @@ void AddSliced(std::string_view image, Vec2 center, Vec2 size, float border, Col
     if (h > 0.0f) out.Add(DrawRect{{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, h}, 0.0f, tint});
 }
 
-void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out) {
+// Returns a digest of what it drew.
+std::uint64_t DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out) {
     const GridLayer* layer = renderer.Layer();
-    if (!layer) return;
+    std::uint64_t digest = reinterpret_cast<std::uintptr_t>(&renderer);
+    if (!layer) return digest;
     const Vec2 origin = renderer.Owner().WorldPosition().xy();
     layer->ForEachTile([&](CellPos p, TileRef tile, const TileTransform& t) {
         if (tile->sprite.empty()) return;
@@ -167,8 +169,55 @@ void DrawGrid(const GridRenderer& renderer, const Camera& camera, DrawList& out)
         size = {size.x + 2.0f * renderer.overdraw, size.y + 2.0f * renderer.overdraw};
         Color tint = tile->tint * renderer.color;
         if (renderer.cellTint) tint = tint * renderer.cellTint(p, tile);
-        out.AddImage(tile->sprite, center, size, std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg, tint);
+        const float angle = std::atan2(t.At(1, 0), t.At(0, 0)) * kRadToDeg;
+        out.AddImage(tile->sprite, center, size, angle, tint);
+        digest = DrawList::Digest(digest, tile->sprite, center, size, angle, tint);
     });
+    return digest;
+}
+
+// Fewer draws than this are cheaper painted than a picture of their box copied.
+constexpr std::uint32_t kFewestGroupedDraws = 16;
+// A layer joins the board's picture once it has held still this many frames:
+// one that changes every few (a hand walking) would have the whole picture
+// painted again each time.
+constexpr std::uint32_t kStillFrames = 8;
+
+// Draws a run of grid layers that follow one another, and groups those of
+// them that held still for a while, so a painter can keep the static board
+// as one picture and copy it.
+void DrawGridRun(const WorldItem* begin, const WorldItem* end, const Camera& camera, DrawList& out) {
+    struct Drawn {
+        std::uint32_t first;
+        std::uint32_t end;
+        std::uint64_t id;
+        std::uint64_t stamp;
+        bool still;
+    };
+    thread_local std::vector<Drawn> drawn;
+    drawn.clear();
+    for (const WorldItem* item = begin; item != end; ++item) {
+        const auto* renderer = static_cast<const GridRenderer*>(item->component);
+        const auto first = static_cast<std::uint32_t>(out.Size());
+        const std::uint64_t stamp = DrawGrid(*renderer, camera, out);
+        const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(renderer));
+        const bool still = out.FramesHeldStill(id, stamp) >= kStillFrames;
+        drawn.push_back({first, static_cast<std::uint32_t>(out.Size()), id, stamp, still});
+    }
+    for (std::size_t i = 0; i < drawn.size();) {
+        if (!drawn[i].still) {
+            ++i;
+            continue;
+        }
+        DrawGroup group{drawn[i].id, drawn[i].stamp, drawn[i].first, 0};
+        std::size_t j = i;
+        for (; j < drawn.size() && drawn[j].still; ++j) {
+            if (j > i) group.stamp = DrawList::Digest(group.stamp, drawn[j].stamp);
+            group.count = drawn[j].end - group.first;
+        }
+        if (group.count >= kFewestGroupedDraws) out.AddGroup(group);
+        i = j;
+    }
 }
 
 void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, DrawList& out) {
@@ -243,11 +292,18 @@ void DrawWorld(Collected& collected, const Camera& camera, DrawList& out) {
     std::sort(collected.world.begin(), collected.world.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
-    for (const WorldItem& item : collected.world) {
+    const WorldItem* items = collected.world.data();
+    const std::size_t count = collected.world.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const WorldItem& item = items[i];
         switch (item.role) {
-            case Role::Grid:
-                DrawGrid(*static_cast<const GridRenderer*>(item.component), camera, out);
+            case Role::Grid: {
+                std::size_t end = i + 1;
+                while (end < count && items[end].role == Role::Grid) ++end;
+                DrawGridRun(items + i, items + end, camera, out);
+                i = end - 1;
                 break;
+            }
             case Role::Sprite:
                 DrawSprite(*static_cast<const SpriteRenderer*>(item.component), camera, out);
                 break;

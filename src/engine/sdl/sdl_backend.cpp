@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <future>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/log/log.h"
@@ -46,6 +48,77 @@ void ToggleFullScreen(Platform& platform) {
 bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
     return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
+}
+
+// Mesa's software GL, or no GPU for GL to use: SDL's own software renderer
+// then draws this game faster, and starts about 100 ms sooner than setting
+// up llvmpipe (loading LLVM and compiling its shaders).
+bool SoftwareGlName(std::string_view name) {
+    for (const std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"}) {
+        if (name.find(soft) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// GL_RENDERER of an SDL renderer that draws with GL, or empty.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// On Linux a GPU shows as a device node; without one, GL can only be Mesa's
+// software rasteriser (a virtual machine, a container, Xvfb).
+bool NoGpuToDrawWith() {
+#ifdef __linux__
+    if (const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string_view(soft) != "0")
+        return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (std::string_view(driver) != "x11" && std::string_view(driver) != "wayland")) return false;
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"}) {
+        if (std::filesystem::exists(node, ec)) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+    // Else SDL presents the software picture through a GL texture of its
+    // own, setting up the same software GL after all.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The accelerated renderer on a real GPU; SDL's software renderer with no
+// GPU, with Mesa's software GL, or when no accelerated one can be had. A
+// renderer asked for by name (SDL_RENDER_DRIVER) is used as it is.
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = asked != nullptr && *asked != '\0';
+    if (!chosen && NoGpuToDrawWith()) {
+        Log::Info("No GPU to draw with; drawing with SDL's software renderer.");
+        if (SDL_Renderer* software = CreateSoftwareRenderer(window)) return software;
+    }
+    if (SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | pacing)) {
+        const std::string gl = GlRendererName(accelerated);
+        if (chosen || !SoftwareGlName(gl)) return accelerated;
+        Log::Info("GL draws in software ({0}); drawing with SDL's software renderer.", gl);
+        SDL_DestroyRenderer(accelerated);
+        if (SDL_Renderer* software = CreateSoftwareRenderer(window)) return software;
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | pacing);
+    }
+    Log::Info("No accelerated renderer ({0}); drawing in software.", SDL_GetError());
+    return CreateSoftwareRenderer(window);
 }
 
 }  // namespace
@@ -172,12 +245,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 480, 270);
-    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!impl->renderer) {
-        Log::Info("No accelerated renderer ({0}); drawing in software.", SDL_GetError());
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    impl->renderer = CreateRenderer(impl->window, options.vsync);
     if (!impl->renderer) {
         error = std::string("Cannot draw in the window: ") + SDL_GetError();
         return nullptr;

@@ -62,10 +62,15 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::filesystem::path assets, std
     // Loads the PNG codec up front; SDL_image's init does not count callers,
     // so it is never undone here.
     IMG_Init(IMG_INIT_PNG);
+    SDL_RendererInfo info{};
+    if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        keepGroups_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
 }
 
 SdlPainter::~SdlPainter() {
     for (SvgRasterJob& job : prepared_) SDL_FreeSurface(job.out);
+    for (GroupPicture& g : groups_) SDL_DestroyTexture(g.texture);
     for (auto& [key, cached] : textures_) {
         if (cached.texture != nullptr) SDL_DestroyTexture(cached.texture);
     }
@@ -93,27 +98,143 @@ void SdlPainter::Paint(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
     PrepareRasters(list);
-    for (const DrawCommand& command : list.Commands()) {
-        switch (command.kind) {
-            case DrawCommand::Kind::Image:
-                Draw(list.Image(command));
-                break;
-            case DrawCommand::Kind::Rect:
-                Draw(list.Rectangle(command));
-                break;
-            case DrawCommand::Kind::Text:
-                Draw(list.Text(command));
-                break;
+    const auto& commands = list.Commands();
+    const auto& groups = list.Groups();
+    std::size_t nextGroup = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (nextGroup < groups.size() && groups[nextGroup].first == i) {
+            const DrawGroup& group = groups[nextGroup++];
+            if (PaintGroup(list, group)) {
+                i += group.count - 1;
+                continue;
+            }
         }
+        DrawAt(list, commands[i]);
     }
     for (SvgRasterJob& job : prepared_) SDL_FreeSurface(job.out);  // a draw that never came
     prepared_.clear();
     if (frame_ % kSweepEveryFrames == 0) EvictUnused();
 }
 
+void SdlPainter::DrawAt(const DrawList& list, const DrawCommand& command) {
+    switch (command.kind) {
+        case DrawCommand::Kind::Image:
+            Draw(list.Image(command));
+            break;
+        case DrawCommand::Kind::Rect:
+            Draw(list.Rectangle(command));
+            break;
+        case DrawCommand::Kind::Text:
+            Draw(list.Text(command));
+            break;
+    }
+}
+
+bool SdlPainter::PaintGroup(const DrawList& list, const DrawGroup& group) {
+    if (!keepGroups_ || group.count == 0) return false;
+    int box[4];
+    list.GroupBox(group, box);
+    if (box[2] <= box[0] || box[3] <= box[1]) return false;
+    GroupPicture* picture = nullptr;
+    for (GroupPicture& g : groups_) {
+        if (g.id == group.id && g.stamp == group.stamp && std::equal(box, box + 4, g.box)) picture = &g;
+    }
+    if (picture == nullptr) picture = MakeGroupPicture(list, group, box);
+    if (picture == nullptr) return false;
+    picture->lastUsed = frame_;
+    const SDL_Rect target{box[0], box[1], box[2] - box[0], box[3] - box[1]};
+    SDL_RenderCopy(renderer_, picture->texture, nullptr, &target);
+    return true;
+}
+
+// Painted into a see-through texture, SDL's blending leaves each pixel's
+// colour multiplied by its alpha; dividing it back out makes a copy of the
+// picture blend as the draws themselves would have. Where the picture is
+// opaque (the floor under everything) it is exact, and copied unblended.
+SdlPainter::GroupPicture* SdlPainter::MakeGroupPicture(const DrawList& list, const DrawGroup& group, const int box[4]) {
+    const int w = box[2] - box[0];
+    const int h = box[3] - box[1];
+    // Two pictures an id at most: a board with and without its moving layer.
+    std::size_t kept = 0;
+    std::size_t oldest = groups_.size();
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        if (groups_[i].id != group.id) continue;
+        ++kept;
+        if (oldest == groups_.size() || groups_[i].lastUsed < groups_[oldest].lastUsed) oldest = i;
+    }
+    if (kept >= 2) DropGroupPicture(oldest);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (texture == nullptr) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        keepGroups_ = false;  // never again: the renderer cannot paint into textures
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const int screenW = screenW_;
+    const int screenH = screenH_;
+    screenW_ = w;
+    screenH_ = h;
+    offset_ = {static_cast<float>(box[0]), static_cast<float>(box[1])};
+    painting_ = true;
+    const auto& commands = list.Commands();
+    for (std::uint32_t i = group.first; i < group.first + group.count; ++i) DrawAt(list, commands[i]);
+    painting_ = false;
+    offset_ = {};
+    screenW_ = screenW;
+    screenH_ = screenH;
+    pixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, before);
+    if (!read) {
+        SDL_DestroyTexture(texture);
+        keepGroups_ = false;
+        return nullptr;
+    }
+    bool opaque = true;
+    for (std::uint32_t& p : pixels_) {
+        const std::uint32_t a = p >> 24;
+        if (a == 255) continue;
+        opaque = false;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        const auto undo = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (undo((p >> 16) & 0xFF) << 16) | (undo((p >> 8) & 0xFF) << 8) | undo(p & 0xFF);
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels_.data(), w * 4);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++groupsPainted_;
+    GroupPicture& made = groups_.emplace_back();
+    made.id = group.id;
+    made.stamp = group.stamp;
+    std::copy(box, box + 4, made.box);
+    made.texture = texture;
+    made.lastUsed = frame_;
+    return &made;
+}
+
+void SdlPainter::DropGroupPicture(std::size_t index) {
+    SDL_DestroyTexture(groups_[index].texture);
+    groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 void SdlPainter::PrepareRasters(const DrawList& list) {
     prepared_.clear();
-    for (const DrawCommand& command : list.Commands()) {
+    const auto& commands = list.Commands();
+    const auto& groups = list.Groups();
+    std::size_t nextGroup = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        // A group is copied from its picture, or painted with exact rasters.
+        if (keepGroups_ && nextGroup < groups.size() && groups[nextGroup].first == i) {
+            i += groups[nextGroup++].count - 1;
+            continue;
+        }
+        const DrawCommand& command = commands[i];
         if (command.kind != DrawCommand::Kind::Image) continue;
         const DrawImage& image = list.Image(command);
         const SDL_Color tint = ToSdl(image.tint);
@@ -155,10 +276,12 @@ bool SdlPainter::OffScreen(Vec2 center, Vec2 size) const {
            center.y - reach > static_cast<float>(screenH_);
 }
 
-void SdlPainter::Draw(const DrawImage& image) {
-    if (!(image.size.x > 0.0f && image.size.y > 0.0f)) return;
-    const SDL_Color tint = ToSdl(image.tint);
-    if (tint.a == 0 || OffScreen(image.center, image.size)) return;
+void SdlPainter::Draw(const DrawImage& drawn) {
+    if (!(drawn.size.x > 0.0f && drawn.size.y > 0.0f)) return;
+    const SDL_Color tint = ToSdl(drawn.tint);
+    const Vec2 center = drawn.center - offset_;
+    if (tint.a == 0 || OffScreen(center, drawn.size)) return;
+    const DrawImage& image = drawn;
     const ImageRaster raster = ImageTexture(image);
     SDL_Texture* texture = raster.texture;
     if (texture == nullptr) return;
@@ -170,8 +293,7 @@ void SdlPainter::Draw(const DrawImage& image) {
     // copies rows instead of mixing every pixel.
     const bool opaque = SDL_GetTextureUserData(texture) == &kOpaqueTag && tint.a == 255;
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect target{image.center.x - image.size.x * 0.5f, image.center.y - image.size.y * 0.5f, image.size.x,
-                     image.size.y};
+    SDL_FRect target{center.x - image.size.x * 0.5f, center.y - image.size.y * 0.5f, image.size.x, image.size.y};
     if (image.angle == 0.0f) {
         // A raster of the drawn size is placed on whole pixels so it copies
         // without a stretch.
@@ -179,8 +301,8 @@ void SdlPainter::Draw(const DrawImage& image) {
         int h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         if (std::abs(static_cast<float>(w) - target.w) < 1.0f && std::abs(static_cast<float>(h) - target.h) < 1.0f) {
-            target = {std::round(image.center.x - static_cast<float>(w) * 0.5f),
-                      std::round(image.center.y - static_cast<float>(h) * 0.5f), static_cast<float>(w),
+            target = {std::round(center.x - static_cast<float>(w) * 0.5f),
+                      std::round(center.y - static_cast<float>(h) * 0.5f), static_cast<float>(w),
                       static_cast<float>(h)};
         }
         // Unturned copies skip the software renderer's rotate path, which
@@ -192,7 +314,9 @@ void SdlPainter::Draw(const DrawImage& image) {
     SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -static_cast<double>(image.angle), nullptr, SDL_FLIP_NONE);
 }
 
-void SdlPainter::Draw(const DrawRect& rect) {
+void SdlPainter::Draw(const DrawRect& drawn) {
+    DrawRect rect = drawn;
+    rect.center = rect.center - offset_;
     const SDL_Color fill = ToSdl(rect.color);
     if (fill.a == 0 || OffScreen(rect.center, rect.size)) return;
     if (rect.angle == 0.0f) {
@@ -247,12 +371,12 @@ void SdlPainter::Draw(const DrawText& text) {
     int h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
-    if (OffScreen(text.topLeft + size * 0.5f, size)) return;
+    const Vec2 topLeft = text.topLeft - offset_;
+    if (OffScreen(topLeft + size * 0.5f, size)) return;
     SDL_SetTextureAlphaMod(texture, alpha);
     // Whole pixels: text is drawn at its own size, and a fractional offset
     // would only blur it.
-    const SDL_FRect target{std::round(text.topLeft.x), std::round(text.topLeft.y), static_cast<float>(w),
-                           static_cast<float>(h)};
+    const SDL_FRect target{std::round(topLeft.x), std::round(topLeft.y), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, texture, nullptr, &target);
 }
 
@@ -334,7 +458,8 @@ SdlPainter::ImageRaster SdlPainter::ImageTexture(const DrawImage& image) {
     if (const CachedTexture* kept = Find(exact)) return {kept->texture, true};
     // A size and tint held for two frames running are worth their own
     // raster; ones that change every frame (a tween) keep to the buckets.
-    if (HeldStill(exact)) return {Keep(exact, Rasterise(source, exact.w, exact.h, &tint)), true};
+    // A group's picture is of draws that held still.
+    if (painting_ || HeldStill(exact)) return {Keep(exact, Rasterise(source, exact.w, exact.h, &tint)), true};
     const KeyView bucket{KeyKind::Bucket, SizeBucket(image.size.x), SizeBucket(image.size.y), 0, image.image};
     if (const CachedTexture* kept = Find(bucket)) return {kept->texture};
     return {Keep(bucket, Rasterise(source, bucket.w, bucket.h))};
@@ -392,6 +517,9 @@ SDL_Texture* SdlPainter::Keep(const KeyView& key, SDL_Texture* texture) {
 }
 
 void SdlPainter::EvictUnused() {
+    for (std::size_t i = groups_.size(); i-- > 0;) {
+        if (frame_ - groups_[i].lastUsed > kEvictAfterFrames) DropGroupPicture(i);
+    }
     std::erase_if(asked_, [this](const auto& entry) { return entry.second + 1 < frame_; });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {

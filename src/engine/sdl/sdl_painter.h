@@ -46,6 +46,17 @@ public:
     // Textures held now, for tests of the cache.
     std::size_t CachedTextureCount() const { return textures_.size(); }
 
+    // Whether a group of the list (the board's still layers) is painted once
+    // into a picture of its own and copied from then on: on by default with
+    // SDL's software renderer, where every draw costs its pixels, off with
+    // a GPU, which draws the tiles for next to nothing. Off paints every
+    // command every frame.
+    void SetKeepsGroups(bool keep) { keepGroups_ = keep; }
+    bool KeepsGroups() const { return keepGroups_; }
+    // Group pictures held now, and how many were painted so far.
+    std::size_t GroupPictureCount() const { return groups_.size(); }
+    std::uint64_t GroupPicturesPainted() const { return groupsPainted_; }
+
 private:
     enum class SourceKind : std::uint8_t { Svg, Png, Broken };
     struct Source {
@@ -90,6 +101,20 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
+    struct GroupPicture {
+        std::uint64_t id = 0;
+        std::uint64_t stamp = 0;
+        int box[4] = {};
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
+    void DrawAt(const DrawList& list, const DrawCommand& command);
+    // Copies the group's picture, painting it first when it has none; false
+    // when the group is to be painted command by command.
+    bool PaintGroup(const DrawList& list, const DrawGroup& group);
+    GroupPicture* MakeGroupPicture(const DrawList& list, const DrawGroup& group, const int box[4]);
+    void DropGroupPicture(std::size_t index);
     void Draw(const DrawImage& image);
     void Draw(const DrawRect& rect);
     void Draw(const DrawText& text);
@@ -125,6 +150,14 @@ private:
     // Exact sizes asked for, with the frame last asked, until they hold still.
     std::unordered_map<Key, std::uint64_t, KeyHash, KeyEqual> asked_;
     std::vector<SvgRasterJob> prepared_;  // surfaces made ahead for this frame's draws
+    bool keepGroups_ = false;
+    std::vector<GroupPicture> groups_;
+    std::uint64_t groupsPainted_ = 0;
+    // While a group's picture is painted: its top-left on screen, and exact
+    // rasters only, as a still frame would have.
+    Vec2 offset_{};
+    bool painting_ = false;
+    std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace engine

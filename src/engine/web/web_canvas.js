@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     rasters: null,
     looks: null,  // the rasters of each image and tint, by size
     frame: 0,
+    groups: null,  // each group's canvases (two at most), by id
     lineMetrics: null,
     widths: null,
     fontStack: '"Noto Sans", "Noto Sans CJK SC", "Microsoft YaHei", "PingFang SC", "WenQuanYi Micro Hei", sans-serif',
@@ -90,6 +91,102 @@ mergeInto(LibraryManager.library, {
       best.used = HalfwayCanvas.frame;
       return best.canvas;
     },
+    // One command at `c` (an index into HEAPF64), moved by (dx, dy). Notes
+    // in `complete` a draw that was left out or made do with another size,
+    // so a group's picture is not kept with it.
+    complete: true,
+    draw: function(ctx, c, dx, dy) {
+      var H = HalfwayCanvas;
+      var kind = HEAPF64[c];
+      if (kind === 0) {
+        var image = H.images[HEAPF64[c + 1]];
+        if (!image || !image.ready) {
+          H.complete = false;
+          return;
+        }
+        var cx = HEAPF64[c + 2] - dx, cy = HEAPF64[c + 3] - dy, w = HEAPF64[c + 4], h = HEAPF64[c + 5];
+        var angle = HEAPF64[c + 6];
+        var bw = H.bucket(w), bh = H.bucket(h);
+        var raster = H.raster(image, bw, bh, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
+        if (!raster || raster.width !== bw || raster.height !== bh) H.complete = false;
+        if (!raster) return;
+        ctx.globalAlpha = HEAPF64[c + 10] / 255;
+        if (angle === 0) {
+          ctx.drawImage(raster, cx - w / 2, cy - h / 2, w, h);
+        } else {
+          // Counter-clockwise on screen, whose y grows downwards.
+          ctx.translate(cx, cy);
+          ctx.rotate(-angle * Math.PI / 180);
+          ctx.drawImage(raster, -w / 2, -h / 2, w, h);
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+        }
+      } else if (kind === 1) {
+        var rx = HEAPF64[c + 1] - dx, ry = HEAPF64[c + 2] - dy, rw = HEAPF64[c + 3], rh = HEAPF64[c + 4];
+        var ra = HEAPF64[c + 5];
+        ctx.globalAlpha = HEAPF64[c + 9] / 255;
+        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
+        if (ra === 0) {
+          ctx.fillRect(rx - rw / 2, ry - rh / 2, rw, rh);
+        } else {
+          ctx.translate(rx, ry);
+          ctx.rotate(-ra * Math.PI / 180);
+          ctx.fillRect(-rw / 2, -rh / 2, rw, rh);
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+        }
+      } else if (kind === 2) {
+        var size = HEAPF64[c + 5];
+        ctx.font = H.font(size);
+        ctx.globalAlpha = HEAPF64[c + 9] / 255;
+        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
+        ctx.fillText(UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]), HEAPF64[c + 3] - dx,
+                     HEAPF64[c + 4] - dy + H.metrics(size).baseline);
+      }
+    },
+    // The group whose marker is at `c`, of `n` commands: copied from its
+    // canvas when one was painted with the same stamp and box, else painted
+    // into one and copied. Two are kept a group: the board with and without
+    // a layer that moves now and then (a hand).
+    paintGroup: function(ctx, c, n) {
+      var H = HalfwayCanvas;
+      var key = HEAPF64[c + 1] + ':' + HEAPF64[c + 2];
+      var stamp = HEAPF64[c + 3] + ':' + HEAPF64[c + 4];
+      var x = HEAPF64[c + 5], y = HEAPF64[c + 6], w = HEAPF64[c + 7], h = HEAPF64[c + 8];
+      var kept = H.groups.get(key);
+      if (!kept) {
+        kept = [];
+        H.groups.set(key, kept);
+      }
+      var picture = null;
+      for (var k = 0; k < kept.length; k++) {
+        var p = kept[k];
+        if (p.stamp === stamp && p.x === x && p.y === y && p.canvas.width === w && p.canvas.height === h) picture = p;
+      }
+      if (!picture) {
+        // The least used of two makes way.
+        if (kept.length >= 2) {
+          kept.sort(function(a, b) { return a.used - b.used; });
+          picture = kept[0];
+        } else {
+          picture = { canvas: document.createElement('canvas') };
+          kept.push(picture);
+        }
+        var canvas = picture.canvas;
+        canvas.width = w;  // also clears it
+        canvas.height = h;
+        var g = canvas.getContext('2d');
+        g.imageSmoothingEnabled = true;
+        H.complete = true;
+        for (var d = 1; d <= n; d++) H.draw(g, c + d * 11, x, y);
+        // A picture with art still loading is not kept: the next frame tries again.
+        picture.stamp = H.complete ? stamp : '';
+        picture.x = x;
+        picture.y = y;
+      }
+      picture.used = H.frame;
+      ctx.globalAlpha = 1;
+      ctx.drawImage(picture.canvas, x, y);
+      return true;
+    },
     evict: function() {
       var frame = HalfwayCanvas.frame;
       HalfwayCanvas.rasters.forEach(function(v, k) {
@@ -113,6 +210,7 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.images = [];
     HalfwayCanvas.rasters = new Map();
     HalfwayCanvas.looks = new Map();
+    HalfwayCanvas.groups = new Map();
     HalfwayCanvas.lineMetrics = new Map();
     HalfwayCanvas.widths = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
@@ -163,7 +261,9 @@ mergeInto(LibraryManager.library, {
   // Commands are 11 doubles each: kind, then for an image (0) its id, centre,
   // size, angle and tint; for a rect (1) centre, size, angle and colour, one
   // unused; for text (2) the UTF-8 pointer and length, top-left, pixel size
-  // and colour.
+  // and colour; for a group (3) its id and stamp as 32-bit halves, its box
+  // (left, top, width, height) and how many of the commands after it are
+  // the group's.
   halfway_canvas_paint__deps: ['$HalfwayCanvas'],
   halfway_canvas_paint: function(commands, count, r, g, b) {
     var H = HalfwayCanvas;
@@ -177,55 +277,26 @@ mergeInto(LibraryManager.library, {
     ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
     ctx.fillRect(0, 0, H.canvas.width, H.canvas.height);
     ctx.imageSmoothingEnabled = true;
-    var font = '';
     var base = commands >> 3;
     for (var i = 0; i < count; i++) {
       var c = base + i * 11;
-      var kind = HEAPF64[c];
-      if (kind === 0) {
-        var image = H.images[HEAPF64[c + 1]];
-        if (!image || !image.ready) continue;
-        var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
-        var angle = HEAPF64[c + 6];
-        var raster = H.raster(image, H.bucket(w), H.bucket(h), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
-        if (!raster) continue;
-        ctx.globalAlpha = HEAPF64[c + 10] / 255;
-        if (angle === 0) {
-          ctx.drawImage(raster, cx - w / 2, cy - h / 2, w, h);
-        } else {
-          // Counter-clockwise on screen, whose y grows downwards.
-          ctx.translate(cx, cy);
-          ctx.rotate(-angle * Math.PI / 180);
-          ctx.drawImage(raster, -w / 2, -h / 2, w, h);
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-        }
-      } else if (kind === 1) {
-        var rx = HEAPF64[c + 1], ry = HEAPF64[c + 2], rw = HEAPF64[c + 3], rh = HEAPF64[c + 4];
-        var ra = HEAPF64[c + 5];
-        ctx.globalAlpha = HEAPF64[c + 9] / 255;
-        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
-        if (ra === 0) {
-          ctx.fillRect(rx - rw / 2, ry - rh / 2, rw, rh);
-        } else {
-          ctx.translate(rx, ry);
-          ctx.rotate(-ra * Math.PI / 180);
-          ctx.fillRect(-rw / 2, -rh / 2, rw, rh);
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-        }
-      } else {
-        var size = HEAPF64[c + 5];
-        var f = H.font(size);
-        if (f !== font) {
-          ctx.font = f;
-          font = f;
-        }
-        ctx.globalAlpha = HEAPF64[c + 9] / 255;
-        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
-        ctx.fillText(UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]), HEAPF64[c + 3],
-                     HEAPF64[c + 4] + H.metrics(size).baseline);
+      if (HEAPF64[c] !== 3) {
+        H.draw(ctx, c, 0, 0);
+        continue;
+      }
+      var n = HEAPF64[c + 9];
+      if (H.paintGroup(ctx, c, n)) {
+        i += n;
       }
     }
     ctx.globalAlpha = 1;
-    if (H.frame % 60 === 0) H.evict();
+    if (H.frame % 60 === 0) {
+      H.evict();
+      H.groups.forEach(function(kept, k) {
+        var used = kept.filter(function(p) { return H.frame - p.used <= 300; });
+        if (used.length === 0) H.groups.delete(k);
+        else H.groups.set(k, used);
+      });
+    }
   },
 });

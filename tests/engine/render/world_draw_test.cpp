@@ -221,6 +221,62 @@ TEST_F(WorldDraw, SortingOrderSpansLayersSpritesAndWorldText) {
               (std::vector<std::string>{"spriteNeg", "tiles/floor", "sprite0", "sprite5", "text:7", "tiles/armLine"}));
 }
 
+// Grid layers drawn one after another that held still for eight frames are
+// grouped, so a painter can keep the static board as one picture; a layer
+// that changed, a sprite between layers, or a short run is not.
+TEST_F(WorldDraw, StillGridLayersInARowAreGroupedOnceTheyHoldStill) {
+    GridRenderer& floorGrid = Grid("Floor", 0);
+    GridRenderer& walls = Grid("Walls", 1);
+    GridRenderer& arms = Grid("Arms", 2);
+    GridRenderer& above = Grid("Above", 4);
+    Sprite("between", {0, 0}, 3);
+    for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            LayerOf(floorGrid).SetTile({x, y}, &floor);
+            LayerOf(above).SetTile({x, y}, &floor);
+        }
+    }
+    LayerOf(walls).SetTile({0, 0}, &arm);
+    LayerOf(arms).SetTile({1, 0}, &arm);
+    DrawList list;
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) BuildDrawList(scene, list);
+    };
+    frames(8);
+    EXPECT_TRUE(list.Groups().empty()) << "nothing held still long enough yet";
+
+    frames(1);
+    ASSERT_EQ(list.Groups().size(), 2u);
+    const DrawGroup board = list.Groups()[0];
+    EXPECT_EQ(board.first, 0u);
+    EXPECT_EQ(board.count, 26u) << "floor, walls and arms as one";
+    EXPECT_EQ(list.Groups()[1].first, 27u) << "the layer above the sprite on its own";
+    BuildDrawList(scene, list);
+    EXPECT_EQ(list.Groups()[0].stamp, board.stamp) << "the same board, the same stamp";
+
+    // The arms move: they are drawn on their own until they hold still
+    // again, then grouped under a new stamp.
+    LayerOf(arms).SetTile({2, 0}, &arm);
+    frames(8);
+    ASSERT_GE(list.Groups().size(), 1u);
+    EXPECT_EQ(list.Groups()[0].count, 25u) << "floor and walls";
+    frames(1);
+    EXPECT_EQ(list.Groups()[0].count, 27u) << "with both arms";
+    EXPECT_NE(list.Groups()[0].stamp, board.stamp);
+
+    // A tint that changes every frame keeps its layer out of the group.
+    int frame = 0;
+    walls.cellTint = [&frame](CellPos, TileRef) { return Color{1, 1, 1, frame % 2 ? 0.5f : 1.0f}; };
+    for (; frame < 20; ++frame) BuildDrawList(scene, list);
+    EXPECT_EQ(list.Groups()[0].count, 24u) << "the floor alone";
+
+    // Too few draws to be worth a picture.
+    LayerOf(above).ClearAll();
+    LayerOf(above).SetTile({0, 0}, &floor);
+    frames(9);
+    EXPECT_EQ(list.Groups().size(), 1u) << "the layer above, of one tile, is left as it is";
+}
+
 TEST_F(WorldDraw, CellTintMultipliesTileLayerAndCell) {
     const TileAsset tinted{"wall", "tiles/wall", {0.5f, 1.0f, 1.0f, 1.0f}};
     GridRenderer& grid = Grid("Walls");
