@@ -15,6 +15,8 @@ endforeach()
 
 add_library(fmt::fmt INTERFACE IMPORTED)
 target_include_directories(fmt::fmt INTERFACE ${HALFWAY_HOST_HEADERS})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+# No locale-aware formatting in the game: fmt then leaves out std::locale,
+# which would bring in much of the C++ library's locale code.
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY "FMT_STATIC_THOUSANDS_SEPARATOR=','")
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${HALFWAY_HOST_HEADERS})

@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "engine/file/read_file.h"
 
 namespace halfway::level_text {
 
@@ -114,20 +115,15 @@ FileText ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
         out.error = fmt::format("{}: is a folder, not a file; give the path of the file", name);
         return out;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const engine::ReadResult read = engine::ReadFileUpTo(path, maxBytes, out.text);
+    if (read == engine::ReadResult::CannotOpen) {
         out.error = fmt::format("{}: cannot open the file ({}); check the path", name, std::strerror(errno));
         return out;
     }
-    // One byte past the limit tells a file at the limit from a longer one.
-    out.text.resize(maxBytes + 1);
-    in.read(out.text.data(), static_cast<std::streamsize>(out.text.size()));
-    if (in.bad()) {
-        out.text.clear();
+    if (read == engine::ReadResult::CannotRead) {
         out.error = fmt::format("{}: cannot read the file; check that it is readable", name);
         return out;
     }
-    out.text.resize(static_cast<std::size_t>(in.gcount()));
     if (out.text.size() > maxBytes) {
         out.text.clear();
         out.error =

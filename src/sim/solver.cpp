@@ -1,9 +1,11 @@
 #include "sim/solver.h"
 
 #include <array>
-#include <fstream>
+#include <charconv>
 #include <limits>
+#include <string>
 
+#include "engine/file/read_file.h"
 #include "sim/board_search.h"
 
 namespace halfway::sim {
@@ -34,15 +36,15 @@ SolveResult Solve(const LevelData& data, const SolveOptions& options) {
 }
 
 std::optional<std::size_t> PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) != 0) continue;
-        const std::size_t digits = line.find_first_of("0123456789");
-        if (digits == std::string::npos) return std::nullopt;
-        return static_cast<std::size_t>(std::stoull(line.substr(digits))) * 1024;  // reported in kB
-    }
-    return std::nullopt;
+    std::string text;
+    if (engine::ReadFileUpTo("/proc/self/status", 1 << 16, text) != engine::ReadResult::Ok) return std::nullopt;
+    const std::size_t at = text.find("\nVmHWM:");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t digits = text.find_first_of("0123456789", at);
+    if (digits == std::string::npos) return std::nullopt;
+    std::size_t kb = 0;
+    if (std::from_chars(text.data() + digits, text.data() + text.size(), kb).ec != std::errc{}) return std::nullopt;
+    return kb * 1024;  // reported in kB
 }
 
 }  // namespace halfway::sim

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 
+#include "engine/file/read_file.h"
 #include "engine/log/log.h"
 #include "engine/web/web_canvas.h"
 
@@ -16,11 +16,11 @@ namespace {
 
 double Byte(float channel) { return static_cast<double>(std::clamp(std::lround(channel * 255.0f), 0l, 255l)); }
 
+// Art files are small; anything past this is not one.
+constexpr std::size_t kMaxArtBytes = 16u << 20;
+
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ReadFileUpTo(path, kMaxArtBytes, out) == ReadResult::Ok && out.size() <= kMaxArtBytes;
 }
 
 }  // namespace
