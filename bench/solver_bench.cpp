@@ -94,4 +94,20 @@ void BM_SolverOpenRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverOpenRoom)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
+// Two open halves of 13 by 7 cells, a hand with an arm of ten in each; the
+// hands never meet, so every run stores exactly the cap.
+const halfway::LevelData& OpenSplitRoom() {
+    static const halfway::LevelData level = [] {
+        const auto loaded = halfway::LoadLevelFile(HALFWAY_SOURCE_DIR "/bench/fixtures/open_split_room.level");
+        if (!loaded) throw std::runtime_error(loaded.error);
+        return *loaded.level;
+    }();
+    return level;
+}
+
+void BM_SolverOpenSplitRoom(benchmark::State& state) {
+    Run(state, OpenSplitRoom(), static_cast<std::size_t>(state.range(0)));
+}
+BENCHMARK(BM_SolverOpenSplitRoom)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
