@@ -1,7 +1,11 @@
 #include "sim/state_store.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace halfway::sim {
 namespace {
@@ -20,6 +24,9 @@ std::uint64_t Mum(std::uint64_t a, std::uint64_t b) {
 constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
 // Offsets are 32 bits wide.
 constexpr std::size_t kMaxBlocks = static_cast<std::size_t>((std::uint64_t{1} << 32) / StateStore::kBlockBytes);
+
+// The table stays at most 70% full.
+std::size_t SlotsFor(std::size_t boards) { return std::max(kFirstSlots, std::bit_ceil(boards * 10 / 7 + 1)); }
 
 std::size_t PrefixLength(std::size_t n) {
     std::size_t length = 1;
@@ -46,11 +53,33 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
     return Mum(h ^ tail ^ kK2, kK1 ^ (bytes.size() << 3));
 }
 
+void StateStore::Free::operator()(std::uint32_t* p) const { std::free(p); }
+
 void StateStore::Reserve(std::size_t boards) {
     offsets_.reserve(boards);
     parents_.reserve(boards);
     moves_.reserve(boards);
     tags_.reserve(boards);
+    blocks_.reserve(kMaxBlocks);
+    reserved_ = std::max(reserved_, boards);
+    if (SlotsFor(boards) > slotCount_) Resize(SlotsFor(boards));
+}
+
+void StateStore::Resize(std::size_t slots) {
+    // calloc: a large table is fresh pages the system zeroes on first touch.
+    auto* fresh = static_cast<std::uint32_t*>(std::calloc(slots, sizeof(std::uint32_t)));
+    if (fresh == nullptr) throw std::bad_alloc();
+    slots_.reset(fresh);
+    slotCount_ = slots;
+    pages_.assign((slots + kSlotsPerPage * 64 - 1) / (kSlotsPerPage * 64), 0);
+    // Slots keep no hash, so each board is hashed again; with Reserve, never.
+    const std::size_t mask = slotCount_ - 1;
+    for (std::uint32_t index = 0; index < Size(); ++index) {
+        std::size_t at = static_cast<std::size_t>(HashBytes(Get(index))) & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = index + 1;
+        Touch(at);
+    }
 }
 
 std::span<const std::uint8_t> StateStore::Get(std::uint32_t index) const {
@@ -69,19 +98,10 @@ bool StateStore::Equal(std::uint32_t index, std::span<const std::uint8_t> bytes)
     return stored.size() == bytes.size() && std::memcmp(stored.data(), bytes.data(), bytes.size()) == 0;
 }
 
-void StateStore::Grow() {
-    // Slots keep no hash, so each board is hashed again; growing is rare.
-    slots_.assign(slots_.empty() ? kFirstSlots : slots_.size() * 2, 0);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t index = 0; index < Size(); ++index) {
-        std::size_t at = static_cast<std::size_t>(HashBytes(Get(index))) & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = index + 1;
-    }
-}
+void StateStore::Grow() { Resize(slotCount_ == 0 ? kFirstSlots : slotCount_ * 2); }
 
 std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slotCount_ - 1;
     const std::uint8_t tag = TagOf(hash);
     std::size_t at = static_cast<std::size_t>(hash) & mask;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
@@ -92,12 +112,12 @@ std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> 
 }
 
 std::uint32_t StateStore::Find(std::span<const std::uint8_t> bytes) const {
-    if (slots_.empty()) return kNone;
+    if (slotCount_ == 0) return kNone;
     return slots_[Probe(HashBytes(bytes), bytes)] - 1;  // an empty slot's 0 wraps round to kNone
 }
 
 StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move) {
-    if ((Size() + 1) * 10 > slots_.size() * 7) Grow();
+    if ((Size() + 1) * 10 > slotCount_ * 7) Grow();
     const std::uint64_t hash = HashBytes(bytes);
     const std::size_t at = Probe(hash, bytes);
     if (slots_[at] != 0) return {slots_[at] - 1, false};
@@ -125,12 +145,19 @@ StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::u
     moves_.push_back(move);
     tags_.push_back(TagOf(hash));
     slots_[at] = index + 1;
+    Touch(at);
     return {index, true};
+}
+
+std::size_t StateStore::TouchedPages() const {
+    std::size_t n = 0;
+    for (std::uint64_t bits : pages_) n += static_cast<std::size_t>(std::popcount(bits));
+    return n;
 }
 
 std::size_t StateStore::Bytes() const {
     return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t) * 2) +
-           slots_.size() * sizeof(std::uint32_t);
+           std::min(slotCount_ * sizeof(std::uint32_t), TouchedPages() * 4096);
 }
 
 }  // namespace halfway::sim

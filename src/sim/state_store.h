@@ -34,13 +34,20 @@ public:
     std::uint32_t Parent(std::uint32_t index) const { return parents_[index]; }
     std::uint8_t Move(std::uint32_t index) const { return moves_[index]; }
 
-    // Memory in use: the boards, their links and the table.
+    // Memory in use: the boards, their links and the table's pages that hold
+    // a board (the rest of a table sized up front was never touched, so it
+    // takes no memory).
     std::size_t Bytes() const;
     // Of which the boards' own bytes, length prefixes included.
     std::size_t BoardBytes() const { return boardBytes_; }
 
-    // Room for this many boards' links up front, so the lists do not regrow.
+    // Room for this many boards up front: their links, and a table large
+    // enough that it never grows, so no board is hashed twice. The table's
+    // memory comes zeroed from the system, page by page as boards land in it.
+    // While Insert stays within the reserve, Get of a board stored earlier is
+    // safe from other threads during an Insert (the lists never move).
     void Reserve(std::size_t boards);
+    std::size_t Reserved() const { return reserved_; }
 
     // Blocks are this large; a board longer than this is refused by the solver.
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
@@ -54,6 +61,16 @@ private:
     std::size_t Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const;
     static std::uint8_t TagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56); }
     void Grow();
+    void Resize(std::size_t slots);
+    std::size_t TouchedPages() const;
+    void Touch(std::size_t slot) {
+        pages_[slot / kSlotsPerPage / 64] |= std::uint64_t{1} << (slot / kSlotsPerPage % 64);
+    }
+
+    static constexpr std::size_t kSlotsPerPage = 4096 / sizeof(std::uint32_t);
+    struct Free {
+        void operator()(std::uint32_t* p) const;
+    };
 
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
     std::size_t used_ = kBlockBytes;  // in the last block; full before the first
@@ -65,7 +82,10 @@ private:
     std::vector<std::uint8_t> tags_;
     // Each slot: index + 1; 0 is empty. Four bytes, not eight: at the table's
     // load a slot costs more than a board's links.
-    std::vector<std::uint32_t> slots_;
+    std::unique_ptr<std::uint32_t[], Free> slots_;
+    std::size_t slotCount_ = 0;
+    std::size_t reserved_ = 0;
+    std::vector<std::uint64_t> pages_;  // one bit per page of slots: written to
 };
 
 }  // namespace halfway::sim
