@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "hands/position_direction.h"
 
 namespace halfway {
 class HandMovement;
@@ -80,9 +81,30 @@ private:
     bool EncodeHandLayer(std::vector<std::uint8_t>& out);
     void WriteEntries(std::vector<std::uint8_t>& out) const;
     void NextStamp();
+    // Brings the model of the hand layer up to date with the cells the rules
+    // wrote since it was last in step; false when it cannot be (the layer
+    // was rewritten whole, or someone else forgot what was written).
+    bool SyncModel();
+    void ArmModel();
+    bool EncodeHandLayerFromModel(std::vector<std::uint8_t>& out);
+    void RestoreHandLayerFromModel(std::span<const std::uint8_t> entries);
+
+    // A hand as last written or put back, with its bytes: most tries move
+    // one hand, and the other is neither written nor put back again.
+    struct HandSeen {
+        bool valid = false;
+        PosDirList steps;
+        int length = 0;
+        CellPos cell;
+        Vec3 at;
+        std::vector<std::uint8_t> bytes;
+    };
+    bool Unchanged(std::size_t h) const;
+    void Remember(std::size_t h, std::span<const std::uint8_t> bytes);
 
     Level& level_;
     HandMovement* hands_[2];
+    std::array<HandSeen, 2> seen_;
     std::array<TileRef, 32> tiles_{};     // by id
     std::vector<std::uint8_t> idOfName_;  // tile name id -> id
     std::array<bool, 32> presses_{};      // the ids of button tiles
@@ -109,6 +131,15 @@ private:
     std::uint64_t handCellsRevision_ = ~std::uint64_t{0};
     // The layers' revisions as the last Restore left them.
     std::array<std::uint64_t, 3> restored_{~std::uint64_t{0}, ~std::uint64_t{0}, ~std::uint64_t{0}};
+
+    // What the live hand layer holds, cell by cell as tile id and quarter
+    // turn, while modelValid_: the layer itself is read only where the
+    // rules wrote to it since. Its list of written cells, which the search's
+    // undo list leaves alone, starts with kWatch while nobody else cleared it.
+    std::vector<std::uint8_t> model_;
+    std::vector<Key> modelKeys_;  // every cell the model holds a tile in, maybe more
+    bool modelValid_ = false;
+    static constexpr CellPos kWatch{-0x40000000, -0x40000000, 0};
 
     // Scratch, kept to avoid allocating per board.
     std::vector<std::uint32_t> stamp_;

@@ -22,6 +22,7 @@ std::uint64_t Mum(std::uint64_t a, std::uint64_t b) {
 }
 
 constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
+constexpr std::size_t kSmallSearch = std::size_t{1} << 13;
 // Offsets are 32 bits wide.
 constexpr std::size_t kMaxBlocks = static_cast<std::size_t>((std::uint64_t{1} << 32) / StateStore::kBlockBytes);
 
@@ -59,10 +60,12 @@ void StateStore::Reserve(std::size_t boards) {
     offsets_.reserve(boards);
     parents_.reserve(boards);
     moves_.reserve(boards);
-    tags_.reserve(boards);
     blocks_.reserve(kMaxBlocks);
     reserved_ = std::max(reserved_, boards);
-    if (SlotsFor(boards) > slotCount_) Resize(SlotsFor(boards));
+    // A small search keeps a small table; a large one grows it once, to its
+    // full size, while it holds few boards.
+    const std::size_t first = SlotsFor(std::min(boards, kSmallSearch));
+    if (first > slotCount_) Resize(first);
 }
 
 void StateStore::Resize(std::size_t slots) {
@@ -75,9 +78,10 @@ void StateStore::Resize(std::size_t slots) {
     // Slots keep no hash, so each board is hashed again; with Reserve, never.
     const std::size_t mask = slotCount_ - 1;
     for (std::uint32_t index = 0; index < Size(); ++index) {
-        std::size_t at = static_cast<std::size_t>(HashBytes(Get(index))) & mask;
+        const std::uint64_t hash = HashBytes(Get(index));
+        std::size_t at = static_cast<std::size_t>(hash) & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = index + 1;
+        slots_[at] = SlotOf(index, TagOf(hash));
         Touch(at);
     }
 }
@@ -98,32 +102,35 @@ bool StateStore::Equal(std::uint32_t index, std::span<const std::uint8_t> bytes)
     return stored.size() == bytes.size() && std::memcmp(stored.data(), bytes.data(), bytes.size()) == 0;
 }
 
-void StateStore::Grow() { Resize(slotCount_ == 0 ? kFirstSlots : slotCount_ * 2); }
+void StateStore::Grow() {
+    const std::size_t full = SlotsFor(reserved_);
+    Resize(slotCount_ < full ? full : std::max(kFirstSlots, slotCount_ * 2));
+}
 
 std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const {
     const std::size_t mask = slotCount_ - 1;
-    const std::uint8_t tag = TagOf(hash);
+    const std::uint32_t tag = TagOf(hash);
     std::size_t at = static_cast<std::size_t>(hash) & mask;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
-        const std::uint32_t index = slots_[at] - 1;
-        if (tags_[index] == tag && Equal(index, bytes)) break;
+        if ((slots_[at] & ~kIndexMask) == tag && Equal(IndexOf(slots_[at]), bytes)) break;
     }
     return at;
 }
 
 std::uint32_t StateStore::Find(std::span<const std::uint8_t> bytes) const {
     if (slotCount_ == 0) return kNone;
-    return slots_[Probe(HashBytes(bytes), bytes)] - 1;  // an empty slot's 0 wraps round to kNone
+    const std::uint32_t slot = slots_[Probe(HashBytes(bytes), bytes)];
+    return slot == 0 ? kNone : IndexOf(slot);
 }
 
 StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move) {
     if ((Size() + 1) * 10 > slotCount_ * 7) Grow();
     const std::uint64_t hash = HashBytes(bytes);
     const std::size_t at = Probe(hash, bytes);
-    if (slots_[at] != 0) return {slots_[at] - 1, false};
+    if (slots_[at] != 0) return {IndexOf(slots_[at]), false};
 
     const std::size_t need = PrefixLength(bytes.size()) + bytes.size();
-    if (need > kBlockBytes || Size() >= kNone - 1) return {kNone, false};
+    if (need > kBlockBytes || Size() >= kMostBoards) return {kNone, false};
     if (used_ + need > kBlockBytes) {
         if (blocks_.size() >= kMaxBlocks) return {kNone, false};
         blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlockBytes]));
@@ -143,8 +150,7 @@ StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::u
     offsets_.push_back(offset);
     parents_.push_back(parent);
     moves_.push_back(move);
-    tags_.push_back(TagOf(hash));
-    slots_[at] = index + 1;
+    slots_[at] = SlotOf(index, TagOf(hash));
     Touch(at);
     return {index, true};
 }
@@ -156,7 +162,7 @@ std::size_t StateStore::TouchedPages() const {
 }
 
 std::size_t StateStore::Bytes() const {
-    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t) * 2) +
+    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t)) +
            std::min(slotCount_ * sizeof(std::uint32_t), TouchedPages() * 4096);
 }
 
