@@ -199,8 +199,29 @@ void BoardState::Put(GridLayer& layer, Key key, std::uint8_t content) const {
 
 template <class F>
 bool BoardState::ForEachDrawnCell(F&& f) const {
-    const GridLayer& buttons = *level_.buttonTilemap;
+    return DrawHand(0, f) && DrawHand(1, f);
+}
+
+template <class F>
+bool BoardState::ForEachSeenDrawnCell(F&& f) {
+    const std::uint64_t buttons = level_.buttonTilemap->Revision();
     for (std::size_t h = 0; h < 2; ++h) {
+        HandSeen& seen = seen_[h];
+        if (!seen.drawnKnown || seen.drawnButtons != buttons) {
+            seen.drawn.clear();
+            if (!DrawHand(h, [&](Key key, std::uint8_t c) { seen.drawn.emplace_back(key, c); })) return false;
+            seen.drawnKnown = true;
+            seen.drawnButtons = buttons;
+        }
+        for (const auto& [key, c] : seen.drawn) f(key, c);
+    }
+    return true;
+}
+
+template <class F>
+bool BoardState::DrawHand(std::size_t h, F&& f) const {
+    const GridLayer& buttons = *level_.buttonTilemap;
+    {
         const PosDirList& steps = hands_[h]->posDirSteps;
         const std::size_t n = steps.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -400,6 +421,7 @@ void BoardState::Remember(std::size_t h, std::span<const std::uint8_t> bytes) {
     seen.cell = hand.currentHandPos;
     seen.at = hand.Owner().LocalPosition();
     seen.bytes.assign(bytes.begin(), bytes.end());
+    seen.drawnKnown = false;
 }
 
 bool BoardState::Encode(std::vector<std::uint8_t>& out) {
@@ -626,7 +648,7 @@ bool BoardState::EncodeHandLayerFromModel(std::vector<std::uint8_t>& out) {
     if (!SyncModel()) return false;
     NextStamp();
     drawnKeys_.clear();
-    const bool drawable = ForEachDrawnCell([&](Key key, std::uint8_t c) {
+    const bool drawable = ForEachSeenDrawnCell([&](Key key, std::uint8_t c) {
         if (stamp_[key] != stampNow_) {
             stamp_[key] = stampNow_;
             drawnKeys_.push_back(key);
@@ -658,7 +680,7 @@ void BoardState::RestoreHandLayerFromModel(std::span<const std::uint8_t> entries
     GridLayer& hands = *level_.handTilemap;
     NextStamp();
     drawnKeys_.clear();
-    ForEachDrawnCell([&](Key key, std::uint8_t c) {
+    ForEachSeenDrawnCell([&](Key key, std::uint8_t c) {
         if (stamp_[key] != stampNow_) {
             stamp_[key] = stampNow_;
             drawnKeys_.push_back(key);

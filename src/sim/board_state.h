@@ -75,6 +75,11 @@ private:
     // Calls f(key, content) for each cell of both arms as the rules draw them.
     template <class F>
     bool ForEachDrawnCell(F&& f) const;
+    template <class F>
+    bool DrawHand(std::size_t h, F&& f) const;
+    // As ForEachDrawnCell, for the hands as last seen (which they are).
+    template <class F>
+    bool ForEachSeenDrawnCell(F&& f);
     bool EncodeHand(const HandMovement& hand, std::vector<std::uint8_t>& out) const;
     bool EncodeAgainstStart(const GridLayer& layer, const std::vector<std::uint8_t>& start,
                             const std::vector<Key>& startKeys, Known& known, std::vector<std::uint8_t>& out);
@@ -98,6 +103,11 @@ private:
         CellPos cell;
         Vec3 at;
         std::vector<std::uint8_t> bytes;
+        // Its arm's cells as drawn, kept while the buttons under it are
+        // the same (a hand on a button is drawn pressing it).
+        bool drawnKnown = false;
+        std::uint64_t drawnButtons = 0;
+        std::vector<std::pair<Key, std::uint8_t>> drawn;
     };
     bool Unchanged(std::size_t h) const;
     void Remember(std::size_t h, std::span<const std::uint8_t> bytes);
