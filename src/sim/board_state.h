@@ -33,6 +33,14 @@ namespace halfway::sim {
 // A layer's cells go as a count, then 2 bytes of cell and 1 of tile and turn.
 // Nothing is assumed: what is not as expected is written out in full, so a
 // wrong expectation costs bytes, never a board.
+//
+// Between a Restore and the next Encode a try usually writes a handful of
+// hand-layer cells and moves one hand. So the hand layer is kept as a copy,
+// a byte a cell, and only the cells the layer says were written are read
+// back; a hand the try did not move keeps its bytes and drawn cells. Both
+// fall back to reading the whole layer when the layer cannot say (it was
+// rewritten whole, or its list of written cells was cleared by someone else).
+// The bytes written are the same either way.
 class BoardState {
 public:
     // The level's present board is the start the layers are compared with.

@@ -53,7 +53,8 @@ SearchWorkers::SearchWorkers(const LevelData& level, const SolveOptions& options
     start_ = std::move(starts[0]);
     root_ = std::move(roots[0]);
     for (unsigned i = 1; i < threads; ++i) {
-        assert(starts[i] == start_ && roots[i] == root_ && "every worker's level starts alike");
+        assert(settled[i] == settled[0] && storable[i] == storable[0] && starts[i] == start_ && roots[i] == root_ &&
+               "every worker's level starts alike");
     }
 }
 
