@@ -554,7 +554,18 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
     // A refused move leaves the arms as they were: nothing to redraw.
     if (hands.Revision() != handsKnown_.revision ||
         !std::equal(bytes.begin(), bytes.end(), handsKnown_.bytes.begin(), handsKnown_.bytes.end())) {
-        if (SyncModel()) {
+        const bool again = std::equal(bytes.begin(), bytes.end(), lastRestored_.begin(), lastRestored_.end());
+        if (again && SyncModel()) {
+            // The board the last try started from: undo what the rules wrote since.
+            for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+                const auto [key, was] = *it;
+                if (model_[key] == was) continue;
+                Put(hands, key, was);
+                if (model_[key] == 0) modelKeys_.push_back(key);
+                model_[key] = was;
+            }
+            ArmModel();
+        } else if (SyncModel()) {
             RestoreHandLayerFromModel(handEntries);
         } else {
             drawnKeys_.clear();
@@ -602,6 +613,8 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
         handsKnown_.bytes.assign(bytes.begin(), bytes.end());
         handsKnown_.revision = handCellsRevision_ = hands.Revision();
     }
+    undo_.clear();
+    lastRestored_.assign(bytes.begin(), bytes.end());
 
     if (ButtonListener* listener = level_.buttonListener.Get()) {
         int bit = 0;
@@ -638,6 +651,7 @@ bool BoardState::SyncModel() {
             return false;
         }
         if (model_[key] == 0 && c != 0) modelKeys_.push_back(key);
+        undo_.emplace_back(key, model_[key]);
         model_[key] = c;
     }
     if (written.size() > 1) ArmModel();

@@ -156,6 +156,10 @@ private:
     // undo list leaves alone, starts with kWatch while nobody else cleared it.
     std::vector<std::uint8_t> model_;
     std::vector<Key> modelKeys_;  // every cell the model holds a tile in, maybe more
+    // Each hand-layer cell the rules wrote since the last Restore, with what
+    // it held before, in order: putting the same board back undoes them.
+    std::vector<std::pair<Key, std::uint8_t>> undo_;
+    std::vector<std::uint8_t> lastRestored_;
     bool modelValid_ = false;
     static constexpr CellPos kWatch{-0x40000000, -0x40000000, 0};
 
