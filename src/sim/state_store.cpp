@@ -62,10 +62,8 @@ void StateStore::Reserve(std::size_t boards) {
     moves_.reserve(boards);
     blocks_.reserve(kMaxBlocks);
     reserved_ = std::max(reserved_, boards);
-    // A small search keeps a small table; a large one grows it once, to its
-    // full size, while it holds few boards.
-    const std::size_t first = SlotsFor(std::min(boards, kSmallSearch));
-    if (first > slotCount_) Resize(first);
+    // The table grows as before while it is small, then straight to its full size.
+    if (slotCount_ == 0) Resize(kFirstSlots);
 }
 
 void StateStore::Resize(std::size_t slots) {
@@ -103,8 +101,11 @@ bool StateStore::Equal(std::uint32_t index, std::span<const std::uint8_t> bytes)
 }
 
 void StateStore::Grow() {
+    // A small search keeps a small table; a large one grows it once, to its
+    // full size, while it holds few boards.
     const std::size_t full = SlotsFor(reserved_);
-    Resize(slotCount_ < full ? full : std::max(kFirstSlots, slotCount_ * 2));
+    const bool small = slotCount_ < SlotsFor(kSmallSearch);
+    Resize(slotCount_ == 0 ? kFirstSlots : small || slotCount_ >= full ? slotCount_ * 2 : full);
 }
 
 std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const {

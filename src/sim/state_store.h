@@ -41,9 +41,9 @@ public:
     // Of which the boards' own bytes, length prefixes included.
     std::size_t BoardBytes() const { return boardBytes_; }
 
-    // Room for this many boards up front: their links, and a table that
-    // grows at most once, straight to the size for all of them, while it
-    // holds few boards; so a large search hashes next to no board twice. The
+    // Room for this many boards up front: their links, and a table that,
+    // past a few thousand boards, grows once, straight to the size for all of
+    // them; so a large search hashes next to no board twice. The
     // table's memory comes zeroed from the system, page by page as boards
     // land in it.
     // While Insert stays within the reserve, Get of a board stored earlier is
