@@ -1,8 +1,11 @@
 // How fast the solver walks boards and how little each one costs to keep.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -19,10 +22,14 @@ halfway::LevelData Parse(const std::string& text) {
     return *loaded.level;
 }
 
-void Run(benchmark::State& state, const halfway::LevelData& level, std::size_t maxStates) {
+// Every core, as `solve` uses by default.
+unsigned AllCores() { return std::clamp(std::thread::hardware_concurrency(), 1u, 256u); }
+
+void Run(benchmark::State& state, const halfway::LevelData& level, std::size_t maxStates, unsigned threads = 1) {
     engine::Log::SetEchoToStderr(false);
     halfway::sim::SolveOptions options;
     options.maxStates = maxStates;
+    options.threads = threads;
     std::size_t states = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -93,5 +100,58 @@ void BM_SolverOpenRoom(benchmark::State& state) {
     Run(state, Parse(text), static_cast<std::size_t>(state.range(0)));
 }
 BENCHMARK(BM_SolverOpenRoom)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+// Two open halves of 13 by 7 cells, a hand with an arm of ten in each; the
+// hands never meet, so every run stores exactly the cap.
+const halfway::LevelData& OpenSplitRoom() {
+    static const halfway::LevelData level = [] {
+        const auto loaded = halfway::LoadLevelFile(HALFWAY_SOURCE_DIR "/bench/fixtures/open_split_room.level");
+        if (!loaded) throw std::runtime_error(loaded.error);
+        return *loaded.level;
+    }();
+    return level;
+}
+
+// Wall time, so that worker threads count: range(1) threads, 0 for every core.
+void BM_SolverOpenSplitRoom(benchmark::State& state) {
+    const unsigned threads = state.range(1) == 0 ? AllCores() : static_cast<unsigned>(state.range(1));
+    state.SetLabel(std::to_string(threads) + " threads");
+    Run(state, OpenSplitRoom(), static_cast<std::size_t>(state.range(0)), threads);
+}
+BENCHMARK(BM_SolverOpenSplitRoom)
+    ->Args({2'000'000, 1})
+    ->Args({2'000'000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// One thread against every core in the same iterations: the speed-up the
+// workers give, whatever else the machine is doing at the time.
+void BM_SolverAllCoresAgainstOne(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    const auto maxStates = static_cast<std::size_t>(state.range(0));
+    double one = 0;
+    double all = 0;
+    std::size_t states = 0;
+    for (auto _ : state) {
+        for (const unsigned threads : {1u, AllCores()}) {
+            halfway::sim::SolveOptions options;
+            options.maxStates = maxStates;
+            options.threads = threads;
+            const auto started = std::chrono::steady_clock::now();
+            const halfway::sim::SolveResult r = halfway::sim::Solve(OpenSplitRoom(), options);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            (threads == 1 ? one : all) += seconds;
+            states += threads == 1 ? r.states : 0;
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.SetLabel(std::to_string(AllCores()) + " threads against 1");
+    state.counters["speedup"] = one / all;
+    state.counters["one_thread_per_s"] = static_cast<double>(states) / one;
+    state.counters["all_threads_per_s"] = static_cast<double>(states) / all;
+    state.counters["states"] = static_cast<double>(states) / n;
+}
+BENCHMARK(BM_SolverAllCoresAgainstOne)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "app/solve_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/solve_report.h"
@@ -15,6 +17,8 @@ struct SolveArgs {
     std::vector<std::string> files;
     bool json = false;
     std::int64_t maxStates = static_cast<std::int64_t>(sim::SolveReportOptions{}.maxStates);
+    // Every core, as far as the system says how many there are.
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 256u);
 };
 
 }  // namespace
@@ -34,16 +38,21 @@ void AddSolveCommand(CLI::App& app, const CommonOptions&, int& exitCode) {
                 return value.empty() || value[0] == '-' ? "the number of states cannot be negative" : "";
             },
             "", "NotNegative"));
+    solve->add_option("--threads", args->threads, "Worker threads for the search (default: every core)")
+        ->type_name("N")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
     solve->callback([args, &exitCode] {
         if (args->files.empty()) {
             std::cerr << "solve needs the level files to solve: halfway solve [--json] [--max-states N] "
-                         "LEVEL_FILE...\n";
+                         "[--threads N] LEVEL_FILE...\n";
             exitCode = 2;
             return;
         }
         sim::SolveReportOptions report;
         report.json = args->json;
         report.maxStates = static_cast<std::size_t>(args->maxStates);
+        report.threads = args->threads;
         exitCode = sim::SolveLevelFiles(args->files, report, std::cout, std::cerr);
     });
 }

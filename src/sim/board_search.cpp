@@ -1,27 +1,20 @@
 #include "sim/board_search.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <optional>
+#include <limits>
 #include <utility>
 #include <vector>
 
-#include "engine/scene/scene.h"
-#include "flow/level_controller.h"
-#include "hands/hand_movement.h"
-#include "sim/board_state.h"
+#include "sim/live_turn.h"
+#include "sim/search_workers.h"
 #include "sim/state_store.h"
 
 namespace halfway::sim {
 namespace {
 
-constexpr std::array<Vec2, 4> kMoves{Vec2{0, 1}, Vec2{0, -1}, Vec2{-1, 0}, Vec2{1, 0}};
-constexpr std::uint8_t kTries = 8;
-
-// A stored move: bit 2 the right hand, bits 0-1 the direction.
-constexpr std::uint8_t kRightHand = 4;
-constexpr std::uint8_t kSettles = 8;
+// Boards the store makes room for up front; past this it grows as it goes.
+constexpr std::size_t kMostReserved = std::size_t{1} << 25;
 
 SolveStep StepOf(std::uint8_t move) { return {(move & kRightHand) == 0, move & 3, (move & kSettles) != 0}; }
 
@@ -34,8 +27,8 @@ std::vector<SolveStep> PathTo(const StateStore& store, std::uint32_t at) {
 
 }  // namespace
 
-// Everything a search holds between stretches: the level it plays on, the
-// boards found so far and where among them and their tries it stopped.
+// Everything a search run in stretches holds between them: the level it
+// plays on and where among the boards and their tries it stopped.
 struct BoardSearch::Running {
     enum class Phase {
         SettleStart,  // the level is built; its start is coming to rest
@@ -43,85 +36,54 @@ struct BoardSearch::Running {
         SettleTry,    // the last try was taken; its board is coming to rest
     };
 
-    Running(const LevelData& level, const SolveOptions& options) : live(level, options) {}
+    Running(const LevelData& level, const SolveOptions& options) : expander(level, options) {}
 
-    MeetingWatch watch;
-    LiveLevel live;
-    std::optional<BoardState> board;  // once the start is at rest
-    StateStore store;                 // boards are stored in the order found, so the store is the queue
+    // Runs frames until the board rests, at most `tries` of them; false
+    // when they ran out first. `frames` then says how many it took, or -1
+    // when it never came to rest.
+    bool Settle(std::size_t& tries, int& frames, std::size_t& framesRun) {
+        for (;;) {
+            switch (expander.SettleFrame(tries > 0, frames)) {
+                case BoardExpander::Settling::Ran:
+                    --tries;
+                    ++framesRun;
+                    break;
+                case BoardExpander::Settling::Paused:
+                    return false;
+                case BoardExpander::Settling::Done:
+                    return true;
+            }
+        }
+    }
+
+    BoardExpander expander;
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> start;
-    bool startStorable = false;
-    // In play the level's start is the one board whose undo list holds only
-    // the start's two entries (at the beginning, or after a restart); a
-    // player's board reached by steps has more, whatever the search began from.
-    std::uint32_t startAt = StateStore::kNone;
-
     Phase phase = Phase::SettleStart;
-    int settling = 0;  // frames run of the settle under way
     std::uint32_t at = 0;
     std::uint8_t m = 0;
-    bool restored = false;  // the live board is still store[at] as restored
-
-    // Runs frames until the board rests, at most `tries` of them, adding
-    // each to `framesRun`; false when they ran out first. `frames` then says
-    // how many it took, or -1 when it never came to rest.
-    bool Settle(std::size_t& tries, int& frames, std::size_t& framesRun) {
-        while (live.Busy()) {
-            if (settling == live.SettleFrames()) {
-                live.GiveUpSettling();
-                settling = 0;
-                frames = -1;
-                return true;
-            }
-            if (tries == 0) return false;
-            live.Frame();
-            ++settling;
-            ++framesRun;
-            --tries;
-        }
-        frames = settling;
-        settling = 0;
-        return true;
-    }
-};
-
-class BoardSearch::Turn {
-public:
-    explicit Turn(BoardSearch& search) : search_(search), previous_(engine::Scene::Active()) {
-        search_.flags_.Swap();
-        search_.listeners_.Swap();
-        if (search_.running_ != nullptr) search_.running_->live.GetScene().MakeActive();
-    }
-    ~Turn() {
-        search_.listeners_.Swap();
-        search_.flags_.Swap();
-        if (previous_ != nullptr) previous_->MakeActive();
-    }
-    Turn(const Turn&) = delete;
-    Turn& operator=(const Turn&) = delete;
-
-private:
-    BoardSearch& search_;
-    engine::Scene* previous_;
 };
 
 BoardSearch::BoardSearch(LevelData level, SolveOptions options)
-    : level_(std::move(level)), options_(std::move(options)) {}
+    : level_(std::move(level)), options_(std::move(options)), store_(std::make_unique<StateStore>()) {
+    store_->Reserve(std::min(options_.maxStates + 1, kMostReserved));
+}
 
 BoardSearch::~BoardSearch() {
     if (running_ == nullptr) return;
     // Its level goes as it lived: its components let go of the search's
     // listeners, not the game's.
-    const Turn turn(*this);
+    const LiveTurn turn(flags_, listeners_, &running_->expander.GetScene());
     running_.reset();
 }
 
 bool BoardSearch::Advance(std::size_t tries) {
     if (done_) return true;
     const auto started = std::chrono::steady_clock::now();
-    {
-        const Turn turn(*this);
+    if (tries == std::numeric_limits<std::size_t>::max() && options_.threads > 1 && !options_.onStep &&
+        running_ == nullptr) {
+        RunOnWorkers();
+    } else {
+        const LiveTurn turn(flags_, listeners_, running_ != nullptr ? &running_->expander.GetScene() : nullptr);
         const std::size_t budget = tries;
         Run(tries);
         triesRun_ += budget - tries;
@@ -131,47 +93,97 @@ bool BoardSearch::Advance(std::size_t tries) {
     return done_;
 }
 
-void BoardSearch::Finish() {
-    result_.states = running_->store.Size();
-    result_.expanded = std::min<std::size_t>(running_->at, running_->store.Size());
+void BoardSearch::Finish(std::size_t expanded) {
+    const StateStore& store = *store_;
+    result_.states = store.Size();
+    result_.expanded = std::min(expanded, store.Size());
     if (!result_.solvable) result_.statesAtSolution = result_.states;
-    result_.stateBytes = running_->store.Bytes();
-    result_.boardBytes = running_->store.BoardBytes();
+    result_.stateBytes = store.Bytes();
+    result_.boardBytes = store.BoardBytes();
     done_ = true;
+}
+
+bool BoardSearch::Root(bool settled, bool rootStorable, std::span<const std::uint8_t> start,
+                       std::span<const std::uint8_t> root) {
+    if (!settled) {
+        result_.unsettled = 1;
+        Finish(0);
+        return false;
+    }
+    if (!rootStorable || options_.maxStates == 0) {
+        result_.unstorable = options_.maxStates == 0 ? 0 : 1;
+        result_.limitHit = options_.maxStates == 0;
+        Finish(0);
+        return false;
+    }
+    start_.assign(start.begin(), start.end());
+    store_->Insert(root, StateStore::kNone, 0);
+    if (std::equal(root.begin(), root.end(), start_.begin(), start_.end())) startAt_ = 0;
+    return true;
+}
+
+bool BoardSearch::Take(std::uint32_t at, std::uint8_t move, TryKind kind, std::span<const std::uint8_t> bytes) {
+    StateStore& store = *store_;
+    switch (kind) {
+        case TryKind::Refused:
+            return true;
+        case TryKind::Met:
+            if (!result_.solvable) {
+                result_.solvable = true;
+                result_.steps = PathTo(store, at);
+                result_.steps.push_back(StepOf(move));
+                result_.statesAtSolution = store.Size();
+            }
+            if (!options_.exploreAll) {
+                Finish(at);
+                return false;
+            }
+            if (options_.onEdge) options_.onEdge(at, kMeeting, StepOf(move));
+            return true;
+        case TryKind::Unsettled:
+            ++result_.unsettled;
+            return true;
+        case TryKind::Unstorable:
+            ++result_.unstorable;
+            return true;
+        case TryKind::Board:
+            break;
+    }
+    if (store.Size() >= options_.maxStates && !store.Contains(bytes)) {
+        result_.limitHit = true;
+        Finish(at);
+        return false;
+    }
+    const StateStore::Added added = store.Insert(bytes, at, move);
+    if (added.index == StateStore::kNone) {
+        result_.limitHit = true;  // out of room for boards
+        Finish(at);
+        return false;
+    }
+    if (added.inserted && startAt_ == StateStore::kNone &&
+        std::equal(bytes.begin(), bytes.end(), start_.begin(), start_.end())) {
+        startAt_ = added.index;
+    }
+    if (options_.onEdge) options_.onEdge(at, added.index, StepOf(move));
+    return true;
 }
 
 void BoardSearch::Run(std::size_t& tries) {
     if (running_ == nullptr) {
         if (tries == 0) return;
         running_ = std::make_unique<Running>(level_, options_);
-        running_->store.Reserve(std::min<std::size_t>(options_.maxStates, std::size_t{1} << 20));
         --tries;
     }
     Running& r = *running_;
-    StateStore& store = r.store;
+    StateStore& store = *store_;
     int frames = 0;
     while (!done_) {
         switch (r.phase) {
             case Running::Phase::SettleStart: {
                 if (!r.Settle(tries, frames, framesRun_)) return;
-                if (frames < 0) {
-                    result_.unsettled = 1;
-                    return Finish();
-                }
-                r.live.PrepareSnapshots(true);  // keeps the start's two for good
-                r.board.emplace(r.live.Board());
-                r.startStorable = r.board->Encode(r.start);
-                if (options_.prepare) {
-                    options_.prepare(r.live.Board());
-                    LevelController::controlsEnabled = true;
-                }
-                if (!r.board->Encode(r.bytes) || options_.maxStates == 0) {
-                    result_.unstorable = options_.maxStates == 0 ? 0 : 1;
-                    result_.limitHit = options_.maxStates == 0;
-                    return Finish();
-                }
-                store.Insert(r.bytes, StateStore::kNone, 0);
-                if (r.startStorable && r.bytes == r.start) r.startAt = 0;
+                std::vector<std::uint8_t> start;
+                const bool storable = frames >= 0 && r.expander.Begin(start, r.bytes);
+                if (!Root(frames >= 0, storable, start, r.bytes)) return;
                 r.phase = Running::Phase::Try;
                 break;
             }
@@ -179,27 +191,14 @@ void BoardSearch::Run(std::size_t& tries) {
                 if (r.m == kTries) {
                     ++r.at;
                     r.m = 0;
-                    r.restored = false;
                 }
-                if (r.at >= store.Size()) return Finish();  // every board tried: no way to meet
+                if (r.at >= store.Size()) return Finish(store.Size());  // every board tried: no way to meet
                 if (tries == 0) return;
-                if (r.restored && r.board->StillRestored()) {
-                    // The last try was refused and changed nothing: the board
-                    // and its undo list are as restored, bar one move's scratch.
-                    for (bool left : {true, false}) {
-                        r.live.Hand(left).pushingArm = false;
-                        r.live.Hand(left).originator = false;
-                    }
-                } else {
-                    r.board->Restore(store.Get(r.at));
-                    r.live.PrepareSnapshots(r.at == r.startAt);
-                }
-                LevelController::controlsEnabled = true;
+                r.expander.PutBack(r.at, store.Get(r.at), r.at == startAt_);
                 --tries;
-                r.restored = !r.live.Hand((r.m & kRightHand) == 0).MoveHand(kMoves[r.m & 3]);
-                if (r.restored) {
+                if (!r.expander.Try(r.m)) {
                     ++r.m;
-                } else if (r.watch.met) {
+                } else if (r.expander.Met()) {
                     Took(0);  // the meeting ends the search where it stands; the board need not rest
                 } else {
                     r.phase = Running::Phase::SettleTry;
@@ -217,46 +216,40 @@ void BoardSearch::Run(std::size_t& tries) {
 
 void BoardSearch::Took(int frames) {
     Running& r = *running_;
-    StateStore& store = r.store;
     const auto move = static_cast<std::uint8_t>(r.m++ | (frames > 0 ? kSettles : 0));
     if (options_.onStep && frames >= 0) {
-        std::vector<SolveStep> path = PathTo(store, r.at);
+        std::vector<SolveStep> path = PathTo(*store_, r.at);
         path.push_back(StepOf(move));
-        options_.onStep(path, r.live.Board());
+        options_.onStep(path, r.expander.Board());
     }
-    if (r.watch.met) {
-        if (!result_.solvable) {
-            result_.solvable = true;
-            result_.steps = PathTo(store, r.at);
-            result_.steps.push_back(StepOf(move));
-            result_.statesAtSolution = store.Size();
+    const TryKind kind = r.expander.Outcome(frames, r.bytes);
+    Take(r.at, move, kind, r.bytes);
+}
+
+void BoardSearch::RunOnWorkers() {
+    SearchWorkers workers(level_, options_, options_.threads);
+    triesRun_ += options_.threads;  // building a level counts as a try
+    if (Root(workers.StartSettled(), workers.RootStorable(), workers.Start(), workers.Root())) {
+        // Boards the workers read are never moved by the ones stored while they read.
+        const bool overlap = store_->Reserved() > options_.maxStates;
+        std::uint32_t begin = 0;
+        while (!done_) {
+            const auto end = static_cast<std::uint32_t>(store_->Size());
+            if (begin == end) {
+                Finish(end);  // every board tried: no way to meet
+                break;
+            }
+            workers.Expand(*store_, begin, end, startAt_, overlap, [&](const SearchWorkers::Run& run) {
+                for (const SearchWorkers::Found& f : run.found) {
+                    if (!Take(f.at, f.move, f.kind, {run.bytes.data() + f.offset, f.size})) return false;
+                }
+                return true;
+            });
+            begin = end;
         }
-        if (!options_.exploreAll) return Finish();
-        r.watch.met = false;
-        // The meeting step's own button check may have set a cut going.
-        if (r.live.Busy()) r.live.GiveUpSettling();
-        if (options_.onEdge) options_.onEdge(r.at, kMeeting, StepOf(move));
-        return;
     }
-    if (frames < 0) {
-        ++result_.unsettled;
-        return;
-    }
-    if (!r.board->Encode(r.bytes)) {
-        ++result_.unstorable;
-        return;
-    }
-    if (store.Size() >= options_.maxStates && !store.Contains(r.bytes)) {
-        result_.limitHit = true;
-        return Finish();
-    }
-    const StateStore::Added added = store.Insert(r.bytes, r.at, move);
-    if (added.index == StateStore::kNone) {
-        result_.limitHit = true;  // out of room for boards
-        return Finish();
-    }
-    if (added.inserted && r.startAt == StateStore::kNone && r.bytes == r.start) r.startAt = added.index;
-    if (options_.onEdge) options_.onEdge(r.at, added.index, StepOf(move));
+    triesRun_ += workers.TriesRun();
+    framesRun_ += workers.FramesRun();
 }
 
 }  // namespace halfway::sim

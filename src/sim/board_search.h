@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "level_format/level_data.h"
 #include "setup/process_state.h"
+#include "sim/board_expander.h"
 #include "sim/live_level.h"
 #include "sim/solver.h"
 
 namespace halfway::sim {
+
+class StateStore;
 
 // The solver's breadth-first search over boards, run in stretches: Advance
 // does a given number of tries and returns, so a game can spread a search
@@ -20,6 +25,10 @@ namespace halfway::sim {
 // listeners are the search's own, the game's kept aside; after each, the
 // game's are back and so is its scene (when it had one active). So a live
 // game played between stretches neither hears the search nor is heard by it.
+//
+// Advanced without a bound and with options.threads above one, the search
+// runs in one go on worker threads (SearchWorkers), each breadth-first level
+// shared among them; it finds the same boards in the same order.
 class BoardSearch {
 public:
     BoardSearch(LevelData level, SolveOptions options);
@@ -43,17 +52,27 @@ public:
 
 private:
     struct Running;
-    // The search's level holds the game for as long as one of these lives.
-    class Turn;
 
     void Run(std::size_t& tries);
+    void RunOnWorkers();
     // What became of the try just taken, its board at rest after `frames`
     // frames (-1: never).
     void Took(int frames);
-    void Finish();
+    // Stores the board the search starts from; false when the search ends there.
+    bool Root(bool settled, bool rootStorable, std::span<const std::uint8_t> start, std::span<const std::uint8_t> root);
+    // Takes in what a try from board `at` led to, tries taken in order.
+    // False once the search is over.
+    bool Take(std::uint32_t at, std::uint8_t move, TryKind kind, std::span<const std::uint8_t> bytes);
+    void Finish(std::size_t expanded);
 
     LevelData level_;
     SolveOptions options_;
+    std::unique_ptr<StateStore> store_;  // boards are stored in the order found, so the store is the queue
+    std::vector<std::uint8_t> start_;
+    // In play the level's start is the one board whose undo list holds only
+    // the start's two entries (at the beginning, or after a restart); a
+    // player's board reached by steps has more, whatever the search began from.
+    std::uint32_t startAt_ = 0xFFFFFFFFu;
     std::unique_ptr<Running> running_;
     SolveResult result_;
     std::size_t triesRun_ = 0;

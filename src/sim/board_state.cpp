@@ -21,9 +21,8 @@ constexpr std::array<Vec2, 4> kDirections{Vec2{0, 1}, Vec2{0, -1}, Vec2{-1, 0}, 
 constexpr std::array<CellPos, 4> kSteps{CellPos{0, 1}, CellPos{0, -1}, CellPos{-1, 0}, CellPos{1, 0}};
 
 int DirectionCode(Vec2 d) {
-    for (int i = 0; i < 4; ++i) {
-        if (d == kDirections[static_cast<std::size_t>(i)]) return i;
-    }
+    if (d.x == 0.0f) return d.y == 1.0f ? 0 : d.y == -1.0f ? 1 : -1;
+    if (d.y == 0.0f) return d.x == -1.0f ? 2 : d.x == 1.0f ? 3 : -1;
     return -1;
 }
 
@@ -80,7 +79,11 @@ std::span<const std::uint8_t> EntriesAt(Reader& in) {
 }  // namespace
 
 BoardState::BoardState(Level& level)
-    : level_(level), hands_{level.handLeft.Get(), level.handRight.Get()}, stamp_(kKeys, 0), drawn_(kKeys, 0) {
+    : level_(level),
+      hands_{level.handLeft.Get(), level.handRight.Get()},
+      model_(kKeys, 0),
+      stamp_(kKeys, 0),
+      drawn_(kKeys, 0) {
     const TilePool& pool = *TilePool::i;
     // Ids 1 up in the tile table's order; a content byte keeps 5 bits for them.
     static_assert(kTileCount < 32);
@@ -182,8 +185,29 @@ void BoardState::Put(GridLayer& layer, Key key, std::uint8_t content) const {
 
 template <class F>
 bool BoardState::ForEachDrawnCell(F&& f) const {
-    const GridLayer& buttons = *level_.buttonTilemap;
+    return DrawHand(0, f) && DrawHand(1, f);
+}
+
+template <class F>
+bool BoardState::ForEachSeenDrawnCell(F&& f) {
+    const std::uint64_t buttons = level_.buttonTilemap->Revision();
     for (std::size_t h = 0; h < 2; ++h) {
+        HandSeen& seen = seen_[h];
+        if (!seen.drawnKnown || seen.drawnButtons != buttons) {
+            seen.drawn.clear();
+            if (!DrawHand(h, [&](Key key, std::uint8_t c) { seen.drawn.emplace_back(key, c); })) return false;
+            seen.drawnKnown = true;
+            seen.drawnButtons = buttons;
+        }
+        for (const auto& [key, c] : seen.drawn) f(key, c);
+    }
+    return true;
+}
+
+template <class F>
+bool BoardState::DrawHand(std::size_t h, F&& f) const {
+    const GridLayer& buttons = *level_.buttonTilemap;
+    {
         const PosDirList& steps = hands_[h]->posDirSteps;
         const std::size_t n = steps.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -367,10 +391,38 @@ bool BoardState::EncodeHandLayer(std::vector<std::uint8_t>& out) {
     return true;
 }
 
+bool BoardState::Unchanged(std::size_t h) const {
+    const HandMovement& hand = *hands_[h];
+    const HandSeen& seen = seen_[h];
+    return seen.valid && hand.lengthRemaining == seen.length && hand.currentHandPos == seen.cell &&
+           hand.posDirSteps == seen.steps && hand.Owner().LocalPosition() == seen.at;
+}
+
+void BoardState::Remember(std::size_t h, std::span<const std::uint8_t> bytes) {
+    const HandMovement& hand = *hands_[h];
+    HandSeen& seen = seen_[h];
+    seen.valid = true;
+    seen.steps = hand.posDirSteps;
+    seen.length = hand.lengthRemaining;
+    seen.cell = hand.currentHandPos;
+    seen.at = hand.Owner().LocalPosition();
+    seen.bytes.assign(bytes.begin(), bytes.end());
+    seen.drawnKnown = false;
+}
+
 bool BoardState::Encode(std::vector<std::uint8_t>& out) {
     out.clear();
-    for (const HandMovement* hand : hands_) {
-        if (!EncodeHand(*hand, out)) return false;
+    for (std::size_t h = 0; h < 2; ++h) {
+        if (Unchanged(h)) {
+            out.insert(out.end(), seen_[h].bytes.begin(), seen_[h].bytes.end());
+            continue;
+        }
+        const std::size_t from = out.size();
+        if (!EncodeHand(*hands_[h], out)) {
+            seen_[h].valid = false;
+            return false;
+        }
+        Remember(h, {out.data() + from, out.size() - from});
     }
     if (!EncodeAgainstStart(*level_.buttonTilemap, startButtonContent_, startButtonKeys_, buttonsKnown_, out)) {
         return false;
@@ -378,7 +430,7 @@ bool BoardState::Encode(std::vector<std::uint8_t>& out) {
     if (!EncodeAgainstStart(*level_.elementTilemap, startElementContent_, startElementKeys_, elementsKnown_, out)) {
         return false;
     }
-    if (!EncodeHandLayer(out)) return false;
+    if (!EncodeHandLayerFromModel(out) && !EncodeHandLayer(out)) return false;
 
     std::uint8_t packed = 0;
     int bit = 0;
@@ -400,7 +452,24 @@ bool BoardState::Encode(std::vector<std::uint8_t>& out) {
 
 void BoardState::Restore(std::span<const std::uint8_t> bytes) {
     Reader in{bytes.data()};
-    for (HandMovement* hand : hands_) {
+    for (std::size_t h = 0; h < 2; ++h) {
+        HandMovement* hand = hands_[h];
+        const std::uint8_t* from = in.at;
+        {
+            // The hand's bytes run to a length its first three tell.
+            const std::uint8_t bits = from[0];
+            const std::size_t n = from[2];
+            const std::size_t keys = n == 0 ? 0 : (bits & kEveryCell) != 0 ? n : 1;
+            const std::size_t size = 3 + 2 * keys + (n + 3) / 4 + ((bits & kOwnHandCell) != 0 ? 2 : 0) +
+                                     ((bits & kOwnPosition) != 0 ? sizeof(Vec3) : 0);
+            const HandSeen& seen = seen_[h];
+            if (seen.valid && std::equal(from, from + size, seen.bytes.begin(), seen.bytes.end()) && Unchanged(h)) {
+                hand->pushingArm = false;
+                hand->originator = false;
+                in.at += size;
+                continue;
+            }
+        }
         const std::uint8_t bits = in.Byte();
         // Scratch of one move: every read follows a write in the same move
         // (bar a block standing on an arm, which the rules never make).
@@ -433,6 +502,7 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
         }
         // Moving the object dirties its world transform; most boards leave it where it is.
         if (hand->Owner().LocalPosition() != at) hand->Owner().SetLocalPosition(at);
+        Remember(h, {from, static_cast<std::size_t>(in.at - from)});
     }
 
     const auto apply = [&](GridLayer& layer, std::span<const std::uint8_t> entries) {
@@ -470,37 +540,67 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
     // A refused move leaves the arms as they were: nothing to redraw.
     if (hands.Revision() != handsKnown_.revision ||
         !std::equal(bytes.begin(), bytes.end(), handsKnown_.bytes.begin(), handsKnown_.bytes.end())) {
-        drawnKeys_.clear();
-        if (hands.Revision() == handCellsRevision_) {
-            // Most tries moved one hand by a cell: write only the cells that
-            // differ, and empty the old ones the arms no longer cover.
-            NextStamp();
-            ForEachDrawnCell([&](Key key, std::uint8_t c) {
-                stamp_[key] = stampNow_;
-                drawnKeys_.push_back(key);
-                const CellPos p = FromKey(key);
-                if (hands.GetTile(p) != tiles_[c & 0x1F] || hands.QuarterTurns(p) != (c >> 5)) Put(hands, key, c);
-            });
-            for (Key key : handCells_) {
-                if (stamp_[key] != stampNow_) hands.Clear(FromKey(key));
+        const bool again = std::equal(bytes.begin(), bytes.end(), lastRestored_.begin(), lastRestored_.end());
+        if (again && SyncModel()) {
+            // The board the last try started from: undo what the rules wrote since.
+            for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+                const auto [key, was] = *it;
+                if (model_[key] == was) continue;
+                Put(hands, key, was);
+                if (model_[key] == 0) modelKeys_.push_back(key);
+                model_[key] = was;
             }
+            ArmModel();
+        } else if (SyncModel()) {
+            RestoreHandLayerFromModel(handEntries);
         } else {
-            hands.SetCells(emptyHands_);
-            ForEachDrawnCell([&](Key key, std::uint8_t c) {
-                Put(hands, key, c);
-                drawnKeys_.push_back(key);
-            });
-        }
-        std::swap(handCells_, drawnKeys_);
-        apply(hands, handEntries);
-        Reader at{handEntries.data()};
-        for (std::size_t i = at.Count(); i > 0; --i) {
-            handCells_.push_back(at.Key());
-            at.Byte();
+            drawnKeys_.clear();
+            if (hands.Revision() == handCellsRevision_) {
+                // Most tries moved one hand by a cell: write only the cells that
+                // differ, and empty the old ones the arms no longer cover.
+                NextStamp();
+                ForEachDrawnCell([&](Key key, std::uint8_t c) {
+                    stamp_[key] = stampNow_;
+                    drawnKeys_.push_back(key);
+                    const CellPos p = FromKey(key);
+                    if (hands.GetTile(p) != tiles_[c & 0x1F] || hands.QuarterTurns(p) != (c >> 5)) Put(hands, key, c);
+                });
+                for (Key key : handCells_) {
+                    if (stamp_[key] != stampNow_) hands.Clear(FromKey(key));
+                }
+            } else {
+                hands.SetCells(emptyHands_);
+                ForEachDrawnCell([&](Key key, std::uint8_t c) {
+                    Put(hands, key, c);
+                    drawnKeys_.push_back(key);
+                });
+            }
+            std::swap(handCells_, drawnKeys_);
+            apply(hands, handEntries);
+            Reader at{handEntries.data()};
+            for (std::size_t i = at.Count(); i > 0; --i) {
+                handCells_.push_back(at.Key());
+                at.Byte();
+            }
+            // The model starts again from what was just written.
+            for (Key key : modelKeys_) model_[key] = 0;
+            modelKeys_.clear();
+            modelValid_ = true;
+            for (Key key : handCells_) {
+                const CellPos p = FromKey(key);
+                std::uint8_t c = 0;
+                modelValid_ = Content(hands.GetTile(p), hands.QuarterTurns(p), c);
+                if (!modelValid_) break;
+                model_[key] = c;
+                modelKeys_.push_back(key);
+            }
+            if (modelValid_) ArmModel();
         }
         handsKnown_.bytes.assign(bytes.begin(), bytes.end());
         handsKnown_.revision = handCellsRevision_ = hands.Revision();
     }
+    undo_.clear();
+    lastRestored_.assign(bytes.begin(), bytes.end());
 
     if (ButtonListener* listener = level_.buttonListener.Get()) {
         int bit = 0;
@@ -513,6 +613,106 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
     }
     assert(in.at == bytes.data() + bytes.size() && "a board is read back exactly as written");
     restored_ = {level_.handTilemap->Revision(), level_.elementTilemap->Revision(), level_.buttonTilemap->Revision()};
+}
+
+void BoardState::ArmModel() {
+    GridLayer& hands = *level_.handTilemap;
+    hands.ForgetTouched();
+    hands.Touch(kWatch);
+}
+
+bool BoardState::SyncModel() {
+    if (!modelValid_) return false;
+    GridLayer& hands = *level_.handTilemap;
+    const std::vector<CellPos>& written = hands.Touched();
+    if (hands.TouchedAll() || written.empty() || written[0] != kWatch) {
+        modelValid_ = false;
+        return false;
+    }
+    for (std::size_t i = 1; i < written.size(); ++i) {
+        Key key = 0;
+        std::uint8_t c = 0;
+        if (!ToKey(written[i], key) || !Content(hands.GetTile(written[i]), hands.QuarterTurns(written[i]), c)) {
+            modelValid_ = false;
+            return false;
+        }
+        if (model_[key] == 0 && c != 0) modelKeys_.push_back(key);
+        undo_.emplace_back(key, model_[key]);
+        model_[key] = c;
+    }
+    if (written.size() > 1) ArmModel();
+    return true;
+}
+
+bool BoardState::EncodeHandLayerFromModel(std::vector<std::uint8_t>& out) {
+    if (!SyncModel()) return false;
+    NextStamp();
+    drawnKeys_.clear();
+    const bool drawable = ForEachSeenDrawnCell([&](Key key, std::uint8_t c) {
+        if (stamp_[key] != stampNow_) {
+            stamp_[key] = stampNow_;
+            drawnKeys_.push_back(key);
+        }
+        drawn_[key] = c;
+    });
+    if (!drawable) return false;
+    entries_.clear();
+    for (Key key : drawnKeys_) {
+        if (model_[key] != drawn_[key]) entries_.push_back({key, model_[key]});
+    }
+    // Held cells the arms do not cover; each looked at once.
+    std::size_t kept = 0;
+    for (Key key : modelKeys_) {
+        if (model_[key] == 0 || stamp_[key] == stampNow_ + 1) continue;
+        modelKeys_[kept++] = key;
+        if (stamp_[key] == stampNow_) continue;
+        stamp_[key] = stampNow_ + 1;
+        entries_.push_back({key, model_[key]});
+    }
+    modelKeys_.resize(kept);
+    // Drawn cells marked as held above are not duplicates: a drawn cell is only ever stampNow_.
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    WriteEntries(out);
+    return true;
+}
+
+void BoardState::RestoreHandLayerFromModel(std::span<const std::uint8_t> entries) {
+    GridLayer& hands = *level_.handTilemap;
+    NextStamp();
+    drawnKeys_.clear();
+    ForEachSeenDrawnCell([&](Key key, std::uint8_t c) {
+        if (stamp_[key] != stampNow_) {
+            stamp_[key] = stampNow_;
+            drawnKeys_.push_back(key);
+        }
+        drawn_[key] = c;
+    });
+    Reader at{entries.data()};
+    for (std::size_t i = at.Count(); i > 0; --i) {
+        const Key key = at.Key();
+        if (stamp_[key] != stampNow_) {
+            stamp_[key] = stampNow_;
+            drawnKeys_.push_back(key);
+        }
+        drawn_[key] = at.Byte();
+    }
+    // Empty the held cells the board leaves out, then write the ones that differ.
+    for (Key key : modelKeys_) {
+        if (stamp_[key] == stampNow_ || model_[key] == 0) continue;
+        hands.Clear(FromKey(key));
+        model_[key] = 0;
+    }
+    modelKeys_.clear();
+    for (Key key : drawnKeys_) {
+        const std::uint8_t c = drawn_[key];
+        if (model_[key] != c) {
+            Put(hands, key, c);
+            model_[key] = c;
+        }
+        if (c != 0) modelKeys_.push_back(key);
+    }
+    ArmModel();
+    handCells_ = modelKeys_;
 }
 
 bool BoardState::StillRestored() const {

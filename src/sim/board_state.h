@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "hands/position_direction.h"
 
 namespace halfway {
 class HandMovement;
@@ -32,6 +33,14 @@ namespace halfway::sim {
 // A layer's cells go as a count, then 2 bytes of cell and 1 of tile and turn.
 // Nothing is assumed: what is not as expected is written out in full, so a
 // wrong expectation costs bytes, never a board.
+//
+// Between a Restore and the next Encode a try usually writes a handful of
+// hand-layer cells and moves one hand. So the hand layer is kept as a copy,
+// a byte a cell, and only the cells the layer says were written are read
+// back; a hand the try did not move keeps its bytes and drawn cells. Both
+// fall back to reading the whole layer when the layer cannot say (it was
+// rewritten whole, or its list of written cells was cleared by someone else).
+// The bytes written are the same either way.
 class BoardState {
 public:
     // The level's present board is the start the layers are compared with.
@@ -74,15 +83,46 @@ private:
     // Calls f(key, content) for each cell of both arms as the rules draw them.
     template <class F>
     bool ForEachDrawnCell(F&& f) const;
+    template <class F>
+    bool DrawHand(std::size_t h, F&& f) const;
+    // As ForEachDrawnCell, for the hands as last seen (which they are).
+    template <class F>
+    bool ForEachSeenDrawnCell(F&& f);
     bool EncodeHand(const HandMovement& hand, std::vector<std::uint8_t>& out) const;
     bool EncodeAgainstStart(const GridLayer& layer, const std::vector<std::uint8_t>& start,
                             const std::vector<Key>& startKeys, Known& known, std::vector<std::uint8_t>& out);
     bool EncodeHandLayer(std::vector<std::uint8_t>& out);
     void WriteEntries(std::vector<std::uint8_t>& out) const;
     void NextStamp();
+    // Brings the model of the hand layer up to date with the cells the rules
+    // wrote since it was last in step; false when it cannot be (the layer
+    // was rewritten whole, or someone else forgot what was written).
+    bool SyncModel();
+    void ArmModel();
+    bool EncodeHandLayerFromModel(std::vector<std::uint8_t>& out);
+    void RestoreHandLayerFromModel(std::span<const std::uint8_t> entries);
+
+    // A hand as last written or put back, with its bytes: most tries move
+    // one hand, and the other is neither written nor put back again.
+    struct HandSeen {
+        bool valid = false;
+        PosDirList steps;
+        int length = 0;
+        CellPos cell;
+        Vec3 at;
+        std::vector<std::uint8_t> bytes;
+        // Its arm's cells as drawn, kept while the buttons under it are
+        // the same (a hand on a button is drawn pressing it).
+        bool drawnKnown = false;
+        std::uint64_t drawnButtons = 0;
+        std::vector<std::pair<Key, std::uint8_t>> drawn;
+    };
+    bool Unchanged(std::size_t h) const;
+    void Remember(std::size_t h, std::span<const std::uint8_t> bytes);
 
     Level& level_;
     HandMovement* hands_[2];
+    std::array<HandSeen, 2> seen_;
     std::array<TileRef, 32> tiles_{};     // by id
     std::vector<std::uint8_t> idOfName_;  // tile name id -> id
     std::array<bool, 32> presses_{};      // the ids of button tiles
@@ -109,6 +149,19 @@ private:
     std::uint64_t handCellsRevision_ = ~std::uint64_t{0};
     // The layers' revisions as the last Restore left them.
     std::array<std::uint64_t, 3> restored_{~std::uint64_t{0}, ~std::uint64_t{0}, ~std::uint64_t{0}};
+
+    // What the live hand layer holds, cell by cell as tile id and quarter
+    // turn, while modelValid_: the layer itself is read only where the
+    // rules wrote to it since. Its list of written cells, which the search's
+    // undo list leaves alone, starts with kWatch while nobody else cleared it.
+    std::vector<std::uint8_t> model_;
+    std::vector<Key> modelKeys_;  // every cell the model holds a tile in, maybe more
+    // Each hand-layer cell the rules wrote since the last Restore, with what
+    // it held before, in order: putting the same board back undoes them.
+    std::vector<std::pair<Key, std::uint8_t>> undo_;
+    std::vector<std::uint8_t> lastRestored_;
+    bool modelValid_ = false;
+    static constexpr CellPos kWatch{-0x40000000, -0x40000000, 0};
 
     // Scratch, kept to avoid allocating per board.
     std::vector<std::uint32_t> stamp_;

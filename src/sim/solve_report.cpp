@@ -135,6 +135,7 @@ int SolveLevelFiles(const std::vector<std::string>& files, const SolveReportOpti
 
     SolveOptions solveOptions;
     solveOptions.maxStates = options.maxStates;
+    solveOptions.threads = options.threads;
     int status = kAllSolved;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const Measured measured = Measure(levels[i], solveOptions);

@@ -10,6 +10,7 @@ namespace halfway::sim {
 struct SolveReportOptions {
     bool json = false;  // one JSON object per level and line
     std::size_t maxStates = 2'000'000;
+    unsigned threads = 1;  // the search's worker threads (SolveOptions::threads)
 };
 
 // What `halfway solve` does: loads every file first (a bad one is reported on

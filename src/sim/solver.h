@@ -46,6 +46,11 @@ struct SolveOptions {
     // boards by their indices in the order found; a meeting goes to kMeeting.
     // The shortest solution is the same one the search would stop at.
     bool exploreAll = false;
+    // Worker threads, each with a live level of its own, that share each
+    // breadth-first level of boards. The boards found, their order and the
+    // solution are the same for any number. A search run in stretches
+    // (BoardSearch::Advance with a bound) or with onStep uses one.
+    unsigned threads = 1;
     std::function<void(std::uint32_t from, std::uint32_t to, const SolveStep& step)> onEdge;
 };
 

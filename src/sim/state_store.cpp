@@ -1,7 +1,11 @@
 #include "sim/state_store.h"
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace halfway::sim {
 namespace {
@@ -18,8 +22,12 @@ std::uint64_t Mum(std::uint64_t a, std::uint64_t b) {
 }
 
 constexpr std::size_t kFirstSlots = std::size_t{1} << 10;
+constexpr std::size_t kSmallSearch = std::size_t{1} << 13;
 // Offsets are 32 bits wide.
 constexpr std::size_t kMaxBlocks = static_cast<std::size_t>((std::uint64_t{1} << 32) / StateStore::kBlockBytes);
+
+// The table stays at most 70% full.
+std::size_t SlotsFor(std::size_t boards) { return std::max(kFirstSlots, std::bit_ceil(boards * 10 / 7 + 1)); }
 
 std::size_t PrefixLength(std::size_t n) {
     std::size_t length = 1;
@@ -46,11 +54,34 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
     return Mum(h ^ tail ^ kK2, kK1 ^ (bytes.size() << 3));
 }
 
+void StateStore::Free::operator()(std::uint32_t* p) const { std::free(p); }
+
 void StateStore::Reserve(std::size_t boards) {
     offsets_.reserve(boards);
     parents_.reserve(boards);
     moves_.reserve(boards);
-    tags_.reserve(boards);
+    blocks_.reserve(kMaxBlocks);
+    reserved_ = std::max(reserved_, boards);
+    // The table grows as before while it is small, then straight to its full size.
+    if (slotCount_ == 0) Resize(kFirstSlots);
+}
+
+void StateStore::Resize(std::size_t slots) {
+    // calloc: a large table is fresh pages the system zeroes on first touch.
+    auto* fresh = static_cast<std::uint32_t*>(std::calloc(slots, sizeof(std::uint32_t)));
+    if (fresh == nullptr) throw std::bad_alloc();
+    slots_.reset(fresh);
+    slotCount_ = slots;
+    pages_.assign((slots + kSlotsPerPage * 64 - 1) / (kSlotsPerPage * 64), 0);
+    // Slots keep no hash, so each board is hashed again; with Reserve, never.
+    const std::size_t mask = slotCount_ - 1;
+    for (std::uint32_t index = 0; index < Size(); ++index) {
+        const std::uint64_t hash = HashBytes(Get(index));
+        std::size_t at = static_cast<std::size_t>(hash) & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = SlotOf(index, TagOf(hash));
+        Touch(at);
+    }
 }
 
 std::span<const std::uint8_t> StateStore::Get(std::uint32_t index) const {
@@ -70,40 +101,37 @@ bool StateStore::Equal(std::uint32_t index, std::span<const std::uint8_t> bytes)
 }
 
 void StateStore::Grow() {
-    // Slots keep no hash, so each board is hashed again; growing is rare.
-    slots_.assign(slots_.empty() ? kFirstSlots : slots_.size() * 2, 0);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t index = 0; index < Size(); ++index) {
-        std::size_t at = static_cast<std::size_t>(HashBytes(Get(index))) & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = index + 1;
-    }
+    // A small search keeps a small table; a large one grows it once, to its
+    // full size, while it holds few boards.
+    const std::size_t full = SlotsFor(reserved_);
+    const bool small = slotCount_ < SlotsFor(kSmallSearch);
+    Resize(slotCount_ == 0 ? kFirstSlots : small || slotCount_ >= full ? slotCount_ * 2 : full);
 }
 
 std::size_t StateStore::Probe(std::uint64_t hash, std::span<const std::uint8_t> bytes) const {
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint8_t tag = TagOf(hash);
+    const std::size_t mask = slotCount_ - 1;
+    const std::uint32_t tag = TagOf(hash);
     std::size_t at = static_cast<std::size_t>(hash) & mask;
     for (; slots_[at] != 0; at = (at + 1) & mask) {
-        const std::uint32_t index = slots_[at] - 1;
-        if (tags_[index] == tag && Equal(index, bytes)) break;
+        if ((slots_[at] & ~kIndexMask) == tag && Equal(IndexOf(slots_[at]), bytes)) break;
     }
     return at;
 }
 
 std::uint32_t StateStore::Find(std::span<const std::uint8_t> bytes) const {
-    if (slots_.empty()) return kNone;
-    return slots_[Probe(HashBytes(bytes), bytes)] - 1;  // an empty slot's 0 wraps round to kNone
+    if (slotCount_ == 0) return kNone;
+    const std::uint32_t slot = slots_[Probe(HashBytes(bytes), bytes)];
+    return slot == 0 ? kNone : IndexOf(slot);
 }
 
 StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::uint32_t parent, std::uint8_t move) {
-    if ((Size() + 1) * 10 > slots_.size() * 7) Grow();
+    if ((Size() + 1) * 10 > slotCount_ * 7) Grow();
     const std::uint64_t hash = HashBytes(bytes);
     const std::size_t at = Probe(hash, bytes);
-    if (slots_[at] != 0) return {slots_[at] - 1, false};
+    if (slots_[at] != 0) return {IndexOf(slots_[at]), false};
 
     const std::size_t need = PrefixLength(bytes.size()) + bytes.size();
-    if (need > kBlockBytes || Size() >= kNone - 1) return {kNone, false};
+    if (need > kBlockBytes || Size() >= kMostBoards) return {kNone, false};
     if (used_ + need > kBlockBytes) {
         if (blocks_.size() >= kMaxBlocks) return {kNone, false};
         blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlockBytes]));
@@ -123,14 +151,20 @@ StateStore::Added StateStore::Insert(std::span<const std::uint8_t> bytes, std::u
     offsets_.push_back(offset);
     parents_.push_back(parent);
     moves_.push_back(move);
-    tags_.push_back(TagOf(hash));
-    slots_[at] = index + 1;
+    slots_[at] = SlotOf(index, TagOf(hash));
+    Touch(at);
     return {index, true};
 }
 
+std::size_t StateStore::TouchedPages() const {
+    std::size_t n = 0;
+    for (std::uint64_t bits : pages_) n += static_cast<std::size_t>(std::popcount(bits));
+    return n;
+}
+
 std::size_t StateStore::Bytes() const {
-    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t) * 2) +
-           slots_.size() * sizeof(std::uint32_t);
+    return boardBytes_ + Size() * (sizeof(std::uint32_t) * 2 + sizeof(std::uint8_t)) +
+           std::min(slotCount_ * sizeof(std::uint32_t), TouchedPages() * 4096);
 }
 
 }  // namespace halfway::sim

@@ -65,6 +65,10 @@ run "--dt 0.02" 0 '"time":0.02' sim "$level" --dt 0.02
 for size in 4294967312x800 800x4294967312 99999999999x800 -16x800 1200x 16x16x16 0x0; do
   run "--size $size" refused "--size $size: give the picture size as WIDTHxHEIGHT" sim "$level" --size "$size"
 done
+for threads in 0 257 -1 two; do
+  run "solve --threads $threads" refused "--threads: Value $threads not in range 1 to 256" solve --threads "$threads" "$level"
+done
+run "solve --threads 3" 0 "solved in" solve --threads 3 "$level"
 run "solve without files" refused "solve needs the level files to solve: halfway solve" solve
 run "sim without files" refused "sim needs a level file: halfway sim LEVEL_FILE [SCRIPT_FILE]" sim
 run "sim with too many files" refused "sim takes a level file and a script file" sim "$level" a.sim b.sim

@@ -95,32 +95,39 @@ TEST(SolverBoardState, WritesTheStartInAFewBytes) {
     EXPECT_EQ(bytes.size(), 2u * (3 + 2 + 1) + 3);
 }
 
+// Grown step by step, or sized up front (one growth, straight to its full size).
 TEST(SolverStateStore, KeepsEachBoardOnceAcrossGrowth) {
-    halfway::sim::StateStore store;
-    // Mostly zeros and of many lengths, like boards; enough of them to fill
-    // more than one block and grow the table many times.
-    const auto board = [](std::uint32_t i) {
-        std::vector<std::uint8_t> b(4 + i % 37, 0);
-        for (std::size_t k = 0; k < 4; ++k) b[k] = static_cast<std::uint8_t>(i >> (8 * k));
-        return b;
-    };
-    constexpr std::uint32_t kBoards = 60'000;
-    for (std::uint32_t i = 0; i < kBoards; ++i) {
-        const auto added = store.Insert(board(i), i / 2, static_cast<std::uint8_t>(i & 7));
-        ASSERT_TRUE(added.inserted) << i;
-        ASSERT_EQ(added.index, i);
+    for (const std::size_t reserve : {std::size_t{0}, std::size_t{60'000}}) {
+        SCOPED_TRACE("reserved " + std::to_string(reserve));
+        halfway::sim::StateStore store;
+        if (reserve > 0) store.Reserve(reserve);
+        // Mostly zeros and of many lengths, like boards; enough of them to fill
+        // more than one block and grow the table many times.
+        const auto board = [](std::uint32_t i) {
+            std::vector<std::uint8_t> b(4 + i % 37, 0);
+            for (std::size_t k = 0; k < 4; ++k) b[k] = static_cast<std::uint8_t>(i >> (8 * k));
+            return b;
+        };
+        constexpr std::uint32_t kBoards = 60'000;
+        for (std::uint32_t i = 0; i < kBoards; ++i) {
+            const auto added = store.Insert(board(i), i / 2, static_cast<std::uint8_t>(i & 7));
+            ASSERT_TRUE(added.inserted) << i;
+            ASSERT_EQ(added.index, i);
+        }
+        EXPECT_GT(store.BoardBytes(), halfway::sim::StateStore::kBlockBytes);
+        for (std::uint32_t i = 0; i < kBoards; i += 7) {
+            const auto again = store.Insert(board(i), 0, 0);
+            EXPECT_FALSE(again.inserted);
+            EXPECT_EQ(again.index, i);
+            const auto stored = store.Get(i);
+            EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), board(i));
+            EXPECT_EQ(store.Parent(i), i / 2);
+            EXPECT_EQ(store.Move(i), i & 7);
+        }
+        EXPECT_EQ(store.Size(), kBoards);
+        EXPECT_FALSE(store.Contains(std::vector<std::uint8_t>(40, 0xEE)));
+        EXPECT_TRUE(store.Contains(board(12345)));
+        // The table's untouched pages cost nothing; what is counted is at most a page a board more.
+        EXPECT_LT(store.Bytes(), store.BoardBytes() + kBoards * (10 + 4096 / 8));
     }
-    EXPECT_GT(store.BoardBytes(), halfway::sim::StateStore::kBlockBytes);
-    for (std::uint32_t i = 0; i < kBoards; i += 7) {
-        const auto again = store.Insert(board(i), 0, 0);
-        EXPECT_FALSE(again.inserted);
-        EXPECT_EQ(again.index, i);
-        const auto stored = store.Get(i);
-        EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), board(i));
-        EXPECT_EQ(store.Parent(i), i / 2);
-        EXPECT_EQ(store.Move(i), i & 7);
-    }
-    EXPECT_EQ(store.Size(), kBoards);
-    EXPECT_FALSE(store.Contains(std::vector<std::uint8_t>(40, 0xEE)));
-    EXPECT_TRUE(store.Contains(board(12345)));
 }

@@ -158,8 +158,64 @@ TEST(Solver, LeavesTheGameStateAsItFoundIt) {
     EXPECT_FALSE(halfway::TilePool::i) << "the search's palette went with its level";
 }
 
+// Workers share each breadth-first level of boards, but the boards are taken
+// in as one thread finds them: the same boards under the same numbers, the
+// same steps between them and the same solution, for any number of workers.
+TEST(Solver, EveryThreadCountFindsTheSameBoardsInTheSameOrder) {
+    struct Edge {
+        std::uint32_t from;
+        std::uint32_t to;
+        halfway::sim::SolveStep step;
+        bool operator==(const Edge&) const = default;
+    };
+    struct Seen {
+        SolveResult result;
+        std::vector<Edge> edges;
+    };
+    const auto run = [](const halfway::LevelData& level, unsigned threads, std::size_t maxStates) {
+        Seen seen;
+        SolveOptions options;
+        options.threads = threads;
+        options.maxStates = maxStates;
+        options.exploreAll = true;
+        options.onEdge = [&seen](std::uint32_t from, std::uint32_t to, const halfway::sim::SolveStep& step) {
+            seen.edges.push_back({from, to, step});
+        };
+        seen.result = Solve(level, options);
+        return seen;
+    };
+    // Every mechanic, a level with no way to meet, and limits that stop the
+    // search inside a breadth-first level.
+    struct Case {
+        const char* file;
+        std::size_t maxStates;
+    };
+    for (const Case& c : {Case{"push.level", 2'000'000}, Case{"door.level", 2'000'000}, Case{"cut.level", 2'000'000},
+                          Case{"restart.level", 2'000'000}, Case{"walled.level", 2'000'000}, Case{"walled.level", 77},
+                          Case{"cut.level", 150}}) {
+        test::GameStateGuard state;
+        SCOPED_TRACE(std::string(c.file) + " capped at " + std::to_string(c.maxStates));
+        const halfway::LevelData level = Load(kFixtures + c.file);
+        const Seen one = run(level, 1, c.maxStates);
+        ASSERT_GT(one.edges.size(), 10u);
+        for (unsigned threads : {2u, 7u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const Seen many = run(level, threads, c.maxStates);
+            EXPECT_EQ(many.result.Script(), one.result.Script());
+            EXPECT_EQ(many.result.states, one.result.states);
+            EXPECT_EQ(many.result.statesAtSolution, one.result.statesAtSolution);
+            EXPECT_EQ(many.result.expanded, one.result.expanded);
+            EXPECT_EQ(many.result.limitHit, one.result.limitHit);
+            EXPECT_EQ(many.result.unsettled, one.result.unsettled);
+            EXPECT_EQ(many.result.unstorable, one.result.unstorable);
+            EXPECT_TRUE(many.edges == one.edges) << "the steps between boards differ";
+        }
+    }
+}
+
 // Keeps the shipped levels honest: each must have a solution, and the
-// solution must play.
+// solution must play; and the search stops at the same meeting with the same
+// boards found on any number of workers.
 TEST(SolverShippedLevels, EveryLevelIsSolvable) {
     const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
     ASSERT_TRUE(list) << list.error;
@@ -170,5 +226,11 @@ TEST(SolverShippedLevels, EveryLevelIsSolvable) {
         const SolveResult r = Solve(level);
         EXPECT_TRUE(r.solvable) << (r.limitHit ? "gave up at the state limit" : "no solution");
         if (r.solvable) test::ExpectReplayMeets(level, r);
+        SolveOptions workers;
+        workers.threads = 7;
+        const SolveResult shared = Solve(level, workers);
+        EXPECT_EQ(shared.Script(), r.Script());
+        EXPECT_EQ(shared.states, r.states);
+        EXPECT_EQ(shared.expanded, r.expanded);
     }
 }
