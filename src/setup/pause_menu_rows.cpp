@@ -39,7 +39,7 @@ using engine::Button;
 using engine::Vec2;
 using ui::On;
 
-constexpr Vec2 kButton{270.0f, 56.0f};
+constexpr Vec2 kButton = ui::kMenuButton;
 constexpr Vec2 kSliderSize{820.0f, 50.0f};
 constexpr float kDeadZoneMin = 0.05f;
 constexpr float kDeadZoneMax = 0.9f;

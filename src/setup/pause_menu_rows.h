@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/math/vec.h"
 #include "engine/scene/trackable.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ class QuitGame;
 struct GameAudio;
 
 namespace ui {
+
+// Every button of the menu and its panels but the smaller ones.
+inline constexpr engine::Vec2 kMenuButton{270.0f, 56.0f};
 
 // A click handler that calls a component's method while the component lives.
 template <typename T>

@@ -35,7 +35,7 @@ namespace {
 using engine::Button;
 using engine::Vec2;
 
-constexpr Vec2 kButton{270.0f, 56.0f};
+constexpr Vec2 kButton = ui::kMenuButton;
 
 using ui::On;
 
