@@ -3,10 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 
 namespace engine {
 
@@ -20,17 +18,21 @@ public:
 };
 
 namespace ref_detail {
-// "HandMovement" for a component (its kTypeName), else the demangled C++ name.
-std::string Demangled(const std::type_info& type);
+// "HandMovement" for a component (its kTypeName), else the C++ name as the
+// compiler spells it, read at compile time: no demangler in the build.
 template <typename T>
-std::string TypeName() {
-    if constexpr (requires { T::kTypeName; })
-        return std::string(T::kTypeName);
-    else
-        return Demangled(typeid(T));
+constexpr std::string_view TypeName() {
+    if constexpr (requires { T::kTypeName; }) {
+        return T::kTypeName;
+    } else {
+        constexpr std::string_view signature = __PRETTY_FUNCTION__;  // "... [with T = X; ...]" or "[T = X]"
+        constexpr std::size_t start = signature.find("T = ") + 4;
+        constexpr std::size_t end = signature.find_first_of(";]", start);
+        return signature.substr(start, end - start);
+    }
 }
 // The message, then a stop or a MissingReference.
-[[noreturn]] void Missing(const std::string& type, bool wasSet);
+[[noreturn]] void Missing(std::string_view type, bool wasSet);
 }  // namespace ref_detail
 
 // Whether a missing target stops the program (the default in debug builds)
