@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "common/pref_keys.h"
 
 namespace engine {
 class AudioMixer;
@@ -22,7 +23,7 @@ namespace halfway {
 class SoundVolumeManager : public Component {
 public:
     static constexpr std::string_view kTypeName = "SoundVolumeManager";
-    static constexpr std::string_view kEffectsKey = "sfx_vol";
+    static constexpr std::string_view kEffectsKey = prefkeys::kEffectsVolume;
     static constexpr float kEffectsDefault = 0.7f;
     static constexpr float kOtherDefault = 0.8f;
     // What SetMute(true) sets: silence.
@@ -32,7 +33,7 @@ public:
     float currentVolume = 0.0f;
     std::shared_ptr<engine::AudioMixer> mixer;
     // The mixer's parameter and the preferences key alike.
-    std::string exposedValueString = "_Vol";
+    std::string exposedValueString = std::string(prefkeys::kMasterVolume);
     // Moves the menu's slider to a value, notifying its listeners.
     std::function<void(float)> slider;
     // The same for the web layout's slider, when there is one.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/level.h"
+#include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -18,7 +19,8 @@ HintGiver::~HintGiver() = default;
 
 bool HintGiver::Available() const {
     const LevelController* f = flow.Get();
-    return f && f->currentLevelObject && LevelController::controlsEnabled && !GetScene().Prefs().HasKey("spdrn");
+    return f && f->currentLevelObject && LevelController::controlsEnabled &&
+           !GetScene().Prefs().HasKey(prefkeys::kSpeedrun);
 }
 
 HintGiver::BoardKey HintGiver::KeyNow() const {
@@ -54,7 +56,7 @@ void HintGiver::ShowHint() {
 
 void HintGiver::Update() {
     if (!search_) return;
-    if (KeyNow() != searchedFrom_ || GetScene().Prefs().HasKey("spdrn")) {
+    if (KeyNow() != searchedFrom_ || GetScene().Prefs().HasKey(prefkeys::kSpeedrun)) {
         search_.reset();
         if (engine::TextLabel* t = thinkingShown_ ? label.Get() : nullptr) t->Owner().SetActive(false);
         return;

@@ -7,6 +7,7 @@
 #include "audio/audio_manager.h"
 #include "audio/sfx.h"
 #include "audio/sound_effects.h"
+#include "common/pref_keys.h"
 #include "engine/input/input_action.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -59,7 +60,7 @@ void RaiseIfHeard(GameEvent<Args...>& event, Args... args) {
 LevelController::LevelController() = default;
 LevelController::~LevelController() = default;
 
-bool LevelController::SpeedrunMode() const { return GetScene().Prefs().HasKey("spdrn"); }
+bool LevelController::SpeedrunMode() const { return GetScene().Prefs().HasKey(prefkeys::kSpeedrun); }
 
 // ------------------------------------------------------------- lifecycle
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "common/pref_keys.h"
 #include "engine/scene/prefab.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ public:
     Ref<engine::SceneObject> RightMove;
     Ref<engine::SceneObject> ClickToContinue;
     Ref<engine::SceneObject> levelScreen;
-    std::string particlesDisabledPrefKey = "particlesDisabled";
+    std::string particlesDisabledPrefKey = std::string(prefkeys::kParticlesDisabled);
     // The store page OpenFullGameURL opens.
     std::string fullGameUrl = "https://meethalfway.example/store";
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
+
 namespace engine {
 class PrefsStore;
 }
@@ -14,11 +16,11 @@ class SaveLoadData {
 public:
     // The level value last saved or loaded; separate from the flow's own.
     static inline int currentLevel = 0;
-    static inline const std::string s_keyCurrentLevel = "currentLevel";
+    static inline const std::string s_keyCurrentLevel = std::string(prefkeys::kCurrentLevel);
     // Speedrun mode on: "spdrn" present. The normal saved level waits here
     // while it is on, since every save in that mode stores 0.
-    static inline const std::string s_keySpeedrun = "spdrn";
-    static inline const std::string s_keyLevelOutsideSpeedrun = "currentLevelOutsideSpeedrun";
+    static inline const std::string s_keySpeedrun = std::string(prefkeys::kSpeedrun);
+    static inline const std::string s_keyLevelOutsideSpeedrun = std::string(prefkeys::kLevelOutsideSpeedrun);
 
     // Saves the level to resume; 999 stands for the current level. In
     // speedrun mode every save stores 0. Once a level's completion has been

@@ -1,5 +1,6 @@
 #include "input/generic_pause_menu_controller.h"
 
+#include "common/pref_keys.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
@@ -17,7 +18,7 @@ engine::Button* ButtonOn(const Ref<engine::SceneObject>& object) {
 
 }  // namespace
 
-bool GenericPauseMenuController::SpeedrunMode() const { return GetScene().Prefs().HasKey("spdrn"); }
+bool GenericPauseMenuController::SpeedrunMode() const { return GetScene().Prefs().HasKey(prefkeys::kSpeedrun); }
 
 void GenericPauseMenuController::OnEnable() {
     GetScene().Events().SetSelected(isWebGL ? baseUIFirstSelectedWebGL.Get() : baseUIFirstSelected.Get());

@@ -1,5 +1,6 @@
 #include "input/pause_menu.h"
 
+#include "common/pref_keys.h"
 #include "engine/input/input_action.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/clock.h"
@@ -43,7 +44,7 @@ void PauseMenu::OpenLevelSelect() {
     if (!grid) return;
     // Reduced motion (background still and particles off): the entries keep still too.
     const engine::PrefsStore& prefs = GetScene().Prefs();
-    if (prefs.HasKey("particlesDisabled") && prefs.HasKey("backgroundAnimDisabled")) {
+    if (prefs.HasKey(prefkeys::kParticlesDisabled) && prefs.HasKey(prefkeys::kBackgroundAnimDisabled)) {
         for (IdleTweenAnimations* idle : grid->GetComponentsInChildren<IdleTweenAnimations>()) {
             idle->pulseActive = idle->rotateActive = idle->delayedPunchScaleActive = false;
         }

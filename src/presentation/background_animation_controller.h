@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "common/pref_keys.h"
 
 namespace halfway {
 
@@ -17,7 +18,7 @@ public:
 
     Ref<BackgroundDrift> animator;
     bool backgroundAnimsDisabled = false;
-    std::string playerPrefKey = "backgroundAnimDisabled";
+    std::string playerPrefKey = std::string(prefkeys::kBackgroundAnimDisabled);
 
     void ToggleBackgroundAnimation();
     void ActivateBackgroundAnimation();

@@ -6,6 +6,7 @@
 #include "audio/sound_effects.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/grid_renderer.h"
 #include "engine/scene/scene.h"
@@ -32,7 +33,7 @@ std::vector<CellPos> Cells(const HandMovement& hand) {
 
 bool BoardMotion::ReducedMotion(const engine::Scene& scene) {
     const engine::PrefsStore& prefs = scene.Prefs();
-    return prefs.HasKey("particlesDisabled") || prefs.HasKey("backgroundAnimDisabled");
+    return prefs.HasKey(prefkeys::kParticlesDisabled) || prefs.HasKey(prefkeys::kBackgroundAnimDisabled);
 }
 
 void BoardMotion::Start() {

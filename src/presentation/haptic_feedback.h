@@ -5,6 +5,7 @@
 
 #include "audio/sfx.h"
 #include "board/game_types.h"
+#include "common/pref_keys.h"
 
 namespace halfway {
 
@@ -16,7 +17,7 @@ class HapticFeedback : public Component {
 public:
     static constexpr std::string_view kTypeName = "HapticFeedback";
 
-    std::string playerPrefKey = "vibrationDisabled";
+    std::string playerPrefKey = std::string(prefkeys::kVibrationDisabled);
 
     // Milliseconds on, off, on: short enough never to blur into the next move.
     static constexpr int kRefused[] = {12};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "level_format/level_data.h"
 
@@ -27,8 +28,8 @@ class SuccessStats : public Component {
 public:
     static constexpr std::string_view kTypeName = "SuccessStats";
 
-    static constexpr std::string_view kBestMovesKey = "lbm_";
-    static std::string BestMovesKey(int level) { return std::string(kBestMovesKey) + std::to_string(level); }
+    static constexpr std::string_view kBestMovesKey = prefkeys::kLevelBestMovesPrefix;
+    static std::string BestMovesKey(int level) { return prefkeys::LevelBestMoves(level); }
     // The stored best for a level: none when missing, and none plus one log
     // line when it is not a step count (a hand-edited or damaged store).
     static std::optional<int> StoredBest(const engine::PrefsStore& prefs, int level) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/sfx.h"
+#include "common/pref_keys.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -21,9 +22,9 @@ namespace game_audio_names {
 inline constexpr const char* kAudio = "Audio";
 inline constexpr const char* kMusic = "Music";
 // The mixer's exposed volumes, which are the preferences keys too.
-inline constexpr const char* kMasterVolume = "_Vol";
-inline constexpr const char* kMusicVolume = "music_vol";
-inline constexpr const char* kEffectsVolume = "sfx_vol";
+inline constexpr const char* kMasterVolume = prefkeys::kMasterVolume.data();
+inline constexpr const char* kMusicVolume = prefkeys::kMusicVolume.data();
+inline constexpr const char* kEffectsVolume = prefkeys::kEffectsVolume.data();
 }  // namespace game_audio_names
 
 // What the rest of the scene wires to: the mute hints go on the manager, the

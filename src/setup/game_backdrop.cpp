@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/game_colors.h"
+#include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
@@ -66,7 +67,7 @@ engine::Prefab Puff() {
                 e.colors = {colors::Hex(0xF3EBDD), colors::Hex(0xFFD166), colors::Hex(0xB8B0A2)};
                 e.looping = false;
                 // Particle effects switched off: the copy comes and goes unseen.
-                e.burst = scene.Prefs().HasKey("particlesDisabled") ? 0 : 12;
+                e.burst = scene.Prefs().HasKey(prefkeys::kParticlesDisabled) ? 0 : 12;
                 e.spawnArea = {0.2f, 0.2f};
                 e.velocityMin = {-1.6f, -0.6f};
                 e.velocityMax = {1.6f, 2.2f};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/game_colors.h"
+#include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -268,7 +269,7 @@ void BuildGamePanels(engine::Scene& scene, LevelController& flow, BoardCamera& f
     if (HideShowRectTransform* hints = flow.controlTextWrapper.Get()) keep(hints->Owner());
     MakeScreens(scene, canvas, flow);
     MakeSpeedrunLabels(scene, canvas);
-    keep(*scene.Find("SpeedRunner"), [&prefs = scene.Prefs()] { return prefs.HasKey("spdrn"); });
+    keep(*scene.Find("SpeedRunner"), [&prefs = scene.Prefs()] { return prefs.HasKey(prefkeys::kSpeedrun); });
     MakeLevelSelect(scene, canvas, flow);
 
     // The curtain covers everything until the flow fades it away.

@@ -2,30 +2,20 @@
 
 #include <string>
 
-#include "audio/audio_manager.h"
-#include "audio/volume_managers.h"
-#include "audio/volume_slider_binding.h"
 #include "common/game_colors.h"
-#include "editor/editor_entry.h"
 #include "engine/input/input_action.h"
 #include "engine/platform/platform.h"
-#include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/click_target.h"
 #include "engine/ui/image.h"
-#include "engine/ui/interactable_when.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_navigator.h"
-#include "flow/hint_giver.h"
 #include "flow/level_controller.h"
 #include "flow/quit_game.h"
-#include "flow/save_load_data.h"
 #include "flow/save_notice.h"
-#include "input/binding_hint.h"
 #include "input/game_controls.h"
 #include "input/generic_pause_menu_controller.h"
 #include "input/keybinding_ui_manager.h"
@@ -33,13 +23,10 @@
 #include "input/pause_when_hidden.h"
 #include "input/rebind_element.h"
 #include "input/virtual_press_button.h"
-#include "presentation/background_animation_controller.h"
-#include "presentation/global_particle_spawner.h"
 #include "presentation/haptic_feedback.h"
-#include "presentation/hide_show_rect_transform.h"
 #include "presentation/hide_while_menu_open.h"
-#include "setup/game_audio.h"
 #include "setup/game_scene.h"
+#include "setup/pause_menu_rows.h"
 #include "setup/ui_widgets.h"
 
 namespace halfway {
@@ -48,74 +35,9 @@ namespace {
 using engine::Button;
 using engine::Vec2;
 
-constexpr Vec2 kButton{270.0f, 56.0f};
-constexpr float kDeadZoneMin = 0.05f;
-constexpr float kDeadZoneMax = 0.9f;
-constexpr float kColumn = 290.0f;
+constexpr Vec2 kButton = ui::kMenuButton;
 
-template <typename T>
-std::function<void()> On(T& component, void (T::*method)()) {
-    return [ref = Ref<T>(component), method] {
-        if (T* c = ref.Get()) (c->*method)();
-    };
-}
-
-// Speedrun mode is on while the store holds "spdrn"; switching it reloads
-// the scene so every part starts in the new mode. The normal progress is
-// kept aside meanwhile, so nothing is lost and no second press is asked.
-void SwitchSpeedrun(engine::Scene& scene) {
-    engine::PrefsStore& prefs = scene.Prefs();
-    SaveLoadData::SwitchSpeedrun(prefs, !prefs.HasKey("spdrn"));
-    GenericPauseMenuController::menuIsOpen = false;
-    scene.RequestReload();
-}
-
-const char* ParticlesLabel(bool off) { return off ? "particles: off" : "particles: on"; }
-
-// The door and cut puffs come from the particle spawner: with particles off
-// it hears no requests.
-void ApplyParticles(engine::Scene& scene, bool off) {
-    for (GlobalParticleSpawner* spawner : scene.FindComponents<GlobalParticleSpawner>()) spawner->SetEnabled(!off);
-}
-
-// Particle effects are off while the store holds "particlesDisabled"; the
-// flow reads the key when it starts, so it is told at once as well.
-void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLabel* label) {
-    engine::PrefsStore& prefs = scene.Prefs();
-    const std::string key = flow ? flow->particlesDisabledPrefKey : "particlesDisabled";
-    const bool off = !prefs.HasKey(key);
-    if (off)
-        prefs.SetInt(key, 1);
-    else
-        prefs.DeleteKey(key);
-    if (flow) {
-        flow->particlesDisabled = off;
-        if (off) flow->TurnOffParticles();
-    }
-    ApplyParticles(scene, off);
-    if (label) label->text = ParticlesLabel(off);
-}
-
-const char* HideControlsLabel() {
-    return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls";
-}
-
-// The vibration switch, where the device can vibrate (null elsewhere): the
-// key "vibrationDisabled" is stored while it is off.
-Button* MakeVibrationSwitch(engine::Scene& scene, engine::SceneObject& body, float x) {
-    engine::SceneObject* host = scene.Find("HapticFeedback");
-    HapticFeedback* haptics = host ? host->GetComponent<HapticFeedback>() : nullptr;
-    if (!haptics || !haptics->Available()) return nullptr;
-    Button& button = ui::MakeButton(scene, body, "Vibration", haptics->Disabled() ? "vibration: off" : "vibration: on",
-                                    {x, -290}, kButton, {});
-    button.onClick.AddListener(
-        [h = Ref<HapticFeedback>(*haptics), label = Ref<engine::TextLabel>(ui::ButtonLabel(button))] {
-            if (!h) return;
-            h->ToggleVibration();
-            if (label) label->text = h->Disabled() ? "vibration: off" : "vibration: on";
-        });
-    return &button;
-}
+using ui::On;
 
 // One row of the key-bindings panel per rebindable control.
 void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, KeybindingUIManager& overlay,
@@ -237,141 +159,14 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     engine::SceneObject& body = panel.Owner();
 
     QuitGame& quit = root.Owner().AddComponent<QuitGame>();
-    auto toLevelSelect = On(menu, &PauseMenu::OpenLevelSelect);
-
-    Button& resume =
-        ui::MakeButton(scene, body, "Resume", "resume", {-kColumn, 270}, kButton, On(menu, &PauseMenu::Close));
-    Button& keys = ui::MakeButton(scene, body, "KeyBindings", "key bindings", {0, 270}, kButton,
-                                  On(controller, &GenericPauseMenuController::OpenKeyBindings));
-    Button& mute = ui::MakeButton(
-        scene, body, "Mute", "mute: M", {kColumn, 270}, kButton,
-        audio.audioManager ? On(*audio.audioManager, &AudioManager::OnMuteToggle) : std::function<void()>{});
-    if (audio.audioManager) {
-        // The mute hints name the mute control of the device in use.
-        auto muted = [a = Ref<AudioManager>(*audio.audioManager)] { return a && a->mutedByPlayer; };
-        auto hint = [&](engine::TextLabel& label, BindingHint::Kind kind) {
-            BindingHint& h = label.Owner().AddComponent<BindingHint>();
-            h.kind = kind;
-            h.label = &label;
-            h.muted = muted;
-            label.text = h.Compose();
-        };
-        hint(ui::ButtonLabel(mute), BindingHint::Kind::MuteButton);
-        if (HideShowRectTransform* titlePanel = flow.titleScreen.Get()) {
-            engine::RectTransform& rect =
-                ui::MakeRect(scene, titlePanel->Owner(), "MuteHint", ui::kBottomCenter, {0, 14}, {600, 34});
-            hint(ui::AddText(rect, "", ui::type::kCaption, colors::kTextDim), BindingHint::Kind::TitleMute);
-        }
-        if (engine::SceneObject* host = scene.Find("GameControls")) {
-            if (GameControls* controls = host->GetComponent<GameControls>())
-                controls->onMute = On(*audio.audioManager, &AudioManager::OnMuteToggle);
-        }
-    }
-    Button& speedrun = ui::MakeButton(scene, body, "SpeedrunMode",
-                                      scene.Prefs().HasKey("spdrn") ? "speedrun mode: on" : "speedrun mode: off",
-                                      {-kColumn, 200}, kButton, [&scene] { SwitchSpeedrun(scene); });
-    // Taller: its locked label runs to two lines.
-    Button& select =
-        ui::MakeButton(scene, body, "LevelSelectButton", "level select", {0, 200}, {kButton.x, 76.0f}, toLevelSelect);
-    Button& full = ui::MakeButton(scene, body, "FullScreen", "full screen", {kColumn, 200}, kButton,
-                                  On(flow, &LevelController::FullscreenToggle));
-    Button& skip = ui::MakeButton(scene, body, "SkipLevel", "skip level", {-kColumn, 130}, kButton,
-                                  [m = Ref<PauseMenu>(menu), f = Ref<LevelController>(flow)] {
-                                      if (m) m->Close();
-                                      if (f) f->SkipLevel();
-                                  });
-    Button& hide = ui::MakeButton(scene, body, "HideControls", HideControlsLabel(), {0, 130}, kButton,
-                                  On(flow, &LevelController::ToggleInfoStuff));
-    hide.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(hide))] {
-        if (label) label->text = HideControlsLabel();
-    });
-    Button& erase = ui::MakeButton(scene, body, "DeleteSave", "delete save data", {kColumn, 130}, kButton,
-                                   On(quit, &QuitGame::RestartTheGame));
-    quit.restartGameText = &ui::ButtonLabel(erase);
-    quit.restartGameTextWebGL = &ui::ButtonLabel(erase);
-
-    engine::Slider& master =
-        ui::MakeSlider(scene, body, "MasterVolume", "volume", {0, 50}, {820, 50}, 0.0f, 1.0f, 0.8f);
-    engine::Slider& music = ui::MakeSlider(scene, body, "MusicVolume", "music", {0, -10}, {820, 50}, 0.0f, 1.0f, 0.8f);
-    engine::Slider& effects =
-        ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
-    // Above 0: a stick at rest always drifts a little.
-    engine::Slider& dead = ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50},
-                                          kDeadZoneMin, kDeadZoneMax, GenericPauseMenuController::deadzone);
-    if (audio.globalVolume) BindVolumeSlider(*audio.globalVolume, master);
-    if (audio.musicVolume) BindVolumeSlider(*audio.musicVolume, music);
-    if (audio.effectsVolume) BindVolumeSlider(*audio.effectsVolume, effects);
-    dead.onValueChanged.AddListener([c = Ref<GenericPauseMenuController>(controller)](float v) {
-        if (c) c->SetControllerDeadZone(v);
-    });
-    Button& quitButton =
-        ui::MakeButton(scene, body, "Quit", "quit", {0, -290}, kButton, On(quit, &QuitGame::QuitTheGameAlready));
-    // Read from the store: the flow has not read its key yet.
-    const bool particlesOff = scene.Prefs().HasKey(flow.particlesDisabledPrefKey);
-    ApplyParticles(scene, particlesOff);
-    Button& particles = ui::MakeButton(scene, body, "Particles", ParticlesLabel(particlesOff), {0, -210}, kButton, {});
-    particles.onClick.AddListener(
-        [&scene, f = Ref<LevelController>(flow), label = Ref<engine::TextLabel>(ui::ButtonLabel(particles))] {
-            SwitchParticles(scene, f.Get(), label.Get());
-        });
-    Button& still =
-        ui::MakeButton(scene, body, "BackgroundMotion",
-                       scene.Prefs().HasKey(backdrop.playerPrefKey) ? "background: still" : "background: moving",
-                       {kColumn, -210}, kButton, {});
-    still.onClick.AddListener(
-        [b = Ref<BackgroundAnimationController>(backdrop), label = Ref<engine::TextLabel>(ui::ButtonLabel(still))] {
-            if (!b) return;
-            b->ToggleBackgroundAnimation();
-            if (label) label->text = b->backgroundAnimsDisabled ? "background: still" : "background: moving";
-        });
-    Button& hintButton = ui::MakeButton(scene, body, "Hint", "hint", {-kColumn, -210}, kButton,
-                                        [m = Ref<PauseMenu>(menu), h = Ref<HintGiver>(hint)] {
-                                            if (m) m->Close();
-                                            if (h) h->ShowHint();
-                                        });
-    hintButton.Owner().AddComponent<engine::InteractableWhen>().when = [h = Ref<HintGiver>(hint)] {
-        return h && h->Available();
-    };
-
-    // Explicit neighbours: three columns of buttons, then the sliders, then quit.
-    ui::Link(resume, nullptr, &speedrun, nullptr, &keys);
-    ui::Link(keys, nullptr, &select, &resume, &mute);
-    ui::Link(mute, nullptr, &full, &keys, nullptr);
-    ui::Link(speedrun, &resume, &skip, nullptr, &select);
-    ui::Link(select, &keys, &hide, &speedrun, &full);
-    ui::Link(full, &mute, &erase, &select, nullptr);
-    ui::Link(skip, &speedrun, &master, nullptr, &hide);
-    ui::Link(hide, &select, &master, &skip, &erase);
-    ui::Link(erase, &full, &master, &hide, nullptr);
-    ui::Link(master, &hide, &music, nullptr, nullptr);
-    ui::Link(music, &master, &effects, nullptr, nullptr);
-    ui::Link(effects, &music, &dead, nullptr, nullptr);
-    ui::Link(dead, &effects, &particles, nullptr, nullptr);
-    // A web page cannot close its tab: there the menu has no quit button,
-    // and nothing leads down to it.
     const bool inBrowser = scene.GetPlatform().InBrowser();
     controller.isWebGL = inBrowser;
-    Button* below = inBrowser ? nullptr : &quitButton;
-    // Vibration, where the device has it: off while the store holds its key.
-    if (Button* buzz = MakeVibrationSwitch(scene, body, inBrowser ? 0.0f : kColumn)) {
-        ui::Link(*buzz, &particles, nullptr, inBrowser ? nullptr : &quitButton, nullptr);
-        if (!inBrowser) ui::Link(quitButton, &particles, nullptr, nullptr, buzz);
-        below = inBrowser ? buzz : below;
-    }
-    ui::Link(hintButton, &dead, below, nullptr, &particles);
-    ui::Link(particles, &dead, below, &hintButton, &still);
-    ui::Link(still, &dead, below, &particles, nullptr);
-    ui::Link(quitButton, &particles, nullptr, nullptr, nullptr);
-    // The level editor, beside quit, where the game has it.
-    if (editor::EditorOpener()) {
-        Button& edit = ui::MakeButton(scene, body, "Editor", "editor", {-kColumn, -290}, kButton,
-                                      [&scene, m = Ref<PauseMenu>(menu)] {
-                                          if (m) m->Close();
-                                          editor::EditorOpener()(scene);
-                                      });
-        ui::Link(edit, &hintButton, nullptr, nullptr, inBrowser ? nullptr : &quitButton);
-    }
-    if (inBrowser) quitButton.Owner().SetActive(false);
+    engine::SceneObject* haptics = scene.Find("HapticFeedback");
+    HapticFeedback* buzz = haptics ? haptics->GetComponent<HapticFeedback>() : nullptr;
+    MenuParts parts{
+        scene,    flow, menu, controller, quit, audio, hint, backdrop, buzz && buzz->Available() ? buzz : nullptr,
+        inBrowser};
+    Button& resume = BuildMenuRows(parts, body);
 
     // The key-bindings panel over the menu, taking every tap over it, and its
     // capture overlay over the rows.
@@ -397,14 +192,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     controller.baseUIFirstSelected = &resume.Owner();
     controller.baseUIFirstSelectedWebGL = &resume.Owner();
     controller.keyBindingFirstSelected = &firsts.front()->Owner();
-    controller.skipLevelButton = &skip.Owner();
-    controller.skipLevelButtonWebGL = &skip.Owner();
-    controller.levelSelectButton = &select.Owner();
-    controller.fullScreenButton = &full;
-    controller.hideControlsButton = &hide;
-    controller.speedrunModeButton = &speedrun;
-    // Until the flow says otherwise, neither may be pressed.
-    skip.interactable = false;
+    // Until the flow says otherwise, level select may not be pressed (nor skip).
     controller.SetLevelSelectButton(false, LevelController::hasCompletedGame);
 
     // The level-select grid opens over the menu, inside it, with a way back
@@ -419,7 +207,6 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     gridBackRect.pivot = bottom.pivot;
     gridBackRect.anchoredPosition = {0.0f, 12.0f};
     menu.levelSelectPanel = &levelSelect;
-    menu.levelSelectButton = &select.Owner();
     menu.flow = &flow;
     menu.menuPanel = &root.Owner();
     menu.controller = &controller;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -16,8 +17,8 @@
 namespace halfway {
 namespace {
 
-constexpr const char* kSpeedrunKey = "spdrn";
-constexpr const char* kBestTimeKey = "best_time";
+constexpr std::string_view kSpeedrunKey = prefkeys::kSpeedrun;
+const std::string kBestTimeKey(prefkeys::kBestTime);
 constexpr const char* kSpeedrunNotice = "progress not saved \n in speedrun mode";
 // A stored time past this (over eleven days) is no time anyone ran; it reads as no record.
 constexpr float kLongestTime = 1.0e6f;
@@ -131,7 +132,7 @@ void SpeedRunner::OnEndTimer() {
     ShowLeaderboardMessage(true);
 }
 
-std::string SpeedRunner::LevelBestKey() { return fmt::format("lbt_{0}", LevelController::currentLevel); }
+std::string SpeedRunner::LevelBestKey() { return prefkeys::LevelBestTime(LevelController::currentLevel); }
 
 std::string SpeedRunner::FloatToMinutesSecondsMiliSeconds(float f) {
     // A time that is not finite, or absurdly long, is a bug upstream; show it as no time.
