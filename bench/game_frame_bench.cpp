@@ -21,7 +21,6 @@
 #include "engine/ui/text_label.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
-#include "setup/process_state.h"
 #include "shipped_levels.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
@@ -79,7 +78,6 @@ struct GamePlaying {
 
     GamePlaying() {
         engine::Log::SetEchoToStderr(false);
-        halfway::ResetProcessFlags();
         const engine::FontSearch font = engine::FindFont("");
         if (!font.font) throw std::runtime_error(font.error);
         canvas = std::make_unique<engine::OffscreenCanvas>(kWidth, kHeight, kData + "/assets", &*font.font);
@@ -93,7 +91,6 @@ struct GamePlaying {
     ~GamePlaying() {
         session.reset();
         engine::TextLayouter::SetDefault(nullptr);
-        halfway::ResetProcessFlags();
     }
 
     void Update() { session->Backend().Step(); }

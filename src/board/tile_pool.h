@@ -7,7 +7,7 @@
 namespace halfway {
 
 // The palette: the sixteen tiles the rules know. Every test of what lies in a
-// cell compares names against these, taken from TilePool::i.
+// cell compares names against these, taken from the game's palette.
 class TilePool : public Component {
 public:
     static constexpr std::string_view kTypeName = "TilePool";
@@ -28,10 +28,6 @@ public:
     TileRef button = nullptr;
     TileRef buttonToggle = nullptr;
     TileRef buttonTogglePressed = nullptr;
-
-    // The one palette of the running game. Reads null once that palette's
-    // object is gone, so the next palette created registers itself.
-    static inline Ref<TilePool> i;
 
     // True when the name is that of one of the four button tiles.
     bool ButtonMatch(std::string_view toMatch) const;

@@ -54,11 +54,6 @@ public:
     bool originator = false;
     bool pushingArm = false;
 
-    // A door closed on an arm segment or a hand at this cell.
-    static inline GameEvent<CellPos> ArmCut;
-    // The button check has ended; each hand redraws itself as pressing or not.
-    static inline GameEvent<> CheckForButton;
-
     const PositionDirection& previousPosDir() const { return posDirSteps[posDirSteps.size() - 2]; }
     float deadZone() const;
 

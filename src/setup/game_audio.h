@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "audio/sfx.h"
+#include "board/sfx.h"
 #include "engine/scene/scene.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "audio/volume_managers.h"
 #include "audio/volume_slider_binding.h"
+#include "board/game_context.h"
 #include "common/game_colors.h"
 #include "editor/editor_entry.h"
 #include "engine/input/input_action.h"
@@ -66,7 +67,7 @@ std::function<void()> On(T& component, void (T::*method)()) {
 void SwitchSpeedrun(engine::Scene& scene) {
     engine::PrefsStore& prefs = scene.Prefs();
     SaveLoadData::SwitchSpeedrun(prefs, !prefs.HasKey("spdrn"));
-    GenericPauseMenuController::menuIsOpen = false;
+    GameContext::Of(scene).genericPauseMenuController.menuIsOpen = false;
     scene.RequestReload();
 }
 
@@ -96,8 +97,8 @@ void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLa
     if (label) label->text = ParticlesLabel(off);
 }
 
-const char* HideControlsLabel() {
-    return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls";
+const char* HideControlsLabel(const GameContext& game) {
+    return game.levelController.controlsCurrentlyVisible ? "hide controls" : "show controls";
 }
 
 // The vibration switch, where the device can vibrate (null elsewhere): the
@@ -149,7 +150,7 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
                 return c && c->InUse(path, a.Get());
             };
         }
-        row.onChanged = [] { GameControls::NoteBindingsChanged(); };
+        row.onChanged = [s = &scene] { GameControls::NoteBindingsChanged(*s); };
         // The menu keeps a key and a pad button, so every device can open it.
         if (action == "Menu") row.slotLayouts = {"Keyboard", "Gamepad"};
         std::array<Button*, 4> cells{};
@@ -280,10 +281,10 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
                                       if (m) m->Close();
                                       if (f) f->SkipLevel();
                                   });
-    Button& hide = ui::MakeButton(scene, body, "HideControls", HideControlsLabel(), {0, 130}, kButton,
-                                  On(flow, &LevelController::ToggleInfoStuff));
-    hide.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(hide))] {
-        if (label) label->text = HideControlsLabel();
+    Button& hide = ui::MakeButton(scene, body, "HideControls", HideControlsLabel(GameContext::Of(scene)), {0, 130},
+                                  kButton, On(flow, &LevelController::ToggleInfoStuff));
+    hide.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(hide)), s = &scene] {
+        if (label) label->text = HideControlsLabel(GameContext::Of(*s));
     });
     Button& erase = ui::MakeButton(scene, body, "DeleteSave", "delete save data", {kColumn, 130}, kButton,
                                    On(quit, &QuitGame::RestartTheGame));
@@ -296,8 +297,9 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     engine::Slider& effects =
         ui::MakeSlider(scene, body, "EffectsVolume", "effects", {0, -70}, {820, 50}, 0.0f, 1.0f, 0.7f);
     // Above 0: a stick at rest always drifts a little.
-    engine::Slider& dead = ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50},
-                                          kDeadZoneMin, kDeadZoneMax, GenericPauseMenuController::deadzone);
+    engine::Slider& dead =
+        ui::MakeSlider(scene, body, "DeadZone", "stick dead zone", {0, -130}, {820, 50}, kDeadZoneMin, kDeadZoneMax,
+                       GameContext::Of(scene).genericPauseMenuController.deadzone);
     if (audio.globalVolume) BindVolumeSlider(*audio.globalVolume, master);
     if (audio.musicVolume) BindVolumeSlider(*audio.musicVolume, music);
     if (audio.effectsVolume) BindVolumeSlider(*audio.effectsVolume, effects);
@@ -405,7 +407,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     controller.speedrunModeButton = &speedrun;
     // Until the flow says otherwise, neither may be pressed.
     skip.interactable = false;
-    controller.SetLevelSelectButton(false, LevelController::hasCompletedGame);
+    controller.SetLevelSelectButton(false, GameContext::Of(scene).levelController.hasCompletedGame);
 
     // The level-select grid opens over the menu, inside it, with a way back
     // for touch players.

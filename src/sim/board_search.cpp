@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/game_context.h"
 #include "engine/scene/scene.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "sim/board_state.h"
 #include "sim/state_store.h"
@@ -45,8 +45,8 @@ struct BoardSearch::Running {
 
     Running(const LevelData& level, const SolveOptions& options) : live(level, options) {}
 
-    MeetingWatch watch;
     LiveLevel live;
+    MeetingWatch watch{live};
     std::optional<BoardState> board;  // once the start is at rest
     StateStore store;                 // boards are stored in the order found, so the store is the queue
     std::vector<std::uint8_t> bytes;
@@ -86,42 +86,15 @@ struct BoardSearch::Running {
     }
 };
 
-class BoardSearch::Turn {
-public:
-    explicit Turn(BoardSearch& search) : search_(search), previous_(engine::Scene::Active()) {
-        search_.flags_.Swap();
-        search_.listeners_.Swap();
-        if (search_.running_ != nullptr) search_.running_->live.GetScene().MakeActive();
-    }
-    ~Turn() {
-        search_.listeners_.Swap();
-        search_.flags_.Swap();
-        if (previous_ != nullptr) previous_->MakeActive();
-    }
-    Turn(const Turn&) = delete;
-    Turn& operator=(const Turn&) = delete;
-
-private:
-    BoardSearch& search_;
-    engine::Scene* previous_;
-};
-
 BoardSearch::BoardSearch(LevelData level, SolveOptions options)
     : level_(std::move(level)), options_(std::move(options)) {}
 
-BoardSearch::~BoardSearch() {
-    if (running_ == nullptr) return;
-    // Its level goes as it lived: its components let go of the search's
-    // listeners, not the game's.
-    const Turn turn(*this);
-    running_.reset();
-}
+BoardSearch::~BoardSearch() { running_.reset(); }
 
 bool BoardSearch::Advance(std::size_t tries) {
     if (done_) return true;
     const auto started = std::chrono::steady_clock::now();
     {
-        const Turn turn(*this);
         const std::size_t budget = tries;
         Run(tries);
         triesRun_ += budget - tries;
@@ -163,7 +136,7 @@ void BoardSearch::Run(std::size_t& tries) {
                 r.startStorable = r.board->Encode(r.start);
                 if (options_.prepare) {
                     options_.prepare(r.live.Board());
-                    LevelController::controlsEnabled = true;
+                    r.live.Game().levelController.controlsEnabled = true;
                 }
                 if (!r.board->Encode(r.bytes) || options_.maxStates == 0) {
                     result_.unstorable = options_.maxStates == 0 ? 0 : 1;
@@ -194,7 +167,7 @@ void BoardSearch::Run(std::size_t& tries) {
                     r.board->Restore(store.Get(r.at));
                     r.live.PrepareSnapshots(r.at == r.startAt);
                 }
-                LevelController::controlsEnabled = true;
+                r.live.Game().levelController.controlsEnabled = true;
                 --tries;
                 r.restored = !r.live.Hand((r.m & kRightHand) == 0).MoveHand(kMoves[r.m & 3]);
                 if (r.restored) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "level_format/level_data.h"
-#include "setup/process_state.h"
 #include "sim/live_level.h"
 #include "sim/solver.h"
 
@@ -15,11 +14,9 @@ namespace halfway::sim {
 // over its frames and no frame waits for all of it. Run to its end, it finds
 // what Solve finds (Solve is this, advanced until done).
 //
-// Between stretches the search's level is left as it stands; during each,
-// its scene is the active one and the game's class-wide flags and event
-// listeners are the search's own, the game's kept aside; after each, the
-// game's are back and so is its scene (when it had one active). So a live
-// game played between stretches neither hears the search nor is heard by it.
+// Between stretches the search's level is left as it stands. It is a game
+// of its own, with its own scene and context, so a live game played
+// between stretches neither hears the search nor is heard by it.
 class BoardSearch {
 public:
     BoardSearch(LevelData level, SolveOptions options);
@@ -43,8 +40,6 @@ public:
 
 private:
     struct Running;
-    // The search's level holds the game for as long as one of these lives.
-    class Turn;
 
     void Run(std::size_t& tries);
     // What became of the try just taken, its board at rest after `frames`
@@ -59,8 +54,6 @@ private:
     std::size_t triesRun_ = 0;
     std::size_t framesRun_ = 0;
     bool done_ = false;
-    HeldFlags flags_;
-    ClassWideListeners listeners_;
 };
 
 }  // namespace halfway::sim

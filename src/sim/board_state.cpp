@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "buttons/button_listener.h"
@@ -81,7 +82,7 @@ std::span<const std::uint8_t> EntriesAt(Reader& in) {
 
 BoardState::BoardState(Level& level)
     : level_(level), hands_{level.handLeft.Get(), level.handRight.Get()}, stamp_(kKeys, 0), drawn_(kKeys, 0) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(level).tilePool;
     const TileRef palette[] = {pool.hand,
                                pool.handBase,
                                pool.handBaseR,

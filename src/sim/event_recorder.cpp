@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "audio/sound_effects.h"
 #include "audio/sound_manager.h"
+#include "board/game_context.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "input/generic_pause_menu_controller.h"
@@ -18,44 +19,49 @@ namespace {
 // Every event but HandMovement.CheckForButton, which fires after every step
 // and would drown the rest.
 template <bool Subscribe>
-void Wire(EventRecorder* r) {
+void Wire(GameContext& game, EventRecorder* r) {
 #define HALFWAY_WIRE(EVENT, HANDLER)                   \
     if constexpr (Subscribe) {                         \
         EVENT.Subscribe<&EventRecorder::HANDLER>(r);   \
     } else {                                           \
         EVENT.Unsubscribe<&EventRecorder::HANDLER>(r); \
     }
-    HALFWAY_WIRE(SoundEffects::PlaySFX, OnPlaySFX)
-    HALFWAY_WIRE(LevelController::LevelComplete, OnLevelComplete)
-    HALFWAY_WIRE(LevelController::ForceLoadLevel, OnForceLoadLevel)
-    HALFWAY_WIRE(LevelController::PauseToggle, OnPauseToggle)
-    HALFWAY_WIRE(HandMovement::ArmCut, OnArmCut)
-    HALFWAY_WIRE(StepStack::ForceRestart, OnForceRestart)
-    HALFWAY_WIRE(AudioManager::Unmute, OnUnmute)
-    HALFWAY_WIRE(AudioManager::EndJingleCompleteUnmute, OnEndJingleCompleteUnmute)
-    HALFWAY_WIRE(ChangeBackgroundColors::ToGreen, OnToGreen)
-    HALFWAY_WIRE(ChangeBackgroundColors::ToYellow, OnToYellow)
-    HALFWAY_WIRE(ChangeBackgroundColors::ToPurple, OnToPurple)
-    HALFWAY_WIRE(GenericPauseMenuController::SetSkipButtonInteractible, OnSetSkip)
-    HALFWAY_WIRE(GenericPauseMenuController::SetLevelSelectButtonInteractible, OnSetLevelSelect)
-    HALFWAY_WIRE(GlobalParticleSpawner::SpawnAtPos, OnSpawnAtPos)
-    HALFWAY_WIRE(InputMethodController::ControlInputChanged, OnControlInputChanged)
-    HALFWAY_WIRE(SpeedRunner::ResetTimer, OnResetTimer)
-    HALFWAY_WIRE(SpeedRunner::LevelStart, OnLevelStart)
-    HALFWAY_WIRE(SpeedRunner::LevelComplete, OnSpeedRunLevelComplete)
-    HALFWAY_WIRE(SpeedRunner::StopTimer, OnStopTimer)
-    HALFWAY_WIRE(SpeedRunner::StartTimer, OnStartTimer)
-    HALFWAY_WIRE(SpeedRunner::EndTimer, OnEndTimer)
-    HALFWAY_WIRE(SpeedRunner::PauseTimer, OnPauseTimer)
-    HALFWAY_WIRE(SoundManager::PlaySound, OnPlaySound)
-    HALFWAY_WIRE(SoundManager::PlayMusic, OnPlayMusic)
+    HALFWAY_WIRE(game.soundEffects.PlaySFX, OnPlaySFX)
+    HALFWAY_WIRE(game.levelController.LevelComplete, OnLevelComplete)
+    HALFWAY_WIRE(game.levelController.ForceLoadLevel, OnForceLoadLevel)
+    HALFWAY_WIRE(game.levelController.PauseToggle, OnPauseToggle)
+    HALFWAY_WIRE(game.handMovement.ArmCut, OnArmCut)
+    HALFWAY_WIRE(game.stepStack.ForceRestart, OnForceRestart)
+    HALFWAY_WIRE(game.audioManager.Unmute, OnUnmute)
+    HALFWAY_WIRE(game.audioManager.EndJingleCompleteUnmute, OnEndJingleCompleteUnmute)
+    HALFWAY_WIRE(game.changeBackgroundColors.ToGreen, OnToGreen)
+    HALFWAY_WIRE(game.changeBackgroundColors.ToYellow, OnToYellow)
+    HALFWAY_WIRE(game.changeBackgroundColors.ToPurple, OnToPurple)
+    HALFWAY_WIRE(game.genericPauseMenuController.SetSkipButtonInteractible, OnSetSkip)
+    HALFWAY_WIRE(game.genericPauseMenuController.SetLevelSelectButtonInteractible, OnSetLevelSelect)
+    HALFWAY_WIRE(game.globalParticleSpawner.SpawnAtPos, OnSpawnAtPos)
+    HALFWAY_WIRE(game.inputMethodController.ControlInputChanged, OnControlInputChanged)
+    HALFWAY_WIRE(game.speedRunner.ResetTimer, OnResetTimer)
+    HALFWAY_WIRE(game.speedRunner.LevelStart, OnLevelStart)
+    HALFWAY_WIRE(game.speedRunner.LevelComplete, OnSpeedRunLevelComplete)
+    HALFWAY_WIRE(game.speedRunner.StopTimer, OnStopTimer)
+    HALFWAY_WIRE(game.speedRunner.StartTimer, OnStartTimer)
+    HALFWAY_WIRE(game.speedRunner.EndTimer, OnEndTimer)
+    HALFWAY_WIRE(game.speedRunner.PauseTimer, OnPauseTimer)
+    HALFWAY_WIRE(game.soundManager.PlaySound, OnPlaySound)
+    HALFWAY_WIRE(game.soundManager.PlayMusic, OnPlayMusic)
 #undef HALFWAY_WIRE
 }
 
 }  // namespace
 
-EventRecorder::EventRecorder() { Wire<true>(this); }
-EventRecorder::~EventRecorder() { Wire<false>(this); }
+EventRecorder::~EventRecorder() { Listen(nullptr); }
+
+void EventRecorder::Listen(GameContext* game) {
+    if (game_ != nullptr) Wire<false>(*game_, this);
+    game_ = game;
+    if (game_ != nullptr) Wire<true>(*game_, this);
+}
 
 void EventRecorder::OnPlaySFX(SFX value) { sfx.emplace_back(SfxName(value)); }
 

@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "audio/enum_value.h"
-#include "audio/sfx.h"
 #include "board/game_types.h"
+#include "board/sfx.h"
+
+namespace halfway {
+struct GameContext;
+}
 
 namespace halfway::sim {
 
-// Hears every game-wide event for as long as it lives, and writes down what
-// it heard: sounds by name, other events as Owner.Event, particle positions.
+// Hears every game-wide event of the game it listens to, and writes down
+// what it heard: sounds by name, other events as Owner.Event, particle
+// positions.
 class EventRecorder {
 public:
-    EventRecorder();
+    EventRecorder() = default;
     ~EventRecorder();
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
@@ -22,6 +27,10 @@ public:
     std::vector<std::string> events;
     std::vector<Vec3> particles;
     bool complete = false;
+
+    // Stops hearing the game it heard, if any, and hears this one (none:
+    // null). A game's context must outlive its listening.
+    void Listen(GameContext* game);
 
     // Drops what was heard, memory and all.
     void Forget() {
@@ -56,6 +65,7 @@ public:
     void OnPlayMusic(EnumValue) { Note("SoundManager.PlayMusic"); }
 
 private:
+    GameContext* game_ = nullptr;
     void Note(const char* name) { events.emplace_back(name); }
 };
 
