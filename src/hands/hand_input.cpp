@@ -18,18 +18,16 @@ void HandMovement::Awake() { inputActions = std::make_unique<PlayerActions>(GetS
 
 void HandMovement::OnEnable() {
     inputActions->Enable();
-    Game(*this).levelController.LevelComplete.Subscribe<&HandMovement::OnLevelComplete>(this);
-    Game(*this).levelController.PauseToggle.Subscribe<&HandMovement::OnPauseToggle>(this);
-    Game(*this).handMovement.CheckForButton.Subscribe<&HandMovement::OnCheckForButton>(this);
-    Game(*this).handMovement.ArmCut.Subscribe<&HandMovement::OnArmCut>(this);
+    GameContext& game = Game(*this);
+    heard_ = {engine::Connect<&HandMovement::OnLevelComplete>(game.levelController.LevelComplete, this),
+              engine::Connect<&HandMovement::OnPauseToggle>(game.levelController.PauseToggle, this),
+              engine::Connect<&HandMovement::OnCheckForButton>(game.handMovement.CheckForButton, this),
+              engine::Connect<&HandMovement::OnArmCut>(game.handMovement.ArmCut, this)};
 }
 
 void HandMovement::OnDisable() {
     inputActions->Disable();
-    Game(*this).levelController.LevelComplete.Unsubscribe<&HandMovement::OnLevelComplete>(this);
-    Game(*this).levelController.PauseToggle.Unsubscribe<&HandMovement::OnPauseToggle>(this);
-    Game(*this).handMovement.CheckForButton.Unsubscribe<&HandMovement::OnCheckForButton>(this);
-    Game(*this).handMovement.ArmCut.Unsubscribe<&HandMovement::OnArmCut>(this);
+    heard_ = {};
 }
 
 void HandMovement::OnPauseToggle(bool isPaused) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 
 #include "board/game_types.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "engine/event/connection.h"
 #include "engine/scene/routine.h"
 #include "hands/position_direction.h"
 
@@ -134,6 +136,8 @@ private:
     void RemoveCell(std::size_t index);
 
     bool removingArm_ = false;
+    // The game's events, heard while enabled.
+    std::array<engine::Connection, 4> heard_;
 };
 
 }  // namespace halfway

@@ -18,49 +18,44 @@ namespace {
 
 // Every event but HandMovement.CheckForButton, which fires after every step
 // and would drown the rest.
-template <bool Subscribe>
-void Wire(GameContext& game, EventRecorder* r) {
-#define HALFWAY_WIRE(EVENT, HANDLER)                   \
-    if constexpr (Subscribe) {                         \
-        EVENT.Subscribe<&EventRecorder::HANDLER>(r);   \
-    } else {                                           \
-        EVENT.Unsubscribe<&EventRecorder::HANDLER>(r); \
-    }
-    HALFWAY_WIRE(game.soundEffects.PlaySFX, OnPlaySFX)
-    HALFWAY_WIRE(game.levelController.LevelComplete, OnLevelComplete)
-    HALFWAY_WIRE(game.levelController.ForceLoadLevel, OnForceLoadLevel)
-    HALFWAY_WIRE(game.levelController.PauseToggle, OnPauseToggle)
-    HALFWAY_WIRE(game.handMovement.ArmCut, OnArmCut)
-    HALFWAY_WIRE(game.stepStack.ForceRestart, OnForceRestart)
-    HALFWAY_WIRE(game.audioManager.Unmute, OnUnmute)
-    HALFWAY_WIRE(game.audioManager.EndJingleCompleteUnmute, OnEndJingleCompleteUnmute)
-    HALFWAY_WIRE(game.changeBackgroundColors.ToGreen, OnToGreen)
-    HALFWAY_WIRE(game.changeBackgroundColors.ToYellow, OnToYellow)
-    HALFWAY_WIRE(game.changeBackgroundColors.ToPurple, OnToPurple)
-    HALFWAY_WIRE(game.genericPauseMenuController.SetSkipButtonInteractible, OnSetSkip)
-    HALFWAY_WIRE(game.genericPauseMenuController.SetLevelSelectButtonInteractible, OnSetLevelSelect)
-    HALFWAY_WIRE(game.globalParticleSpawner.SpawnAtPos, OnSpawnAtPos)
-    HALFWAY_WIRE(game.inputMethodController.ControlInputChanged, OnControlInputChanged)
-    HALFWAY_WIRE(game.speedRunner.ResetTimer, OnResetTimer)
-    HALFWAY_WIRE(game.speedRunner.LevelStart, OnLevelStart)
-    HALFWAY_WIRE(game.speedRunner.LevelComplete, OnSpeedRunLevelComplete)
-    HALFWAY_WIRE(game.speedRunner.StopTimer, OnStopTimer)
-    HALFWAY_WIRE(game.speedRunner.StartTimer, OnStartTimer)
-    HALFWAY_WIRE(game.speedRunner.EndTimer, OnEndTimer)
-    HALFWAY_WIRE(game.speedRunner.PauseTimer, OnPauseTimer)
-    HALFWAY_WIRE(game.soundManager.PlaySound, OnPlaySound)
-    HALFWAY_WIRE(game.soundManager.PlayMusic, OnPlayMusic)
-#undef HALFWAY_WIRE
+std::vector<engine::Connection> Wire(GameContext& game, EventRecorder* r) {
+    std::vector<engine::Connection> c;
+    c.push_back(engine::Connect<&EventRecorder::OnPlaySFX>(game.soundEffects.PlaySFX, r));
+    c.push_back(engine::Connect<&EventRecorder::OnLevelComplete>(game.levelController.LevelComplete, r));
+    c.push_back(engine::Connect<&EventRecorder::OnForceLoadLevel>(game.levelController.ForceLoadLevel, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPauseToggle>(game.levelController.PauseToggle, r));
+    c.push_back(engine::Connect<&EventRecorder::OnArmCut>(game.handMovement.ArmCut, r));
+    c.push_back(engine::Connect<&EventRecorder::OnForceRestart>(game.stepStack.ForceRestart, r));
+    c.push_back(engine::Connect<&EventRecorder::OnUnmute>(game.audioManager.Unmute, r));
+    c.push_back(
+        engine::Connect<&EventRecorder::OnEndJingleCompleteUnmute>(game.audioManager.EndJingleCompleteUnmute, r));
+    c.push_back(engine::Connect<&EventRecorder::OnToGreen>(game.changeBackgroundColors.ToGreen, r));
+    c.push_back(engine::Connect<&EventRecorder::OnToYellow>(game.changeBackgroundColors.ToYellow, r));
+    c.push_back(engine::Connect<&EventRecorder::OnToPurple>(game.changeBackgroundColors.ToPurple, r));
+    c.push_back(
+        engine::Connect<&EventRecorder::OnSetSkip>(game.genericPauseMenuController.SetSkipButtonInteractible, r));
+    c.push_back(engine::Connect<&EventRecorder::OnSetLevelSelect>(
+        game.genericPauseMenuController.SetLevelSelectButtonInteractible, r));
+    c.push_back(engine::Connect<&EventRecorder::OnSpawnAtPos>(game.globalParticleSpawner.SpawnAtPos, r));
+    c.push_back(
+        engine::Connect<&EventRecorder::OnControlInputChanged>(game.inputMethodController.ControlInputChanged, r));
+    c.push_back(engine::Connect<&EventRecorder::OnResetTimer>(game.speedRunner.ResetTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnLevelStart>(game.speedRunner.LevelStart, r));
+    c.push_back(engine::Connect<&EventRecorder::OnSpeedRunLevelComplete>(game.speedRunner.LevelComplete, r));
+    c.push_back(engine::Connect<&EventRecorder::OnStopTimer>(game.speedRunner.StopTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnStartTimer>(game.speedRunner.StartTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnEndTimer>(game.speedRunner.EndTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPauseTimer>(game.speedRunner.PauseTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPlaySound>(game.soundManager.PlaySound, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPlayMusic>(game.soundManager.PlayMusic, r));
+    return c;
 }
 
 }  // namespace
 
-EventRecorder::~EventRecorder() { Listen(nullptr); }
-
 void EventRecorder::Listen(GameContext* game) {
-    if (game_ != nullptr) Wire<false>(*game_, this);
-    game_ = game;
-    if (game_ != nullptr) Wire<true>(*game_, this);
+    heard_.clear();
+    if (game != nullptr) heard_ = Wire(*game, this);
 }
 
 void EventRecorder::OnPlaySFX(SFX value) { sfx.emplace_back(SfxName(value)); }

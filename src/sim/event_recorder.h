@@ -6,6 +6,7 @@
 #include "audio/enum_value.h"
 #include "board/game_types.h"
 #include "board/sfx.h"
+#include "engine/event/connection.h"
 
 namespace halfway {
 struct GameContext;
@@ -19,7 +20,6 @@ namespace halfway::sim {
 class EventRecorder {
 public:
     EventRecorder() = default;
-    ~EventRecorder();
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
 
@@ -29,7 +29,8 @@ public:
     bool complete = false;
 
     // Stops hearing the game it heard, if any, and hears this one (none:
-    // null). A game's context must outlive its listening.
+    // null). A game's context must outlive its listening: let go of it
+    // (null) before the game goes.
     void Listen(GameContext* game);
 
     // Drops what was heard, memory and all.
@@ -65,7 +66,7 @@ public:
     void OnPlayMusic(EnumValue) { Note("SoundManager.PlayMusic"); }
 
 private:
-    GameContext* game_ = nullptr;
+    std::vector<engine::Connection> heard_;
     void Note(const char* name) { events.emplace_back(name); }
 };
 

@@ -24,10 +24,8 @@ float SettleSeconds(const LevelData& level, const SolveOptions& options) {
 
 }  // namespace
 
-MeetingWatch::MeetingWatch(LiveLevel& live) : game_(live.Game()) {
-    game_.levelController.LevelComplete.Subscribe<&MeetingWatch::OnMet>(this);
-}
-MeetingWatch::~MeetingWatch() { game_.levelController.LevelComplete.Unsubscribe<&MeetingWatch::OnMet>(this); }
+MeetingWatch::MeetingWatch(LiveLevel& live)
+    : heard_(engine::Connect<&MeetingWatch::OnMet>(live.Game().levelController.LevelComplete, this)) {}
 
 LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
     : backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),

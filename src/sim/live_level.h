@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/event/connection.h"
 #include "engine/headless/headless_backend.h"
 #include "level_format/level_data.h"
 #include "sim/solver.h"
@@ -22,7 +23,6 @@ class LiveLevel;
 class MeetingWatch {
 public:
     explicit MeetingWatch(LiveLevel& live);
-    ~MeetingWatch();
     MeetingWatch(const MeetingWatch&) = delete;
     MeetingWatch& operator=(const MeetingWatch&) = delete;
 
@@ -30,7 +30,7 @@ public:
 
 private:
     void OnMet() { met = true; }
-    GameContext& game_;
+    engine::Connection heard_;
 };
 
 // A private copy of one level, built headless, that a search plays its
