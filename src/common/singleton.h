@@ -3,8 +3,10 @@
 #include <cassert>
 #include <string>
 
-#include "board/game_types.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trackable.h"
 
 namespace halfway {
 
@@ -12,10 +14,10 @@ namespace halfway {
 // survives scene reloads. A T placed in a scene by hand does not register
 // itself. T declares `static constexpr std::string_view kTypeName`.
 template <typename T>
-class Singleton : public Component {
+class Singleton : public engine::Component {
 public:
     static T& Instance(engine::Scene& scene) {
-        Ref<T>& instance = scene.Service<Slot>().instance;
+        engine::Ref<T>& instance = scene.Service<Slot>().instance;
         if (T* live = instance.Get()) return *live;
         engine::SceneObject& object = scene.CreateObject(std::string(T::kTypeName));
         object.SetPersistent(true);
@@ -33,7 +35,7 @@ protected:
 
 private:
     struct Slot {
-        Ref<T> instance;
+        engine::Ref<T> instance;
     };
 };
 
