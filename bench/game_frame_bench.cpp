@@ -90,7 +90,6 @@ struct GamePlaying {
 
     explicit GamePlaying(const std::string& board = "") {
         engine::Log::SetEchoToStderr(false);
-        halfway::ResetProcessFlags();
         const engine::FontSearch font = engine::FindFont("");
         if (!font.font) throw std::runtime_error(font.error);
         canvas = std::make_unique<engine::OffscreenCanvas>(kWidth, kHeight, kData + "/assets", &*font.font);
@@ -104,7 +103,6 @@ struct GamePlaying {
     ~GamePlaying() {
         session.reset();
         engine::TextLayouter::SetDefault(nullptr);
-        halfway::ResetProcessFlags();
     }
 
     void Update() { session->Backend().Step(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
@@ -40,7 +41,8 @@ struct Attempt {
         hand = session->GetLevel().handLeft.Get();
         stack = session->GetLevel().Owner().GetComponent<halfway::StepStack>();
         home = hand->currentHandPos;
-        if (!halfway::LevelController::controlsEnabled) throw std::runtime_error("the level did not start");
+        if (!halfway::GameContext::Of(session->Backend().GetScene()).levelController.controlsEnabled)
+            throw std::runtime_error("the level did not start");
     }
 
     // Every input a step: out from the first cell, or back into it.

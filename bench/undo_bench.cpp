@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "level_format/level_file.h"
 #include "sim/sim_session.h"
@@ -92,7 +92,7 @@ struct Fixture {
         hand = session->GetLevel().handLeft.Get();
         stack = session->GetLevel().Owner().GetComponent<StepStack>();
         home = hand->currentHandPos;
-        if (!halfway::LevelController::controlsEnabled) throw std::runtime_error("the level did not start");
+        if (!halfway::Game(*hand).levelController.controlsEnabled) throw std::runtime_error("the level did not start");
     }
 
     // One accepted step: out from the first cell, or back into it.

@@ -1,11 +1,11 @@
 #include "audio/audio_manager.h"
 
+#include "board/game_context.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_tweens.h"
 #include "engine/input/input_action_set.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
-#include "flow/level_controller.h"
 #include "input/game_controls.h"
 
 namespace halfway {
@@ -37,20 +37,20 @@ AudioManager::AudioManager() = default;
 AudioManager::~AudioManager() = default;
 
 void AudioManager::OnEnable() {
-    LevelController::LevelComplete.Subscribe<&AudioManager::GameEndMute>(this);
-    Unmute.Subscribe<&AudioManager::GameStartUnmute>(this);
-    EndJingleCompleteUnmute.Subscribe<&AudioManager::GameStartUnmute>(this);
+    Game(*this).levelController.LevelComplete.Subscribe<&AudioManager::GameEndMute>(this);
+    Game(*this).audioManager.Unmute.Subscribe<&AudioManager::GameStartUnmute>(this);
+    Game(*this).audioManager.EndJingleCompleteUnmute.Subscribe<&AudioManager::GameStartUnmute>(this);
     muteActions_ = std::make_unique<engine::InputActionSet>(GetScene().Input(), MuteActions());
     // Where the player can rebind mute, M is only what its binding says.
-    GameControls::LeaveKeyboardsToControls(*muteActions_);
+    GameControls::LeaveKeyboardsToControls(GetScene(), *muteActions_);
     muteActions_->Enable();
     muteActions_->FindAction("MuteToggle", true)->Performed.Subscribe<&AudioManager::OnMuteKey>(this);
 }
 
 void AudioManager::OnDisable() {
-    LevelController::LevelComplete.Unsubscribe<&AudioManager::GameEndMute>(this);
-    Unmute.Unsubscribe<&AudioManager::GameStartUnmute>(this);
-    EndJingleCompleteUnmute.Unsubscribe<&AudioManager::GameStartUnmute>(this);
+    Game(*this).levelController.LevelComplete.Unsubscribe<&AudioManager::GameEndMute>(this);
+    Game(*this).audioManager.Unmute.Unsubscribe<&AudioManager::GameStartUnmute>(this);
+    Game(*this).audioManager.EndJingleCompleteUnmute.Unsubscribe<&AudioManager::GameStartUnmute>(this);
     if (muteActions_) {
         muteActions_->FindAction("MuteToggle", true)->Performed.Unsubscribe<&AudioManager::OnMuteKey>(this);
         muteActions_.reset();

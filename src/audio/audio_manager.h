@@ -32,11 +32,6 @@ public:
     Ref<engine::AudioSource> musicSource;
     std::shared_ptr<engine::AudioMixer> musicMixer;
 
-    // Bring the music back to full volume.
-    static inline GameEvent<> Unmute;
-    // The same, half a second after a level's ending jingle starts.
-    static inline GameEvent<> EndJingleCompleteUnmute;
-
     bool mutedByPlayer = false;
 
     AudioManager();

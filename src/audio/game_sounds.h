@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "audio/sfx.h"
+#include "board/sfx.h"
 #include "engine/audio/synth/signal.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "audio/sfx.h"
+#include "board/sfx.h"
 #include "engine/audio/synth/signal.h"
 
 namespace halfway {

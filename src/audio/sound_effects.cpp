@@ -1,12 +1,13 @@
 #include "audio/sound_effects.h"
 
+#include "board/game_context.h"
 #include "engine/audio/audio_source.h"
 
 namespace halfway {
 
-void SoundEffects::OnEnable() { PlaySFX.Subscribe<&SoundEffects::OnPlaySFX>(this); }
+void SoundEffects::OnEnable() { Game(*this).soundEffects.PlaySFX.Subscribe<&SoundEffects::OnPlaySFX>(this); }
 
-void SoundEffects::OnDisable() { PlaySFX.Unsubscribe<&SoundEffects::OnPlaySFX>(this); }
+void SoundEffects::OnDisable() { Game(*this).soundEffects.PlaySFX.Unsubscribe<&SoundEffects::OnPlaySFX>(this); }
 
 Ref<engine::AudioSource>* SoundEffects::SourceFor(SFX value) {
     switch (value) {

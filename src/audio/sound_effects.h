@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "audio/sfx.h"
 #include "board/game_types.h"
+#include "board/sfx.h"
 
 namespace engine {
 class AudioSource;
@@ -16,8 +16,6 @@ namespace halfway {
 class SoundEffects : public Component {
 public:
     static constexpr std::string_view kTypeName = "SoundEffects";
-
-    static inline GameEvent<SFX> PlaySFX;
 
     Ref<engine::AudioSource> armCutSource;
     Ref<engine::AudioSource> armDisappearSource;

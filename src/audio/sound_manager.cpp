@@ -1,18 +1,19 @@
 #include "audio/sound_manager.h"
 
+#include "board/game_context.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 
 namespace halfway {
 
 void SoundManager::OnEnable() {
-    PlaySound.Subscribe<&SoundManager::OnPlaySound>(this);
-    PlayMusic.Subscribe<&SoundManager::OnPlayMusic>(this);
+    Game(*this).soundManager.PlaySound.Subscribe<&SoundManager::OnPlaySound>(this);
+    Game(*this).soundManager.PlayMusic.Subscribe<&SoundManager::OnPlayMusic>(this);
 }
 
 void SoundManager::OnDisable() {
-    PlaySound.Unsubscribe<&SoundManager::OnPlaySound>(this);
-    PlayMusic.Unsubscribe<&SoundManager::OnPlayMusic>(this);
+    Game(*this).soundManager.PlaySound.Unsubscribe<&SoundManager::OnPlaySound>(this);
+    Game(*this).soundManager.PlayMusic.Unsubscribe<&SoundManager::OnPlayMusic>(this);
 }
 
 void SoundManager::OnPlaySound(const EnumValue& value) {

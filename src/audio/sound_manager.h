@@ -26,9 +26,6 @@ public:
     // One music clip at a time.
     Ref<engine::AudioSource> musicSource;
 
-    static inline GameEvent<EnumValue> PlaySound;
-    static inline GameEvent<EnumValue> PlayMusic;
-
     void OnPlaySound(const EnumValue& value);
     void OnPlayMusic(const EnumValue& value);
     // The first bank's pack for the value, or null.

@@ -9,14 +9,10 @@ namespace halfway {
 
 // The palette: one asset for every row of the tile table, in the fields named
 // after the tiles (hand, wall, doorClosed...). Every test of what lies in a
-// cell compares names against these, taken from TilePool::i.
+// cell compares names against these, taken from the game's palette.
 class TilePool : public Component, public PaletteTiles {
 public:
     static constexpr std::string_view kTypeName = "TilePool";
-
-    // The one palette of the running game. Reads null once that palette's
-    // object is gone, so the next palette created registers itself.
-    static inline Ref<TilePool> i;
 
     // True when the name is that of one of the button tiles.
     bool ButtonMatch(std::string_view toMatch) const;

@@ -1,12 +1,11 @@
 #include "buttons/button_listener.h"
 
-#include "audio/sound_effects.h"
+#include "board/game_context.h"
 #include "board/level.h"
+#include "board/sfx.h"
 #include "board/tile_pool.h"
 #include "engine/scene/scene_object.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "presentation/global_particle_spawner.h"
 #include "undo/step_stack.h"
 
 namespace halfway {
@@ -15,8 +14,8 @@ namespace {
 // Not a button tile: its doors are left alone.
 constexpr auto kNoAction = static_cast<ButtonActionType>(-1);
 
-void Play(SFX sound) {
-    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(sound);
+void Play(GameContext& game, SFX sound) {
+    if (game.soundEffects.PlaySFX.HasListeners()) game.soundEffects.PlaySFX.Raise(sound);
 }
 
 ButtonActionType ActionTypeOf(TileRef tile) {
@@ -29,7 +28,7 @@ ButtonActionType ActionTypeOf(TileRef tile) {
 void ButtonListener::Awake() { level = Owner().GetComponent<Level>(); }
 
 void ButtonListener::UpdateButtonStates() {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     const GridLayer& buttons = *level->buttonTilemap;
     // Index loop: a cut or forced restart inside the check may run a nested one.
     for (std::size_t i = 0; i < levelButtons.size(); ++i) {
@@ -55,11 +54,11 @@ void ButtonListener::UpdateButtonStates() {
             }
         }
     }
-    if (HandMovement::CheckForButton.HasListeners()) HandMovement::CheckForButton.Raise();
+    if (Game(*this).handMovement.CheckForButton.HasListeners()) Game(*this).handMovement.CheckForButton.Raise();
 }
 
 bool ButtonListener::SomethingThatCanPushButtonAtPos(CellPos pos) const {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     TileRef e = level->elementTilemap->GetTile(pos);
     TileRef h = level->handTilemap->GetTile(pos);
     if (e == nullptr && h == nullptr) return false;
@@ -68,14 +67,15 @@ bool ButtonListener::SomethingThatCanPushButtonAtPos(CellPos pos) const {
 }
 
 void ButtonListener::ToggleButtonState(TileRef buttonTile, CellPos atPos) {
-    Play(SFX::buttomPress);
+    const TilePool& pool = *Game(*this).tilePool;
+    Play(Game(*this), SFX::buttomPress);
     // A button turns into its partner: free into pressed and back.
-    if (!Level::Match(buttonTile, TilePool::i->With(TileTrait::Button))) return;
-    if (TileRef partner = TilePool::i->Becomes(buttonTile)) level->buttonTilemap->SetTile(atPos, partner);
+    if (!Level::Match(buttonTile, pool.With(TileTrait::Button))) return;
+    if (TileRef partner = pool.Becomes(buttonTile)) level->buttonTilemap->SetTile(atPos, partner);
 }
 
 void ButtonListener::DoAction(CellPos atPos, ButtonActionType actionType) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     const GridLayer& buttons = *level->buttonTilemap;
     if (!buttons.HasTile(atPos)) return;
     if (actionType != ButtonActionType::DoorToggle && actionType != ButtonActionType::DoorHoldOpen) return;
@@ -88,7 +88,7 @@ void ButtonListener::DoAction(CellPos atPos, ButtonActionType actionType) {
 }
 
 void ButtonListener::DoReleaseAction(CellPos atPos, ButtonActionType actionType) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     if (actionType != ButtonActionType::DoorHoldOpen) return;
     const GridLayer& buttons = *level->buttonTilemap;
     if (Level::Match(buttons, atPos, pool.doorOpen)) {
@@ -99,12 +99,12 @@ void ButtonListener::DoReleaseAction(CellPos atPos, ButtonActionType actionType)
 }
 
 void ButtonListener::OpenDoor(CellPos atPos) {
-    level->buttonTilemap->SetTile(atPos, TilePool::i->doorOpen);
-    Play(SFX::doorOpen);
+    level->buttonTilemap->SetTile(atPos, Game(*this).tilePool->doorOpen);
+    Play(Game(*this), SFX::doorOpen);
 }
 
 void ButtonListener::CloseDoor(CellPos atPos) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     Level& board = *level;
     board.buttonTilemap->SetTile(atPos, pool.doorClosed);
     // Both read before any handler below can change the cell.
@@ -114,26 +114,28 @@ void ButtonListener::CloseDoor(CellPos atPos) {
     const Vec3 corner{static_cast<float>(atPos.x), static_cast<float>(atPos.y), static_cast<float>(atPos.z)};
 
     if (h != nullptr) {
-        Play(SFX::doorOpen);
+        Play(Game(*this), SFX::doorOpen);
         if (Level::Match(h, pool.With(TileTrait::CutByDoor))) {
-            if (HandMovement::ArmCut.HasListeners()) HandMovement::ArmCut.Raise(atPos);
-            LevelController::hasCutArmThisLevel = true;
-            LevelController::hasCutArmThisAttempt = true;
+            if (Game(*this).handMovement.ArmCut.HasListeners()) Game(*this).handMovement.ArmCut.Raise(atPos);
+            Game(*this).levelController.hasCutArmThisLevel = true;
+            Game(*this).levelController.hasCutArmThisAttempt = true;
         } else if (Level::Match(h, pool.With(TileTrait::Base))) {
-            if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) GlobalParticleSpawner::SpawnAtPos.Raise(corner);
-            Play(SFX::armDisappear);
+            if (Game(*this).globalParticleSpawner.SpawnAtPos.HasListeners())
+                Game(*this).globalParticleSpawner.SpawnAtPos.Raise(corner);
+            Play(Game(*this), SFX::armDisappear);
             board.elementTilemap->Clear(atPos);
-            if (StepStack::ForceRestart.HasListeners()) StepStack::ForceRestart.Raise();
+            if (Game(*this).stepStack.ForceRestart.HasListeners()) Game(*this).stepStack.ForceRestart.Raise();
         }
         // Any other hand tile (a bend among them) stays under the closed door.
     }
     if (e != nullptr) {
         if (Level::Match(e, pool.With(TileTrait::CrushedByDoor))) {
-            if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) GlobalParticleSpawner::SpawnAtPos.Raise(corner);
-            Play(SFX::armDisappear);
+            if (Game(*this).globalParticleSpawner.SpawnAtPos.HasListeners())
+                Game(*this).globalParticleSpawner.SpawnAtPos.Raise(corner);
+            Play(Game(*this), SFX::armDisappear);
             board.elementTilemap->Clear(atPos);
         }
-        Play(SFX::doorOpen);
+        Play(Game(*this), SFX::doorOpen);
     }
 }
 

@@ -3,25 +3,26 @@
 #include <cassert>
 #include <string>
 
-#include "board/game_types.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/trackable.h"
 
 namespace halfway {
 
-// One class-wide instance of T, made on first use on a hidden object that
+// One instance of T per scene, made on first use on a hidden object that
 // survives scene reloads. A T placed in a scene by hand does not register
 // itself. T declares `static constexpr std::string_view kTypeName`.
 template <typename T>
-class Singleton : public Component {
+class Singleton : public engine::Component {
 public:
-    static T& Instance() {
-        if (T* live = _instance.Get()) return *live;
-        engine::Scene* scene = engine::Scene::Active();
-        assert(scene && "a singleton needs an active scene");
-        engine::SceneObject& object = scene->CreateObject(std::string(T::kTypeName));
+    static T& Instance(engine::Scene& scene) {
+        engine::Ref<T>& instance = scene.Service<Slot>().instance;
+        if (T* live = instance.Get()) return *live;
+        engine::SceneObject& object = scene.CreateObject(std::string(T::kTypeName));
         object.SetPersistent(true);
         T& made = object.AddComponent<T>();
-        _instance = &made;
+        instance = &made;
         return made;
     }
 
@@ -29,11 +30,13 @@ protected:
     // Derived classes that override OnDestroy call this too.
     void OnDestroy() override {
         // Whichever T goes, the next read makes a fresh one.
-        if (_instance) _instance = nullptr;
+        if (HasOwner()) GetScene().Service<Slot>().instance = nullptr;
     }
 
 private:
-    static inline Ref<T> _instance;
+    struct Slot {
+        engine::Ref<T> instance;
+    };
 };
 
 }  // namespace halfway

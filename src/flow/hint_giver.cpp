@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
@@ -19,7 +20,7 @@ HintGiver::~HintGiver() = default;
 
 bool HintGiver::Available() const {
     const LevelController* f = flow.Get();
-    return f && f->currentLevelObject && LevelController::controlsEnabled &&
+    return f && f->currentLevelObject && Game(*this).levelController.controlsEnabled &&
            !GetScene().Prefs().HasKey(prefkeys::kSpeedrun);
 }
 
@@ -28,7 +29,7 @@ HintGiver::BoardKey HintGiver::KeyNow() const {
     const LevelController* f = flow.Get();
     if (!f || !f->currentLevelObject) return key;
     key.level = f->currentLevelObject->GetComponent<Level>();
-    key.levelIndex = LevelController::currentLevel;
+    key.levelIndex = Game(*this).levelController.currentLevel;
     if (!key.level) return key;
     if (const StepStack* stack = key.level->Owner().GetComponent<StepStack>()) key.entries = stack->snapshots.size();
     // Every write to a layer moves its revision on, never back.
@@ -41,7 +42,7 @@ HintGiver::BoardKey HintGiver::KeyNow() const {
 void HintGiver::ShowHint() {
     engine::TextLabel* text = label.Get();
     if (!text || !levels || !Available()) return;
-    const int index = LevelController::currentLevel;
+    const int index = Game(*this).levelController.currentLevel;
     const Level* level = flow->currentLevelObject->GetComponent<Level>();
     const StepStack* stack = level ? level->Owner().GetComponent<StepStack>() : nullptr;
     if (!stack || stack->snapshots.empty() || index < 0 || index >= static_cast<int>(levels->size())) return;

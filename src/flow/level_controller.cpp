@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
-#include "audio/sfx.h"
 #include "audio/sound_effects.h"
+#include "board/game_context.h"
+#include "board/sfx.h"
 #include "common/pref_keys.h"
 #include "engine/input/input_action.h"
 #include "engine/log/log.h"
@@ -46,8 +47,8 @@ void SetText(const Ref<engine::TextLabel>& label, std::string text) {
     if (engine::TextLabel* l = label.Get()) l->text = std::move(text);
 }
 
-void Sfx(SFX sfx) {
-    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(sfx);
+void Sfx(GameContext& game, SFX sfx) {
+    if (game.soundEffects.PlaySFX.HasListeners()) game.soundEffects.PlaySFX.Raise(sfx);
 }
 
 template <typename... Args>
@@ -66,31 +67,31 @@ bool LevelController::SpeedrunMode() const { return GetScene().Prefs().HasKey(pr
 
 void LevelController::Awake() {
     GetScene().Tweens().SetCapacity(1250, 50);
-    inputActions = std::make_unique<PlayerActions>(GetScene().Input());
-    noLengthRemainingColor = noLengthRemainingTextColor;
+    inputActions = std::make_unique<PlayerActions>(GetScene());
+    Game(*this).levelController.noLengthRemainingColor = noLengthRemainingTextColor;
     canMoveToNextLevel = false;
-    hasCutArmThisAttempt = false;
-    controlsEnabled = false;
-    forceReset = false;
-    skippingIsPossible = false;
-    levelSelectIsPossible = false;
+    Game(*this).levelController.hasCutArmThisAttempt = false;
+    Game(*this).levelController.controlsEnabled = false;
+    Game(*this).levelController.forceReset = false;
+    Game(*this).levelController.skippingIsPossible = false;
+    Game(*this).levelController.levelSelectIsPossible = false;
     if (GetScene().Prefs().HasKey(particlesDisabledPrefKey)) particlesDisabled = true;
 }
 
 void LevelController::OnEnable() {
     inputActions->Enable();
-    ForceLoadLevel.Subscribe<&LevelController::OnForceLoadLevel>(this);
+    Game(*this).levelController.ForceLoadLevel.Subscribe<&LevelController::OnForceLoadLevel>(this);
 }
 
 void LevelController::OnDisable() {
     inputActions->Disable();
-    ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
+    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
 }
 
 void LevelController::Start() {
     inputActions->GameControl().Accept()->Performed.Subscribe<&LevelController::AcceptPressed>(this);
     inputActions->GameControl().Menu()->Performed.Subscribe<&LevelController::MenuToggle>(this);
-    LevelComplete.Subscribe<&LevelController::OnLevelComplete>(this);
+    Game(*this).levelController.LevelComplete.Subscribe<&LevelController::OnLevelComplete>(this);
     subscribed_ = true;
     if (StageCurtain* curtain = stageCurtain.Get())
         curtain->FadeOut(0.1f, [this] { ShowTitleScreen(); });
@@ -104,42 +105,43 @@ void LevelController::Start() {
 
 void LevelController::OnDestroy() {
     if (inputActions) inputActions->Disable();
-    ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
+    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
     if (!subscribed_) return;
     inputActions->GameControl().Accept()->Performed.Unsubscribe<&LevelController::AcceptPressed>(this);
     inputActions->GameControl().Menu()->Performed.Unsubscribe<&LevelController::MenuToggle>(this);
-    LevelComplete.Unsubscribe<&LevelController::OnLevelComplete>(this);
+    Game(*this).levelController.LevelComplete.Unsubscribe<&LevelController::OnLevelComplete>(this);
 }
 
 // ------------------------------------------------------------- the flow
 
 void LevelController::SetStartLevel() {
-    if (SpeedrunMode()) SaveLoadData::ClearSave();
-    SaveLoadData::LoadState(static_cast<int>(levelCheckboxes.size()));
-    if (currentLevel + 1 > static_cast<int>(levelCheckboxes.size())) {
-        currentLevel = 0;
-        SaveLoadData::ClearSave();
+    if (SpeedrunMode()) SaveLoadData::ClearSave(GetScene());
+    SaveLoadData::LoadState(GetScene(), static_cast<int>(levelCheckboxes.size()));
+    if (Game(*this).levelController.currentLevel + 1 > static_cast<int>(levelCheckboxes.size())) {
+        Game(*this).levelController.currentLevel = 0;
+        SaveLoadData::ClearSave(GetScene());
     }
-    for (int i = 0; i < currentLevel; ++i) {
+    for (int i = 0; i < Game(*this).levelController.currentLevel; ++i) {
         if (LevelCheckbox* box = levelCheckboxes[static_cast<std::size_t>(i)].Get()) box->AddTick([] {});
     }
 }
 
 void LevelController::NotifyLevelSelect(bool isInteractable) {
-    RaiseIfHeard(GenericPauseMenuController::SetLevelSelectButtonInteractible, isInteractable, hasCompletedGame);
+    RaiseIfHeard(Game(*this).genericPauseMenuController.SetLevelSelectButtonInteractible, isInteractable,
+                 Game(*this).levelController.hasCompletedGame);
 }
 
 void LevelController::ShowTitleScreen() {
     Show(titleScreen, [this] {
-        skippingIsPossible = true;
+        Game(*this).levelController.skippingIsPossible = true;
         canMoveToNextLevel = true;
-        levelSelectIsPossible = true;
-        NotifyLevelSelect(levelSelectIsPossible);
+        Game(*this).levelController.levelSelectIsPossible = true;
+        NotifyLevelSelect(Game(*this).levelController.levelSelectIsPossible);
     });
     SetText(pressButtonToContinueTextText, "点击屏幕任意位置开始游戏");
     Show(pressButtonToContinueText);
     Show(versionStringText);
-    RaiseIfHeard(ChangeBackgroundColors::ToGreen);
+    RaiseIfHeard(Game(*this).changeBackgroundColors.ToGreen);
     ToggleInGameControl(false);
 }
 
@@ -165,23 +167,23 @@ void LevelController::AcceptPressed(const engine::InputCallbackContext&) {
 }
 
 void LevelController::StartLevel() {
-    levelFullyLoaded = false;
-    SaveLoadData::LevelStarted();
-    levelOver = false;
-    RaiseIfHeard(AudioManager::Unmute);
-    if (currentLevel == 0) {
-        TimeKeeper::Instance().ResetTimer();
-        RaiseIfHeard(SpeedRunner::ResetTimer);
-        hasRestartedThisGame = false;
-        hasUndoedThisGame = false;
-        SaveLoadData::SaveState(kCurrentLevel);
+    Game(*this).levelController.levelFullyLoaded = false;
+    SaveLoadData::LevelStarted(GetScene());
+    Game(*this).levelController.levelOver = false;
+    RaiseIfHeard(Game(*this).audioManager.Unmute);
+    if (Game(*this).levelController.currentLevel == 0) {
+        TimeKeeper::Instance(GetScene()).ResetTimer();
+        RaiseIfHeard(Game(*this).speedRunner.ResetTimer);
+        Game(*this).levelController.hasRestartedThisGame = false;
+        Game(*this).levelController.hasUndoedThisGame = false;
+        SaveLoadData::SaveState(GetScene(), kCurrentLevel);
     }
     LoadCurrentLevel();
     UpdateLvlText();
-    Sfx(SFX::woosh);
-    hasCutArmThisLevel = false;
-    hasCutArmThisAttempt = false;
-    RaiseIfHeard(ChangeBackgroundColors::ToYellow);
+    Sfx(Game(*this), SFX::woosh);
+    Game(*this).levelController.hasCutArmThisLevel = false;
+    Game(*this).levelController.hasCutArmThisAttempt = false;
+    RaiseIfHeard(Game(*this).changeBackgroundColors.ToYellow);
     if (engine::SceneObject* camera = cameraTransform.Get()) {
         engine::TweenLocalX(*camera, 0.0f, 1.0f).OnComplete([this] { SlideInEnded(); });
     } else {
@@ -189,27 +191,29 @@ void LevelController::StartLevel() {
     }
     Hide(successScreen);
     Hide(pressButtonToContinueText);
-    controlsEnabled = true;
+    Game(*this).levelController.controlsEnabled = true;
     GetScene().Events().SetSelected(nullptr);
-    RaiseIfHeard(SpeedRunner::LevelStart);
-    TimeKeeper::Instance().StartTimer();
-    if (controlsCurrentlyVisible) ShowInfoStuff();
+    RaiseIfHeard(Game(*this).speedRunner.LevelStart);
+    TimeKeeper::Instance(GetScene()).StartTimer();
+    if (Game(*this).levelController.controlsCurrentlyVisible) ShowInfoStuff();
     Show(levelTextHideShow);
     ToggleInGameControl(true);
 }
 
 void LevelController::SlideInEnded() {
-    skippingIsPossible = true;
-    RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, !SpeedrunMode());
+    Game(*this).levelController.skippingIsPossible = true;
+    RaiseIfHeard(Game(*this).genericPauseMenuController.SetSkipButtonInteractible, !SpeedrunMode());
     NotifyLevelSelect(!SpeedrunMode());
-    SaveLoadData::SaveState(kCurrentLevel);
-    levelFullyLoaded = true;
+    SaveLoadData::SaveState(GetScene(), kCurrentLevel);
+    Game(*this).levelController.levelFullyLoaded = true;
 }
 
 void LevelController::LoadCurrentLevel() {
     RemoveCurrentLevel();
-    if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size())) return;
-    const engine::Prefab& level = levels[static_cast<std::size_t>(currentLevel)];
+    if (Game(*this).levelController.currentLevel < 0 ||
+        Game(*this).levelController.currentLevel >= static_cast<int>(levels.size()))
+        return;
+    const engine::Prefab& level = levels[static_cast<std::size_t>(Game(*this).levelController.currentLevel)];
     currentLevelObject = &GetScene().Instantiate(level, levelScreen.Get());
 }
 
@@ -219,22 +223,25 @@ void LevelController::RemoveCurrentLevel() {
 }
 
 void LevelController::UpdateLvlText() {
-    const std::string name = currentLevel >= 0 && currentLevel < static_cast<int>(levels.size())
-                                 ? levels[static_cast<std::size_t>(currentLevel)].name
+    const std::string name = Game(*this).levelController.currentLevel >= 0 &&
+                                     Game(*this).levelController.currentLevel < static_cast<int>(levels.size())
+                                 ? levels[static_cast<std::size_t>(Game(*this).levelController.currentLevel)].name
                                  : "";
-    SetText(levelText, fmt::format("{} - {}", currentLevel, name));
+    SetText(levelText, fmt::format("{} - {}", Game(*this).levelController.currentLevel, name));
 }
 
 void LevelController::NextLevel() {
     RemoveCurrentLevel();
-    ++currentLevel;
-    if (currentLevel >= static_cast<int>(levels.size())) currentLevel = 0;
+    ++Game(*this).levelController.currentLevel;
+    if (Game(*this).levelController.currentLevel >= static_cast<int>(levels.size()))
+        Game(*this).levelController.currentLevel = 0;
     StartLevel();
 }
 
 void LevelController::PrevLevel() {
-    --currentLevel;
-    if (currentLevel < 0) currentLevel = static_cast<int>(levels.size()) - 1;
+    --Game(*this).levelController.currentLevel;
+    if (Game(*this).levelController.currentLevel < 0)
+        Game(*this).levelController.currentLevel = static_cast<int>(levels.size()) - 1;
     StartLevel();
 }
 
@@ -242,55 +249,56 @@ void LevelController::OnLevelComplete() {
     if (!particlesDisabled) {
         if (engine::ParticleEmitter* p = gameWinExplosionParticles.Get()) p->Play();
     }
-    skippingIsPossible = false;
-    levelSelectIsPossible = false;
-    RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, false);
-    TimeKeeper::Instance().StopTimer();
-    controlsEnabled = false;
-    levelOver = true;
-    RaiseIfHeard(SpeedRunner::LevelComplete);
+    Game(*this).levelController.skippingIsPossible = false;
+    Game(*this).levelController.levelSelectIsPossible = false;
+    RaiseIfHeard(Game(*this).genericPauseMenuController.SetSkipButtonInteractible, false);
+    TimeKeeper::Instance(GetScene()).StopTimer();
+    Game(*this).levelController.controlsEnabled = false;
+    Game(*this).levelController.levelOver = true;
+    RaiseIfHeard(Game(*this).speedRunner.LevelComplete);
     Invoke("OnLevelCompleteDelay", 1.0f, [this] { OnLevelCompleteDelay(); });
 }
 
 void LevelController::SkipLevel() { OnLevelComplete(); }
 
 void LevelController::OnLevelCompleteDelay() {
-    if (controlsCurrentlyVisible) HideInfoStuff();
+    if (Game(*this).levelController.controlsCurrentlyVisible) HideInfoStuff();
     Hide(levelTextHideShow);
-    Sfx(SFX::woosh);
+    Sfx(Game(*this), SFX::woosh);
     if (engine::SceneObject* camera = cameraTransform.Get()) engine::TweenLocalX(*camera, 25.0f, 1.0f);
-    const bool last = currentLevel == static_cast<int>(levels.size()) - 1;
+    const bool last = Game(*this).levelController.currentLevel == static_cast<int>(levels.size()) - 1;
     if (!last) {
-        Sfx(SFX::endingJingle);
+        Sfx(Game(*this), SFX::endingJingle);
         Invoke("EndJingleUnquietMusic", 0.5f, [this] { EndJingleUnquietMusic(); });
     } else {
-        Sfx(SFX::gameCompleteJingle);
+        Sfx(Game(*this), SFX::gameCompleteJingle);
     }
     ToggleInGameControl(false);
     Show(successScreen, [this] { SuccessStep(); });
 }
 
 void LevelController::SuccessStep() {
-    const bool last = currentLevel == static_cast<int>(levels.size()) - 1;
-    LevelCheckbox* box = currentLevel >= 0 && currentLevel < static_cast<int>(levelCheckboxes.size())
-                             ? levelCheckboxes[static_cast<std::size_t>(currentLevel)].Get()
+    const bool last = Game(*this).levelController.currentLevel == static_cast<int>(levels.size()) - 1;
+    LevelCheckbox* box = Game(*this).levelController.currentLevel >= 0 &&
+                                 Game(*this).levelController.currentLevel < static_cast<int>(levelCheckboxes.size())
+                             ? levelCheckboxes[static_cast<std::size_t>(Game(*this).levelController.currentLevel)].Get()
                              : nullptr;
     if (!last) {
         SetText(pressButtonToContinueTextText, "点击屏幕任意位置进入下一关");
         Show(pressButtonToContinueText);
         canMoveToNextLevel = true;
-        levelSelectIsPossible = true;
-        NotifyLevelSelect(levelSelectIsPossible);
-        SaveLoadData::SaveState(currentLevel + 1);
+        Game(*this).levelController.levelSelectIsPossible = true;
+        NotifyLevelSelect(Game(*this).levelController.levelSelectIsPossible);
+        SaveLoadData::SaveState(GetScene(), Game(*this).levelController.currentLevel + 1);
         if (box) box->AddTick([] {});
         return;
     }
-    SaveLoadData::SaveState(currentLevel + 1);
+    SaveLoadData::SaveState(GetScene(), Game(*this).levelController.currentLevel + 1);
     if (SpeedrunMode()) {
-        const float total = SpeedRunner::totalRunTime;
+        const float total = Game(*this).speedRunner.totalRunTime;
         engine::Log::Info("Speedrun Time: {0} : RoundedTo -> {1}", total, static_cast<long long>(std::floor(total)));
         // The run is over: its time is compared with the best and kept if better.
-        RaiseIfHeard(SpeedRunner::EndTimer);
+        RaiseIfHeard(Game(*this).speedRunner.EndTimer);
     }
     if (box) {
         // A level chosen in level select meanwhile has ended this run.
@@ -302,17 +310,17 @@ void LevelController::SuccessStep() {
     }
 }
 
-void LevelController::EndJingleUnquietMusic() { RaiseIfHeard(AudioManager::EndJingleCompleteUnmute); }
+void LevelController::EndJingleUnquietMusic() { RaiseIfHeard(Game(*this).audioManager.EndJingleCompleteUnmute); }
 
 void LevelController::CompletedAllLevels() {
-    RaiseIfHeard(ChangeBackgroundColors::ToGreen);
-    SaveLoadData::CompletedGame();
-    NotifyLevelSelect(levelSelectIsPossible);
+    RaiseIfHeard(Game(*this).changeBackgroundColors.ToGreen);
+    SaveLoadData::CompletedGame(GetScene());
+    NotifyLevelSelect(Game(*this).levelController.levelSelectIsPossible);
     Hide(successScreen);
     SetText(titleScreenTitle, "谢谢游玩！");
     TurnOnParticles();
     Show(titleScreen);
-    RaiseIfHeard(AudioManager::Unmute);
+    RaiseIfHeard(Game(*this).audioManager.Unmute);
     Invoke("AllowPlayerToRestartGameTimer", 5.0f, [this] { AllowPlayerToRestartGameTimer(); });
 }
 
@@ -320,20 +328,20 @@ void LevelController::AllowPlayerToRestartGameTimer() {
     SetText(pressButtonToContinueTextText, "点击屏幕任意位置重新开始游戏");
     Show(pressButtonToContinueText);
     canMoveToNextLevel = true;
-    levelSelectIsPossible = true;
-    NotifyLevelSelect(levelSelectIsPossible);
+    Game(*this).levelController.levelSelectIsPossible = true;
+    NotifyLevelSelect(Game(*this).levelController.levelSelectIsPossible);
     for (const Ref<LevelCheckbox>& box : levelCheckboxes) {
         if (LevelCheckbox* b = box.Get()) b->RemoveTick();
     }
 }
 
 void LevelController::OnForceLoadLevel(int lvlNumber) {
-    if (!levelFullyLoaded) return;
-    levelFullyLoaded = false;
-    RaiseIfHeard(ChangeBackgroundColors::ToYellow);
+    if (!Game(*this).levelController.levelFullyLoaded) return;
+    Game(*this).levelController.levelFullyLoaded = false;
+    RaiseIfHeard(Game(*this).changeBackgroundColors.ToYellow);
     GetScene().Events().SetSelected(nullptr);
     ClearScreensForChosenLevel();
-    currentLevel = lvlNumber;
+    Game(*this).levelController.currentLevel = lvlNumber;
     StartLevel();
 }
 
@@ -355,8 +363,8 @@ void LevelController::ClearScreensForChosenLevel() {
     }
     canMoveToNextLevel = false;
     startingGame = false;
-    skippingIsPossible = false;
-    RaiseIfHeard(GenericPauseMenuController::SetSkipButtonInteractible, false);
+    Game(*this).levelController.skippingIsPossible = false;
+    RaiseIfHeard(Game(*this).genericPauseMenuController.SetSkipButtonInteractible, false);
 }
 
 // ------------------------------------------------------------- controls
@@ -373,8 +381,8 @@ void LevelController::ShowInfoStuff() { Show(controlTextWrapper); }
 void LevelController::HideInfoStuff() { Hide(controlTextWrapper); }
 
 void LevelController::ToggleInfoStuff() {
-    controlsCurrentlyVisible = !controlsCurrentlyVisible;
-    if (controlsCurrentlyVisible)
+    Game(*this).levelController.controlsCurrentlyVisible = !Game(*this).levelController.controlsCurrentlyVisible;
+    if (Game(*this).levelController.controlsCurrentlyVisible)
         ShowInfoStuff();
     else
         HideInfoStuff();

@@ -28,33 +28,6 @@ class LevelController : public Component {
 public:
     static constexpr std::string_view kTypeName = "LevelController";
 
-    // The two hands met.
-    static inline GameEvent<> LevelComplete;
-    // A level index chosen in level select.
-    static inline GameEvent<int> ForceLoadLevel;
-    // isPaused
-    static inline GameEvent<bool> PauseToggle;
-
-    // Process-wide state; survives scene reloads except where creation resets it.
-    static inline int currentLevel = 0;
-    static inline bool controlsEnabled = false;
-    static inline bool forceReset = false;
-    static inline bool hasCompletedGame = false;
-    static inline bool levelSelectIsPossible = false;
-    static inline bool skippingIsPossible = false;
-    static inline bool levelFullyLoaded = false;
-    static inline bool controlsCurrentlyVisible = true;
-    static inline bool hasRestartedThisGame = false;
-    static inline bool hasUndoedThisGame = false;
-    static inline bool hasCutArmThisLevel = false;
-    static inline bool hasCutArmThisAttempt = false;
-    // From a completion (the hands met, or a skip) until the next level
-    // starts: nothing may give the hands their controls back.
-    static inline bool levelOver = false;
-    // Colour of a hand's length label at zero; copied from the controller's
-    // setting when it is created.
-    static inline Color noLengthRemainingColor{0.0f, 0.0f, 0.0f, 0.0f};
-
     // Scene settings.
     Ref<HideShowRectTransform> titleScreen;
     Ref<engine::TextLabel> titleScreenTitle;

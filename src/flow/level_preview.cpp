@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "board/game_context.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/click_target.h"
 #include "engine/ui/text_label.h"
-#include "flow/level_controller.h"
 #include "flow/save_load_data.h"
 
 namespace halfway {
@@ -24,12 +24,12 @@ void LevelPreview::InitLevelPreview(const engine::Prefab& /*level*/, int number)
 }
 
 void LevelPreview::LoadLevel() {
-    if (!LevelController::levelFullyLoaded) return;
-    LevelController::ForceLoadLevel.Raise(levelNumber);
+    if (!Game(*this).levelController.levelFullyLoaded) return;
+    Game(*this).levelController.ForceLoadLevel.Raise(levelNumber);
 }
 
 bool LevelPreview::IsDone() const {
-    return levelNumber < SaveLoadData::currentLevel || LevelController::hasCompletedGame;
+    return levelNumber < Game(*this).saveLoadData.currentLevel || Game(*this).levelController.hasCompletedGame;
 }
 
 void LevelPreview::Update() {

@@ -1,5 +1,6 @@
 #include "flow/quit_game.h"
 
+#include "board/game_context.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -27,12 +28,12 @@ void QuitGame::RestartTheGame() {
         armedAt_ = Time().Now();
         return;
     }
-    GenericPauseMenuController::menuIsOpen = false;
+    Game(*this).genericPauseMenuController.menuIsOpen = false;
     // The normal level kept aside in speedrun mode is progress too; the
     // clear's one write takes both.
-    SaveLoadData::ForgetLevelOutsideSpeedrun();
-    SaveLoadData::ClearSave();
-    if (SpeedRunner::StopTimer.HasListeners()) SpeedRunner::StopTimer.Raise();
+    SaveLoadData::ForgetLevelOutsideSpeedrun(GetScene());
+    SaveLoadData::ClearSave(GetScene());
+    if (Game(*this).speedRunner.StopTimer.HasListeners()) Game(*this).speedRunner.StopTimer.Raise();
     // The level controller of the new scene reads the cleared save.
     GetScene().RequestReload();
 }

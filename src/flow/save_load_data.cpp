@@ -3,9 +3,9 @@
 #include <climits>
 #include <optional>
 
+#include "board/game_context.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
-#include "flow/level_controller.h"
 
 namespace halfway {
 namespace {
@@ -14,65 +14,70 @@ constexpr int kCurrentLevelMarker = 999;
 
 }  // namespace
 
-engine::PrefsStore* SaveLoadData::Store() {
-    engine::Scene* scene = engine::Scene::Active();
-    return scene ? &scene->Prefs() : nullptr;
-}
-
-void SaveLoadData::SaveState(int overridingLevel) {
-    engine::PrefsStore* store = Store();
-    int level = overridingLevel == kCurrentLevelMarker ? LevelController::currentLevel : overridingLevel;
-    if (overridingLevel == kCurrentLevelMarker && LevelController::currentLevel == completedLevel_ &&
-        level < completionSaved_) {
+void SaveLoadData::SaveState(engine::Scene& scene, int overridingLevel) {
+    GameContext& game = GameContext::Of(scene);
+    engine::PrefsStore* store = &scene.Prefs();
+    int level = overridingLevel == kCurrentLevelMarker ? game.levelController.currentLevel : overridingLevel;
+    if (overridingLevel == kCurrentLevelMarker &&
+        game.levelController.currentLevel == game.saveLoadData.completedLevel &&
+        level < game.saveLoadData.completionSaved) {
         // An undo, a restart or a late timer after the hands met: the level
         // is done, and what its completion saved stands.
-        level = completionSaved_;
-    } else if (overridingLevel != kCurrentLevelMarker && overridingLevel == LevelController::currentLevel + 1) {
-        completedLevel_ = LevelController::currentLevel;
-        completionSaved_ = overridingLevel;
+        level = game.saveLoadData.completionSaved;
+    } else if (overridingLevel != kCurrentLevelMarker && overridingLevel == game.levelController.currentLevel + 1) {
+        game.saveLoadData.completedLevel = game.levelController.currentLevel;
+        game.saveLoadData.completionSaved = overridingLevel;
     }
     if (store != nullptr && store->HasKey(s_keySpeedrun)) level = 0;
-    currentLevel = level;
-    Save();
+    game.saveLoadData.currentLevel = level;
+    Save(scene);
 }
 
-void SaveLoadData::Save() {
-    engine::PrefsStore* store = Store();
+void SaveLoadData::Save(engine::Scene& scene) {
+    GameContext& game = GameContext::Of(scene);
+    engine::PrefsStore* store = &scene.Prefs();
     if (store == nullptr) return;
-    store->SetInt(s_keyCurrentLevel, currentLevel);
+    store->SetInt(s_keyCurrentLevel, game.saveLoadData.currentLevel);
     // The only write the game forces to disk at once; the store skips it
     // when the level is what it already holds.
     store->Save();
 }
 
-void SaveLoadData::Load() { Load(INT_MAX); }
+void SaveLoadData::Load(engine::Scene& scene) { Load(scene, INT_MAX); }
 
-void SaveLoadData::Load(int maxLevel) {
-    engine::PrefsStore* store = Store();
+void SaveLoadData::Load(engine::Scene& scene, int maxLevel) {
+    GameContext& game = GameContext::Of(scene);
+    engine::PrefsStore* store = &scene.Prefs();
     // A bad value (negative, past the list, not an int) is named in the log and read as no progress.
-    currentLevel = store != nullptr ? store->CheckedInt(s_keyCurrentLevel, 0, maxLevel).value_or(0) : 0;
+    game.saveLoadData.currentLevel =
+        store != nullptr ? store->CheckedInt(s_keyCurrentLevel, 0, maxLevel).value_or(0) : 0;
 }
 
-void SaveLoadData::LoadState() {
-    Load();
-    LevelController::currentLevel = currentLevel;
+void SaveLoadData::LoadState(engine::Scene& scene) {
+    GameContext& game = GameContext::Of(scene);
+    Load(scene);
+    game.levelController.currentLevel = game.saveLoadData.currentLevel;
 }
 
-void SaveLoadData::LoadState(int levelCount) {
-    Load(levelCount);
-    LevelController::currentLevel = currentLevel;
+void SaveLoadData::LoadState(engine::Scene& scene, int levelCount) {
+    GameContext& game = GameContext::Of(scene);
+    Load(scene, levelCount);
+    game.levelController.currentLevel = game.saveLoadData.currentLevel;
 }
 
-void SaveLoadData::ClearSave() {
-    if (engine::PrefsStore* store = Store()) store->SetInt(s_keyCurrentLevel, 0);
-    currentLevel = 0;
-    completedLevel_ = -1;
-    Save();
+void SaveLoadData::ClearSave(engine::Scene& scene) {
+    GameContext& game = GameContext::Of(scene);
+    if (engine::PrefsStore* store = &scene.Prefs()) store->SetInt(s_keyCurrentLevel, 0);
+    game.saveLoadData.currentLevel = 0;
+    game.saveLoadData.completedLevel = -1;
+    Save(scene);
 }
 
-void SaveLoadData::CompletedGame() { LevelController::hasCompletedGame = true; }
+void SaveLoadData::CompletedGame(engine::Scene& scene) {
+    GameContext::Of(scene).levelController.hasCompletedGame = true;
+}
 
-void SaveLoadData::LevelStarted() { completedLevel_ = -1; }
+void SaveLoadData::LevelStarted(engine::Scene& scene) { GameContext::Of(scene).saveLoadData.completedLevel = -1; }
 
 void SaveLoadData::SwitchSpeedrun(engine::PrefsStore& store, bool on) {
     if (on == store.HasKey(s_keySpeedrun)) return;
@@ -92,8 +97,25 @@ void SaveLoadData::SwitchSpeedrun(engine::PrefsStore& store, bool on) {
     store.Save();
 }
 
-void SaveLoadData::ForgetLevelOutsideSpeedrun() {
-    if (engine::PrefsStore* store = Store()) store->DeleteKey(s_keyLevelOutsideSpeedrun);
+namespace {
+
+// Lives as long as the scene's services, so it outlasts every level.
+struct RulesListener {
+    engine::Scene* scene = nullptr;
+    void OnSaveCurrentLevel() { SaveLoadData::SaveState(*scene, kCurrentLevelMarker); }
+};
+
+}  // namespace
+
+void SaveLoadData::ListenToRules(engine::Scene& scene) {
+    RulesListener& listener = scene.Service<RulesListener>();
+    if (listener.scene != nullptr) return;
+    listener.scene = &scene;
+    GameContext::Of(scene).stepStack.SaveCurrentLevel.Subscribe<&RulesListener::OnSaveCurrentLevel>(&listener);
+}
+
+void SaveLoadData::ForgetLevelOutsideSpeedrun(engine::Scene& scene) {
+    if (engine::PrefsStore* store = &scene.Prefs()) store->DeleteKey(s_keyLevelOutsideSpeedrun);
 }
 
 }  // namespace halfway

@@ -1,5 +1,6 @@
 #include "flow/save_notice.h"
 
+#include "board/game_context.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
@@ -30,11 +31,11 @@ void SaveNotice::Update() {
 
 void SaveNotice::Refresh() {
     const Access access = GetScene().Prefs().GetAccess();
-    if (access == Access::OtherWriter && announced != static_cast<int>(Access::OtherWriter)) {
+    if (access == Access::OtherWriter && Game(*this).saveNotice.announced != static_cast<int>(Access::OtherWriter)) {
         engine::Log::Error("{0}", kOtherCopyText);
     }
     // The folder's own line was written when the store was opened.
-    announced = static_cast<int>(access);
+    Game(*this).saveNotice.announced = static_cast<int>(access);
     const bool saving = access == Access::Writer;
     if (engine::SceneObject* p = panel.Get()) p->SetActive(!saving);
     const char* said = access == Access::ReadOnlyFolder ? kReadOnlyText : kOtherCopyText;

@@ -31,11 +31,6 @@ public:
 
     void PlayHere();
 
-    // What the log last said (a PrefsStore::Access), class-wide: a scene
-    // reload does not say it again; losing the save again after taking it
-    // back does.
-    static inline int announced = 0;
-
 protected:
     void Start() override;
     void Update() override;

@@ -1,6 +1,7 @@
 // Directions, angles and bends: pure computation shared by every hand rule.
 #include <cmath>
 
+#include "board/game_context.h"
 #include "hands/hand_movement.h"
 
 namespace halfway {
@@ -102,7 +103,7 @@ void HandMovement::AddNewArmSegment(Vec2 direction) {
     const PositionDirection& left = posDirSteps[posDirSteps.size() - 2];
     const Vec2 pd = left.direction;
     const Vec3 pd3{pd};
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     GridLayer& hands = *level->handTilemap;
     if (isBendDownLeft(direction, pd3) || isBendDownRight(direction, pd3) || isBendUpLeft(direction, pd3) ||
         isBendUpRight(direction, pd3)) {

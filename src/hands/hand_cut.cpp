@@ -1,35 +1,34 @@
 // A door closing on an arm: the cut-off hand stays as a block, the arm goes
 // cell by cell, and a new hand grows at the base.
-#include "audio/sound_effects.h"
+#include "board/game_context.h"
+#include "board/sfx.h"
 #include "buttons/button_listener.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "presentation/global_particle_spawner.h"
 #include "undo/step_stack.h"
 
 namespace halfway {
 namespace {
 
-void Play(SFX sound) {
-    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(sound);
+void Play(GameContext& game, SFX sound) {
+    if (game.soundEffects.PlaySFX.HasListeners()) game.soundEffects.PlaySFX.Raise(sound);
 }
 
 }  // namespace
 
 void HandMovement::OnArmCut(CellPos atPos) {
     if (!IsThisHand(atPos)) return;  // the other hand's cut
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     GridLayer& hands = *level->handTilemap;
     StepStack* stack = stepStack.Get();
 
-    LevelController::controlsEnabled = false;
+    Game(*this).levelController.controlsEnabled = false;
     if (stack) stack->canRestart = false;
 
     if (removingArm_) {
         // A second door on an arm already going: the running removal takes
         // this cell too; it only has to leave the hand layer now.
         hands.Clear(atPos);
-        Play(SFX::armCut);
+        Play(Game(*this), SFX::armCut);
         return;
     }
 
@@ -37,7 +36,7 @@ void HandMovement::OnArmCut(CellPos atPos) {
 
     if (posDirSteps.size() == 2) {
         // Nothing to cut off: the level starts over.
-        if (StepStack::ForceRestart.HasListeners()) StepStack::ForceRestart.Raise();
+        if (Game(*this).stepStack.ForceRestart.HasListeners()) Game(*this).stepStack.ForceRestart.Raise();
         // In a level's first step there is nothing to restart to yet. The
         // hand is gone under the door, as after a spawn onto a closed door;
         // its list must not go on naming a cell it no longer holds.
@@ -61,7 +60,7 @@ void HandMovement::OnArmCut(CellPos atPos) {
         elements.SetTile(cell, pool.pushableHand);
         elements.SetOrientation(cell, angle);
     }
-    Play(SFX::armCut);
+    Play(Game(*this), SFX::armCut);
     RemoveArmSegments(atPos);
 }
 
@@ -84,10 +83,10 @@ void HandMovement::RemoveCell(std::size_t j) {
     // A second cut already took this cell away.
     if (!hands.HasTile(cell)) return;
     hands.Clear(cell);
-    if (GlobalParticleSpawner::SpawnAtPos.HasListeners()) {
-        GlobalParticleSpawner::SpawnAtPos.Raise(CorrectPositionalOffset(GridLayer::CellToWorld(cell)));
+    if (Game(*this).globalParticleSpawner.SpawnAtPos.HasListeners()) {
+        Game(*this).globalParticleSpawner.SpawnAtPos.Raise(CorrectPositionalOffset(GridLayer::CellToWorld(cell)));
     }
-    Play(SFX::armDisappear);
+    Play(Game(*this), SFX::armDisappear);
 }
 
 engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
@@ -113,7 +112,7 @@ engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
     const bool last = stack == nullptr || --stack->armRemovalsRunning == 0;
     // With two arms going at once, the hands wait for the last removal (the
     // spawn has just switched both back on). A finished level stays finished.
-    LevelController::controlsEnabled = last && !LevelController::levelOver;
+    Game(*this).levelController.controlsEnabled = last && !Game(*this).levelController.levelOver;
     if (!last && stack) stack->canRestart = false;
     lengthRemaining = maxLength;
     UpdateLengthText();
@@ -124,7 +123,7 @@ engine::Routine HandMovement::AnimateOutArmSegments(int startingIndex) {
         stack->TakeSnapshot();
     }
     if (last && stack) stack->canRestart = true;
-    LevelController::hasCutArmThisAttempt = false;
+    Game(*this).levelController.hasCutArmThisAttempt = false;
 }
 
 void HandMovement::DelayedActivateControlsAfterCut() {
@@ -132,8 +131,8 @@ void HandMovement::DelayedActivateControlsAfterCut() {
     // A removal started since then gives controls back itself when it ends;
     // after the hands have met, nothing does.
     if (stack && stack->armRemovalsRunning > 0) return;
-    if (LevelController::levelOver) return;
-    LevelController::controlsEnabled = true;
+    if (Game(*this).levelController.levelOver) return;
+    Game(*this).levelController.controlsEnabled = true;
     if (stack) stack->canRestart = true;
 }
 

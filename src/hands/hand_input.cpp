@@ -1,11 +1,10 @@
 // Reading the stick, snapping it to a direction and pacing held moves.
 #include <cmath>
 
-#include "audio/sound_effects.h"
+#include "board/game_context.h"
+#include "board/sfx.h"
 #include "engine/scene/scene.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "input/generic_pause_menu_controller.h"
 #include "input/player_actions.h"
 
 namespace halfway {
@@ -13,30 +12,28 @@ namespace halfway {
 HandMovement::HandMovement() = default;
 HandMovement::~HandMovement() = default;
 
-float HandMovement::deadZone() const { return GenericPauseMenuController::deadzone; }
+float HandMovement::deadZone() const { return Game(*this).genericPauseMenuController.deadzone; }
 
-void HandMovement::Awake() { inputActions = std::make_unique<PlayerActions>(GetScene().Input()); }
+void HandMovement::Awake() { inputActions = std::make_unique<PlayerActions>(GetScene()); }
 
 void HandMovement::OnEnable() {
     inputActions->Enable();
-    LevelController::LevelComplete.Subscribe<&HandMovement::OnLevelComplete>(this);
-    LevelController::PauseToggle.Subscribe<&HandMovement::OnPauseToggle>(this);
-    CheckForButton.Subscribe<&HandMovement::OnCheckForButton>(this);
-    ArmCut.Subscribe<&HandMovement::OnArmCut>(this);
+    GameContext& game = Game(*this);
+    heard_ = {engine::Connect<&HandMovement::OnLevelComplete>(game.levelController.LevelComplete, this),
+              engine::Connect<&HandMovement::OnPauseToggle>(game.levelController.PauseToggle, this),
+              engine::Connect<&HandMovement::OnCheckForButton>(game.handMovement.CheckForButton, this),
+              engine::Connect<&HandMovement::OnArmCut>(game.handMovement.ArmCut, this)};
 }
 
 void HandMovement::OnDisable() {
     inputActions->Disable();
-    LevelController::LevelComplete.Unsubscribe<&HandMovement::OnLevelComplete>(this);
-    LevelController::PauseToggle.Unsubscribe<&HandMovement::OnPauseToggle>(this);
-    CheckForButton.Unsubscribe<&HandMovement::OnCheckForButton>(this);
-    ArmCut.Unsubscribe<&HandMovement::OnArmCut>(this);
+    heard_ = {};
 }
 
 void HandMovement::OnPauseToggle(bool isPaused) {
     if (isPaused) {
         inputActions->Disable();
-    } else if (!LevelController::levelOver) {
+    } else if (!Game(*this).levelController.levelOver) {
         // After the meeting the hands stay deaf, menu or not.
         inputActions->Enable();
     }
@@ -74,7 +71,7 @@ Vec2 HandMovement::PastDeadZone(Vec2 s) const {
 bool HandMovement::inDeadzone(Vec2 s) const { return std::fabs(s.x) < deadZone() && std::fabs(s.y) < deadZone(); }
 
 void HandMovement::Update() {
-    if (GenericPauseMenuController::menuIsOpen) {
+    if (Game(*this).genericPauseMenuController.menuIsOpen) {
         moveTickCounter = 0.0f;
         currentHeldDirection = {};
         return;
@@ -96,9 +93,10 @@ void HandMovement::Update() {
 }
 
 void HandMovement::TryMoveHand(Vec2 direction) {
-    if (!LevelController::controlsEnabled || !movementHeldDown) return;
+    if (!Game(*this).levelController.controlsEnabled || !movementHeldDown) return;
     const bool moved = MoveHand(direction);
-    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(moved ? SFX::handMove : SFX::handNotMove);
+    if (Game(*this).soundEffects.PlaySFX.HasListeners())
+        Game(*this).soundEffects.PlaySFX.Raise(moved ? SFX::handMove : SFX::handNotMove);
 }
 
 void HandMovement::StartHeldMovement(const engine::InputCallbackContext&) {

@@ -1,7 +1,7 @@
 // The move step: one cell, with pushing, stepping back and meeting.
-#include "audio/sound_effects.h"
+#include "board/game_context.h"
+#include "board/sfx.h"
 #include "buttons/button_listener.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "speedrun/stat_sender.h"
 #include "undo/step_stack.h"
@@ -44,7 +44,7 @@ bool HandMovement::MoveHand(Vec2 moveDirection) {
         UpdateLengthText();
         return false;
     }
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     TileRef toDraw = pool.hand;
     if (back && posDirSteps.size() == 2) return false;  // the previous cell is the base
 
@@ -69,15 +69,17 @@ bool HandMovement::MoveHand(Vec2 moveDirection) {
                 pushingArm = false;
                 return false;
             }
-            if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(SFX::blockPush);
+            if (Game(*this).soundEffects.PlaySFX.HasListeners()) Game(*this).soundEffects.PlaySFX.Raise(SFX::blockPush);
         }
         TileRef met = hands.GetTile(target);
         if (met != nullptr && Level::Match(met, pool.hand)) {
             const Vec3 facing = EulerToDirection(hands.GetOrientation(target));
             if (!isApproachingFromOppositeDirection(moveDirection, facing.xy())) return false;
             toDraw = pool.clasp;
-            if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(SFX::endingClap);
-            if (LevelController::LevelComplete.HasListeners()) LevelController::LevelComplete.Raise();
+            if (Game(*this).soundEffects.PlaySFX.HasListeners())
+                Game(*this).soundEffects.PlaySFX.Raise(SFX::endingClap);
+            if (Game(*this).levelController.LevelComplete.HasListeners())
+                Game(*this).levelController.LevelComplete.Raise();
         }
     }
 
@@ -96,12 +98,12 @@ bool HandMovement::MoveHand(Vec2 moveDirection) {
 
     if (ButtonListener* listener = level->buttonListener.Get()) listener->UpdateButtonStates();
     if (StepStack* stack = stepStack.Get()) stack->TakeSnapshot();
-    StatSender::Instance().totalMoves += 1;
+    StatSender::Instance(GetScene()).totalMoves += 1;
     return true;
 }
 
 void HandMovement::OnCheckForButton() {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     GridLayer& hands = *level->handTilemap;
     TileRef h = hands.GetTile(currentHandPos);
     TileRef b = level->buttonTilemap->GetTile(currentHandPos);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 
 #include "board/game_types.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
+#include "engine/event/connection.h"
 #include "engine/scene/routine.h"
 #include "hands/position_direction.h"
 
@@ -53,11 +55,6 @@ public:
     Vec2 currentHeldDirection;
     bool originator = false;
     bool pushingArm = false;
-
-    // A door closed on an arm segment or a hand at this cell.
-    static inline GameEvent<CellPos> ArmCut;
-    // The button check has ended; each hand redraws itself as pressing or not.
-    static inline GameEvent<> CheckForButton;
 
     const PositionDirection& previousPosDir() const { return posDirSteps[posDirSteps.size() - 2]; }
     float deadZone() const;
@@ -139,6 +136,8 @@ private:
     void RemoveCell(std::size_t index);
 
     bool removingArm_ = false;
+    // The game's events, heard while enabled.
+    std::array<engine::Connection, 4> heard_;
 };
 
 }  // namespace halfway

@@ -1,13 +1,14 @@
 // Pushing a block, or the other hand's base with its whole arm.
 #include <vector>
 
+#include "board/game_context.h"
 #include "engine/scene/scene_object.h"
 #include "hands/hand_movement.h"
 
 namespace halfway {
 
 bool HandMovement::PushTile(CellPos position, Vec2 direction) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     GridLayer& hands = *level->handTilemap;
     GridLayer& elements = *level->elementTilemap;
     const GridLayer& buttons = *level->buttonTilemap;
@@ -69,7 +70,7 @@ bool HandMovement::PushTile(CellPos position, Vec2 direction) {
 }
 
 bool HandMovement::HandBasePushArmBlockers(CellPos posBeingMoved, Vec2 direction) const {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     const CellPos p = GetProjectedPosition(posBeingMoved, direction);
     if (level->elementTilemap->HasTile(p)) return true;
     if (Level::Match(*level->buttonTilemap, p, pool.doorClosed)) return true;

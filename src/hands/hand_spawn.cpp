@@ -1,13 +1,13 @@
 // A hand's start: its base, its first cell, and the length label.
 #include <fmt/format.h>
 
+#include "board/game_context.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/tween/object_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_label.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "hands/text_positioner.h"
 #include "input/player_actions.h"
@@ -16,7 +16,7 @@
 namespace halfway {
 
 void HandMovement::Start() {
-    noLengthRemainingTextColor = LevelController::noLengthRemainingColor;
+    noLengthRemainingTextColor = Game(*this).levelController.noLengthRemainingColor;
     InitHand();
     if (StepStack* stack = stepStack.Get()) stack->TakeSnapshot();
 }
@@ -31,7 +31,7 @@ void HandMovement::InitHand() {
 CellPos HandMovement::BaseCell() const { return GridLayer::WorldToCell(Owner().WorldPosition()); }
 
 void HandMovement::SpawnBase() {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     const CellPos base = BaseCell();
     const Vec2 start = StartVector();
     posDirSteps.emplace_back(base, start);
@@ -73,14 +73,14 @@ void HandMovement::ClearHeldInput() {
 }
 
 void HandMovement::SpawnHand() {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     const CellPos cell = GetProjectedPosition(BaseCell(), StartVector());
     currentHandPos = cell;
     TileRef under = level->buttonTilemap->GetTile(cell);
     if (under != nullptr && Level::Match(under, pool.doorClosed)) {
         // The hand cannot come out: start the level over instead.
-        if (StepStack::ForceRestart.HasListeners()) StepStack::ForceRestart.Raise();
-        LevelController::controlsEnabled = true;
+        if (Game(*this).stepStack.ForceRestart.HasListeners()) Game(*this).stepStack.ForceRestart.Raise();
+        Game(*this).levelController.controlsEnabled = true;
         if (StepStack* stack = stepStack.Get()) stack->canRestart = true;
         ClearHeldInput();
         return;
@@ -89,7 +89,7 @@ void HandMovement::SpawnHand() {
     level->handTilemap->SetTile(cell, pool.hand);
     RotateTile(cell, DirectionToEuler(StartVector()));
     ClearHeldInput();
-    LevelController::controlsEnabled = true;
+    Game(*this).levelController.controlsEnabled = true;
     if (StepStack* stack = stepStack.Get()) stack->canRestart = true;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/game_context.h"
 #include "engine/input/action_definition.h"
 #include "engine/input/control_names.h"
 #include "engine/input/control_path.h"
@@ -35,9 +36,8 @@ std::string FirstOn(const std::vector<std::string>& paths, InputMethod method) {
 
 // The first binding of the action on the method's device, "" when it has
 // none; the defaults where the scene has no rebindable controls.
-std::string BoundOn(std::string_view action, InputMethod method) {
+std::string BoundOn(GameControls* controls, std::string_view action, InputMethod method) {
     std::vector<std::string> paths;
-    GameControls* controls = GameControls::Instance();
     if (const engine::InputAction* a = controls ? controls->Action(action) : nullptr) {
         for (const auto& b : a->Bindings()) paths.push_back(b.EffectivePath());
         return FirstOn(paths, method);
@@ -52,12 +52,12 @@ std::string BoundOn(std::string_view action, InputMethod method) {
 }
 
 // "WASD" for single glyphs, "Numpad 8/Numpad 4/..." otherwise.
-std::string Keys(std::initializer_list<std::string_view> actions, InputMethod method) {
+std::string Keys(GameControls* controls, std::initializer_list<std::string_view> actions, InputMethod method) {
     std::string out;
     bool glyphs = true;
     std::vector<std::string> names;
     for (std::string_view a : actions) {
-        std::string n = BoundOn(a, method);
+        std::string n = BoundOn(controls, a, method);
         if (n.empty()) n = "?";
         // One letter, or one arrow (three bytes of UTF-8).
         if (n.size() > 1 && !n.starts_with("\xE2\x86")) glyphs = false;
@@ -70,8 +70,8 @@ std::string Keys(std::initializer_list<std::string_view> actions, InputMethod me
     return out;
 }
 
-std::string Piece(std::string_view action, std::string_view what, InputMethod method) {
-    const std::string key = BoundOn(action, method);
+std::string Piece(GameControls* controls, std::string_view action, std::string_view what, InputMethod method) {
+    const std::string key = BoundOn(controls, action, method);
     return key.empty() ? std::string() : "   " + key + " " + std::string(what);
 }
 
@@ -85,25 +85,28 @@ std::string HintName(std::string_view path) {
 }
 
 BindingHint::Seen BindingHint::Now() const {
-    return {device.value_or(InputMethodController::method), GameControls::BindingsVersion(), muted && muted()};
+    return {device.value_or(Game(*this).inputMethodController.method), GameControls::BindingsVersion(GetScene()),
+            muted && muted()};
 }
 
 std::string BindingHint::Compose() const {
     const Seen now = Now();
     const InputMethod m = now.method;
+    GameControls* controls = GameControls::Instance(GetScene());
     const char* verb = now.muted ? "unmute" : "mute";
     if (kind == Kind::PlayControls) {
         if (m == InputMethod::Touch)
             return touchButtons ? "drag a stick to walk its hand   tap undo or restart"
                                 : "drag a stick to walk its hand";
         if (m == InputMethod::Gamepad) {
-            return "sticks walk the hands" + Piece("Undo", "undo", m) + Piece("Restart", "restart", m);
+            return "sticks walk the hands" + Piece(controls, "Undo", "undo", m) +
+                   Piece(controls, "Restart", "restart", m);
         }
-        return Keys({"LeftUp", "LeftLeft", "LeftDown", "LeftRight"}, m) + " left hand   " +
-               Keys({"RightLeft", "RightUp", "RightDown", "RightRight"}, m) + " right hand" + Piece("Undo", "undo", m) +
-               Piece("Restart", "restart", m);
+        return Keys(controls, {"LeftUp", "LeftLeft", "LeftDown", "LeftRight"}, m) + " left hand   " +
+               Keys(controls, {"RightLeft", "RightUp", "RightDown", "RightRight"}, m) + " right hand" +
+               Piece(controls, "Undo", "undo", m) + Piece(controls, "Restart", "restart", m);
     }
-    const std::string key = m == InputMethod::Touch ? std::string() : BoundOn("Mute", m);
+    const std::string key = m == InputMethod::Touch ? std::string() : BoundOn(controls, "Mute", m);
     if (kind == Kind::TitleMute) {
         if (key.empty()) return std::string("tap menu to ") + verb;
         return "press " + key + " to " + verb;

@@ -1,5 +1,6 @@
 #include "input/click_to_continue.h"
 
+#include "board/game_context.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
@@ -10,7 +11,7 @@ namespace halfway {
 
 void ClickToContinue::OnEnable() {
     VirtualPressButton::OnEnable();
-    if (GameControls* controls = GameControls::Instance()) {
+    if (GameControls* controls = GameControls::Instance(GetScene())) {
         if (engine::InputAction* action = controls->Action("Accept")) {
             goOn_ = action;
             action->Performed.Subscribe<&ClickToContinue::OnGoOn>(this);
@@ -37,7 +38,7 @@ void ClickToContinue::Update() {
     const bool goOn = goOnPressed_;
     goOnPressed_ = false;
     // Keys are the menu's while it is open.
-    if (GenericPauseMenuController::menuIsOpen) return;
+    if (Game(*this).genericPauseMenuController.menuIsOpen) return;
     if (goOn) {
         Press();
         return;

@@ -1,5 +1,6 @@
 #include "input/control_display.h"
 
+#include "board/game_context.h"
 #include "engine/scene/scene_object.h"
 #include "input/input_method_controller.h"
 
@@ -7,19 +8,19 @@ namespace halfway {
 
 // Subscribed from creation to destruction, so hidden hints still follow.
 void ControlDisplay::Awake() {
-    InputMethodController::ControlInputChanged.Subscribe<&ControlDisplay::OnControlInputChanged>(this);
+    Game(*this).inputMethodController.ControlInputChanged.Subscribe<&ControlDisplay::OnControlInputChanged>(this);
 }
 
 void ControlDisplay::OnDestroy() {
-    InputMethodController::ControlInputChanged.Unsubscribe<&ControlDisplay::OnControlInputChanged>(this);
+    Game(*this).inputMethodController.ControlInputChanged.Unsubscribe<&ControlDisplay::OnControlInputChanged>(this);
 }
 
 void ControlDisplay::Start() { OnControlInputChanged(); }
 
 void ControlDisplay::OnControlInputChanged() {
-    const bool pad = InputMethodController::PlayerUsingController;
+    const bool pad = Game(*this).inputMethodController.PlayerUsingController;
     engine::SceneObject* touch = Touch.Get();
-    const bool touching = !pad && touch && InputMethodController::method == InputMethod::Touch;
+    const bool touching = !pad && touch && Game(*this).inputMethodController.method == InputMethod::Touch;
     if (engine::SceneObject* g = Gamepad.Get()) g->SetActive(pad);
     if (engine::SceneObject* k = Keyboard.Get()) k->SetActive(!pad && !touching);
     if (touch) touch->SetActive(touching);

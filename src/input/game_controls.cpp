@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/game_context.h"
 #include "engine/input/action_definition.h"
 #include "engine/input/control_path.h"
 #include "engine/input/input_action.h"
@@ -15,9 +16,6 @@
 
 namespace halfway {
 namespace {
-
-Ref<GameControls> g_instance;
-int g_bindingsVersion = 0;
 
 // What the game keeps for itself on the pad: the sticks move the hands, and
 // Start goes on (and cancels a capture, so it can never be bound anyway).
@@ -92,13 +90,13 @@ const engine::ActionSetDefinition& GameControls::Definition() {
     return definition;
 }
 
-GameControls* GameControls::Instance() { return g_instance.Get(); }
+GameControls* GameControls::Instance(engine::Scene& scene) { return GameContext::Of(scene).gameControls.Get(); }
 
 // Made on first use, so the scene can wire its menus to the actions while
 // it is still being built.
 void GameControls::EnsureSet() {
     if (set_ || !HasOwner()) return;
-    if (!g_instance) g_instance = this;
+    if (!Game(*this).gameControls) Game(*this).gameControls = this;
     set_ = std::make_unique<engine::InputActionSet>(GetScene().Input(), Definition());
     for (std::size_t i = 0; i < kForwards.size(); ++i) {
         forwards_[i] = std::make_unique<Forward>();
@@ -135,18 +133,18 @@ void GameControls::OnMutePressed(const engine::InputCallbackContext&) {
     if (onMute) onMute();
 }
 
-bool GameControls::OwnsKeyboards(const engine::InputSystem& input) {
-    const GameControls* c = g_instance.Get();
-    return c && c->set_ && c->set_->System() == &input;
+bool GameControls::OwnsKeyboards(engine::Scene& scene) {
+    const GameControls* c = Instance(scene);
+    return c && c->set_ && c->set_->System() == &scene.Input();
 }
 
-void GameControls::LeaveKeyboardsToControls(engine::InputActionSet& set) {
-    if (set.System() && OwnsKeyboards(*set.System()))
+void GameControls::LeaveKeyboardsToControls(engine::Scene& scene, engine::InputActionSet& set) {
+    if (set.System() == &scene.Input() && OwnsKeyboards(scene))
         set.SetDeviceFilter([](const engine::InputDevice& d) { return !RealKeyboard(d); });
 }
 
-int GameControls::BindingsVersion() { return g_bindingsVersion; }
-void GameControls::NoteBindingsChanged() { ++g_bindingsVersion; }
+int GameControls::BindingsVersion(engine::Scene& scene) { return GameContext::Of(scene).bindingsVersion; }
+void GameControls::NoteBindingsChanged(engine::Scene& scene) { ++GameContext::Of(scene).bindingsVersion; }
 
 bool GameControls::InUse(std::string_view path, const engine::InputAction* except) const {
     if (path.empty()) return false;
@@ -178,7 +176,7 @@ void GameControls::OnDisable() {
 }
 
 void GameControls::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
+    if (Game(*this).gameControls.Get() == this) Game(*this).gameControls = nullptr;
     if (set_) {
         GetScene().Input().DeviceAdded.Unsubscribe<&GameControls::OnDeviceAdded>(this);
         GetScene().Input().DeviceRemoved.Unsubscribe<&GameControls::OnDeviceRemoved>(this);

@@ -40,7 +40,7 @@ public:
 
     static const engine::ActionSetDefinition& Definition();
     // The scene's one instance (null when the scene has none).
-    static GameControls* Instance();
+    static GameControls* Instance(engine::Scene& scene);
 
     engine::InputAction* Action(std::string_view name);
     engine::InputActionSet* Set() const { return set_.get(); }
@@ -52,14 +52,14 @@ public:
     // move the hands, and its Start, which goes on and cancels a capture).
     bool InUse(std::string_view path, const engine::InputAction* except) const;
 
-    // Whether a live GameControls owns the real keyboards of `input`.
-    static bool OwnsKeyboards(const engine::InputSystem& input);
+    // Whether a live GameControls owns the real keyboards of the scene's input.
+    static bool OwnsKeyboards(engine::Scene& scene);
     // Makes `set` deaf to real keyboards when a GameControls owns them.
-    static void LeaveKeyboardsToControls(engine::InputActionSet& set);
+    static void LeaveKeyboardsToControls(engine::Scene& scene, engine::InputActionSet& set);
 
     // Bumped on every binding change, so hints naming the bindings can tell.
-    static int BindingsVersion();
-    static void NoteBindingsChanged();
+    static int BindingsVersion(engine::Scene& scene);
+    static void NoteBindingsChanged(engine::Scene& scene);
 
     std::function<void()> onMute;
     void OnMutePressed(const engine::InputCallbackContext& context);

@@ -1,5 +1,6 @@
 #include "input/generic_pause_menu_controller.h"
 
+#include "board/game_context.h"
 #include "common/pref_keys.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -22,13 +23,21 @@ bool GenericPauseMenuController::SpeedrunMode() const { return GetScene().Prefs(
 
 void GenericPauseMenuController::OnEnable() {
     GetScene().Events().SetSelected(isWebGL ? baseUIFirstSelectedWebGL.Get() : baseUIFirstSelected.Get());
-    SetSkipButtonInteractible.Subscribe<&GenericPauseMenuController::SetSkipButton>(this);
-    SetLevelSelectButtonInteractible.Subscribe<&GenericPauseMenuController::SetLevelSelectButton>(this);
+    Game(*this)
+        .genericPauseMenuController.SetSkipButtonInteractible.Subscribe<&GenericPauseMenuController::SetSkipButton>(
+            this);
+    Game(*this)
+        .genericPauseMenuController.SetLevelSelectButtonInteractible
+        .Subscribe<&GenericPauseMenuController::SetLevelSelectButton>(this);
 }
 
 void GenericPauseMenuController::OnDisable() {
-    SetSkipButtonInteractible.Unsubscribe<&GenericPauseMenuController::SetSkipButton>(this);
-    SetLevelSelectButtonInteractible.Unsubscribe<&GenericPauseMenuController::SetLevelSelectButton>(this);
+    Game(*this)
+        .genericPauseMenuController.SetSkipButtonInteractible.Unsubscribe<&GenericPauseMenuController::SetSkipButton>(
+            this);
+    Game(*this)
+        .genericPauseMenuController.SetLevelSelectButtonInteractible
+        .Unsubscribe<&GenericPauseMenuController::SetLevelSelectButton>(this);
 }
 
 void GenericPauseMenuController::SetSkipButton(bool isInteractable) {
@@ -72,7 +81,7 @@ void GenericPauseMenuController::CloseKeyBindings() {
 
 void GenericPauseMenuController::SetControllerDeadZone(float value) {
     engine::Log::Info("Setting Value To: {0}", value);
-    deadzone = value;
+    Game(*this).genericPauseMenuController.deadzone = value;
 }
 
 }  // namespace halfway

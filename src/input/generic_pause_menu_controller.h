@@ -16,14 +16,6 @@ class GenericPauseMenuController : public Component {
 public:
     static constexpr std::string_view kTypeName = "GenericPauseMenuController";
 
-    // isInteractable
-    static inline GameEvent<bool> SetSkipButtonInteractible;
-    // isInteractable, hasCompletedGame
-    static inline GameEvent<bool, bool> SetLevelSelectButtonInteractible;
-    static inline bool menuIsOpen = false;
-    // Stick dead zone of the hands, per axis.
-    static inline float deadzone = 0.2f;
-
     Ref<engine::SceneObject> keyBindingsPanel;
     Ref<engine::SceneObject> baseUIFirstSelected;
     Ref<engine::SceneObject> baseUIFirstSelectedWebGL;

@@ -1,5 +1,6 @@
 #include "input/input_method_controller.h"
 
+#include "board/game_context.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
@@ -9,7 +10,8 @@
 namespace halfway {
 
 void InputMethodController::Start() {
-    if (ControlInputChanged.HasListeners()) ControlInputChanged.Raise();
+    if (Game(*this).inputMethodController.ControlInputChanged.HasListeners())
+        Game(*this).inputMethodController.ControlInputChanged.Raise();
     GetScene().Input().DeviceActuated.Subscribe<&InputMethodController::OnDeviceActuated>(this);
     GetScene().Events().PointerWentDown.Subscribe<&InputMethodController::OnPointerWentDown>(this);
     subscribed_ = true;
@@ -42,12 +44,12 @@ void InputMethodController::OnPointerWentDown(int pointerId) {
 }
 
 void InputMethodController::Use(InputMethod used) {
-    if (used == method) return;
-    method = used;
+    if (used == Game(*this).inputMethodController.method) return;
+    Game(*this).inputMethodController.method = used;
     const bool pad = used == InputMethod::Gamepad;
     // Announced on every change of method; the gamepad flag may stay.
-    PlayerUsingController = pad;
-    ControlInputChanged.Raise();
+    Game(*this).inputMethodController.PlayerUsingController = pad;
+    Game(*this).inputMethodController.ControlInputChanged.Raise();
 }
 
 }  // namespace halfway

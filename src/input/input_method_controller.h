@@ -21,10 +21,6 @@ class InputMethodController : public Component {
 public:
     static constexpr std::string_view kTypeName = "InputMethodController";
 
-    static inline bool PlayerUsingController = false;
-    static inline InputMethod method = InputMethod::Keyboard;
-    static inline GameEvent<> ControlInputChanged;
-
     void OnDeviceActuated(engine::InputDevice& device);
     void OnPointerWentDown(int pointerId);
     void Use(InputMethod used);

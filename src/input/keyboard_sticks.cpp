@@ -51,7 +51,7 @@ void KeyboardSticks::OnDisable() {
 
 void KeyboardSticks::Translate() {
     const engine::InputSystem& input = GetScene().Input();
-    const GameControls* controls = GameControls::Instance();
+    const GameControls* controls = GameControls::Instance(GetScene());
     for (std::size_t s = 0; s < live_.size(); ++s) {
         Live& l = live_[s];
         const auto& keys = Sticks()[s].keys;

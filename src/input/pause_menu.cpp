@@ -1,5 +1,6 @@
 #include "input/pause_menu.h"
 
+#include "board/game_context.h"
 #include "common/pref_keys.h"
 #include "engine/input/input_action.h"
 #include "engine/prefs/prefs_store.h"
@@ -19,15 +20,18 @@
 namespace halfway {
 
 void PauseMenu::OnEnable() {
-    LevelController::ForceLoadLevel.Subscribe<&PauseMenu::OnForceLoadLevel>(this);
-    GenericPauseMenuController::SetSkipButtonInteractible.Subscribe<&PauseMenu::OnSkipAllowed>(this);
-    GenericPauseMenuController::SetLevelSelectButtonInteractible.Subscribe<&PauseMenu::OnLevelSelectAllowed>(this);
+    Game(*this).levelController.ForceLoadLevel.Subscribe<&PauseMenu::OnForceLoadLevel>(this);
+    Game(*this).genericPauseMenuController.SetSkipButtonInteractible.Subscribe<&PauseMenu::OnSkipAllowed>(this);
+    Game(*this).genericPauseMenuController.SetLevelSelectButtonInteractible.Subscribe<&PauseMenu::OnLevelSelectAllowed>(
+        this);
 }
 
 void PauseMenu::OnDisable() {
-    LevelController::ForceLoadLevel.Unsubscribe<&PauseMenu::OnForceLoadLevel>(this);
-    GenericPauseMenuController::SetSkipButtonInteractible.Unsubscribe<&PauseMenu::OnSkipAllowed>(this);
-    GenericPauseMenuController::SetLevelSelectButtonInteractible.Unsubscribe<&PauseMenu::OnLevelSelectAllowed>(this);
+    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&PauseMenu::OnForceLoadLevel>(this);
+    Game(*this).genericPauseMenuController.SetSkipButtonInteractible.Unsubscribe<&PauseMenu::OnSkipAllowed>(this);
+    Game(*this)
+        .genericPauseMenuController.SetLevelSelectButtonInteractible.Unsubscribe<&PauseMenu::OnLevelSelectAllowed>(
+            this);
 }
 
 void PauseMenu::OnSkipAllowed(bool isInteractable) { skipAllowed_ = isInteractable; }
@@ -63,7 +67,7 @@ void PauseMenu::OpenLevelSelect() {
 }
 
 void PauseMenu::Start() {
-    if (GameControls* controls = GameControls::Instance()) {
+    if (GameControls* controls = GameControls::Instance(GetScene())) {
         if (engine::InputAction* menu = controls->Action("Menu")) {
             menu->Performed.Subscribe<&PauseMenu::OnMenuPressed>(this);
             subscribed_ = true;
@@ -73,7 +77,7 @@ void PauseMenu::Start() {
 
 void PauseMenu::OnDestroy() {
     if (!subscribed_) return;
-    if (GameControls* controls = GameControls::Instance()) {
+    if (GameControls* controls = GameControls::Instance(GetScene())) {
         if (engine::InputAction* menu = controls->Action("Menu"))
             menu->Performed.Unsubscribe<&PauseMenu::OnMenuPressed>(this);
     }
@@ -101,7 +105,7 @@ void PauseMenu::Toggle() {
 void PauseMenu::Open() {
     if (IsOpen()) return;
     backAtFrame_ = Time().FrameCount();  // the press that opens must not also back out
-    GenericPauseMenuController::menuIsOpen = true;
+    Game(*this).genericPauseMenuController.menuIsOpen = true;
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(true);
     // The pad's Start is Accept: it must not start a level behind the menu.
     if (LevelController* f = flow.Get(); f && f->inputActions) f->inputActions->Disable();
@@ -109,7 +113,7 @@ void PauseMenu::Open() {
         c->SetSkipButton(skipAllowed_);
         c->SetLevelSelectButton(levelSelectAllowed_, gameCompleted_);
     }
-    if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(true);
+    if (Game(*this).levelController.PauseToggle.HasListeners()) Game(*this).levelController.PauseToggle.Raise(true);
 }
 
 void PauseMenu::CloseLevelSelect() {
@@ -127,9 +131,9 @@ void PauseMenu::Close() {
     if (engine::SceneObject* grid = levelSelectPanel.Get()) grid->SetActive(false);
     if (engine::SceneObject* panel = menuPanel.Get()) panel->SetActive(false);
     GetScene().Events().SetSelected(nullptr);
-    GenericPauseMenuController::menuIsOpen = false;
+    Game(*this).genericPauseMenuController.menuIsOpen = false;
     if (LevelController* f = flow.Get(); f && f->inputActions) f->inputActions->Enable();
-    if (LevelController::PauseToggle.HasListeners()) LevelController::PauseToggle.Raise(false);
+    if (Game(*this).levelController.PauseToggle.HasListeners()) Game(*this).levelController.PauseToggle.Raise(false);
 }
 
 void PauseMenu::Back() {

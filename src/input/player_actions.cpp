@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input_system.h"
+#include "engine/scene/scene.h"
 #include "input/game_controls.h"
 
 namespace halfway {
@@ -86,6 +87,11 @@ const engine::ActionSetDefinition& PlayerActionsDefinition() {
     return definition;
 }
 
+PlayerActions::PlayerActions(engine::Scene& scene) : PlayerActions(scene.Input()) {
+    // Where the player can rebind, a key does only what its binding says.
+    GameControls::LeaveKeyboardsToControls(scene, *asset);
+}
+
 PlayerActions::PlayerActions(engine::InputSystem& input)
     : asset(std::make_unique<engine::InputActionSet>(input, PlayerActionsDefinition())) {
     m_Movement = asset->FindActionMap("Movement", true);
@@ -99,8 +105,6 @@ PlayerActions::PlayerActions(engine::InputSystem& input)
     m_ControllerCheck = asset->FindActionMap("ControllerCheck", true);
     m_ControllerCheck_Keyboard = m_ControllerCheck->FindAction("Keyboard", true);
     m_ControllerCheck_Gamepad = m_ControllerCheck->FindAction("Gamepad", true);
-    // Where the player can rebind, a key does only what its binding says.
-    GameControls::LeaveKeyboardsToControls(*asset);
 }
 
 PlayerActions::~PlayerActions() { Dispose(); }

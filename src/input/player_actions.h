@@ -10,7 +10,8 @@
 
 namespace engine {
 class InputSystem;
-}
+class Scene;
+}  // namespace engine
 
 namespace halfway {
 
@@ -103,6 +104,8 @@ public:
     };
 
     // Throws std::out_of_range if the definition lacks a map or action.
+    explicit PlayerActions(engine::Scene& scene);
+    // A set on its own, outside any scene's rebindable controls.
     explicit PlayerActions(engine::InputSystem& input);
     PlayerActions(const PlayerActions&) = delete;
     PlayerActions& operator=(const PlayerActions&) = delete;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "common/game_colors.h"
@@ -20,14 +21,18 @@
 
 namespace halfway {
 
-void BaseTrapReplay::OnEnable() { GlobalParticleSpawner::SpawnAtPos.Subscribe<&BaseTrapReplay::OnSpawnAtPos>(this); }
-void BaseTrapReplay::OnDisable() { GlobalParticleSpawner::SpawnAtPos.Unsubscribe<&BaseTrapReplay::OnSpawnAtPos>(this); }
+void BaseTrapReplay::OnEnable() {
+    Game(*this).globalParticleSpawner.SpawnAtPos.Subscribe<&BaseTrapReplay::OnSpawnAtPos>(this);
+}
+void BaseTrapReplay::OnDisable() {
+    Game(*this).globalParticleSpawner.SpawnAtPos.Unsubscribe<&BaseTrapReplay::OnSpawnAtPos>(this);
+}
 
 // The burst is sent for a destroyed block too; only a base under the door,
 // seen before the restart puts the board back, is the trap.
 void BaseTrapReplay::OnSpawnAtPos(engine::Vec3 at) {
     const Level* l = level.Get();
-    const TilePool* pool = TilePool::i.Get();
+    const TilePool* pool = Game(*this).tilePool.Get();
     if (l == nullptr || pool == nullptr || !l->handTilemap || !l->buttonTilemap) return;
     const CellPos cell{static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)), 0};
     const TileRef hand = l->handTilemap->GetTile(cell);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/sound_effects.h"
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "common/pref_keys.h"
@@ -44,8 +45,8 @@ void BoardMotion::Start() {
     Remember();
 }
 
-void BoardMotion::OnEnable() { SoundEffects::PlaySFX.Subscribe<&BoardMotion::OnPlaySFX>(this); }
-void BoardMotion::OnDisable() { SoundEffects::PlaySFX.Unsubscribe<&BoardMotion::OnPlaySFX>(this); }
+void BoardMotion::OnEnable() { Game(*this).soundEffects.PlaySFX.Subscribe<&BoardMotion::OnPlaySFX>(this); }
+void BoardMotion::OnDisable() { Game(*this).soundEffects.PlaySFX.Unsubscribe<&BoardMotion::OnPlaySFX>(this); }
 
 float BoardMotion::TimeFor(const HandMovement& hand) const { return std::min(slideTime, 0.8f * hand.tickDuration); }
 
@@ -88,7 +89,7 @@ void BoardMotion::Age(Slides& slides, float dt) {
 
 void BoardMotion::SlideElements(CellPos into, CellPos step, float time) {
     const Level* l = level.Get();
-    const TilePool* pool = TilePool::i.Get();
+    const TilePool* pool = Game(*this).tilePool.Get();
     if (l == nullptr || pool == nullptr || !l->elementTilemap) return;
     // A pushed row of blocks: every cell ahead of the hand whose block came
     // from the cell behind it.

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "audio/sfx.h"
 #include "board/game_types.h"
+#include "board/sfx.h"
 #include "engine/grid/grid_layer.h"
 
 namespace halfway {

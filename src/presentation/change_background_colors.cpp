@@ -1,5 +1,6 @@
 #include "presentation/change_background_colors.h"
 
+#include "board/game_context.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/image.h"
 
@@ -7,15 +8,15 @@ namespace halfway {
 
 // Listens from creation to destruction, not only while enabled.
 void ChangeBackgroundColors::Awake() {
-    ToGreen.Subscribe<&ChangeBackgroundColors::OnToGreen>(this);
-    ToYellow.Subscribe<&ChangeBackgroundColors::OnToYellow>(this);
-    ToPurple.Subscribe<&ChangeBackgroundColors::OnToPurple>(this);
+    Game(*this).changeBackgroundColors.ToGreen.Subscribe<&ChangeBackgroundColors::OnToGreen>(this);
+    Game(*this).changeBackgroundColors.ToYellow.Subscribe<&ChangeBackgroundColors::OnToYellow>(this);
+    Game(*this).changeBackgroundColors.ToPurple.Subscribe<&ChangeBackgroundColors::OnToPurple>(this);
 }
 
 void ChangeBackgroundColors::OnDestroy() {
-    ToGreen.Unsubscribe<&ChangeBackgroundColors::OnToGreen>(this);
-    ToYellow.Unsubscribe<&ChangeBackgroundColors::OnToYellow>(this);
-    ToPurple.Unsubscribe<&ChangeBackgroundColors::OnToPurple>(this);
+    Game(*this).changeBackgroundColors.ToGreen.Unsubscribe<&ChangeBackgroundColors::OnToGreen>(this);
+    Game(*this).changeBackgroundColors.ToYellow.Unsubscribe<&ChangeBackgroundColors::OnToYellow>(this);
+    Game(*this).changeBackgroundColors.ToPurple.Unsubscribe<&ChangeBackgroundColors::OnToPurple>(this);
 }
 
 void ChangeBackgroundColors::OnToGreen() { FadeTo(green, greenOpacity); }

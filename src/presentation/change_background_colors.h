@@ -16,10 +16,6 @@ public:
     static constexpr std::string_view kTypeName = "ChangeBackgroundColors";
     static constexpr float kFadeSeconds = 0.5f;
 
-    static inline GameEvent<> ToGreen;
-    static inline GameEvent<> ToYellow;
-    static inline GameEvent<> ToPurple;
-
     Color green;
     Color greenOpacity;
     Color yellow;

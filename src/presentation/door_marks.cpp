@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "common/game_colors.h"
@@ -100,7 +101,7 @@ void DoorLinks::Start() {
 
 void DoorLinks::Watch(Cell& cell, bool isDoor) {
     const Level* l = level.Get();
-    const TilePool* pool = TilePool::i.Get();
+    const TilePool* pool = Game(*this).tilePool.Get();
     if (l == nullptr || pool == nullptr || !l->buttonTilemap) return;
     const TileRef now = l->buttonTilemap->GetTile(cell.at);
     if (now != cell.shown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "engine/render/sprite_renderer.h"
@@ -40,7 +41,7 @@ void DoorMotion::Lift(CellPos cell) { Sprite(cell, "DoorLift", false, -1); }
 
 void DoorMotion::LateUpdate() {
     const Level* l = level.Get();
-    const TilePool* pool = TilePool::i.Get();
+    const TilePool* pool = Game(*this).tilePool.Get();
     if (l && pool && l->buttonTilemap) {
         for (std::size_t i = 0; i < doors.size() && i < shown_.size(); ++i) {
             const TileRef now = l->buttonTilemap->GetTile(doors[i]);

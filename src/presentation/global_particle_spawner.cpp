@@ -1,5 +1,6 @@
 #include "presentation/global_particle_spawner.h"
 
+#include "board/game_context.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -13,8 +14,12 @@ engine::SceneObject* SpawnCopy(engine::Scene& scene, const engine::Prefab& prefa
     return &copy;
 }
 
-void GlobalParticleSpawner::OnEnable() { SpawnAtPos.Subscribe<&GlobalParticleSpawner::OnSpawnAtPos>(this); }
-void GlobalParticleSpawner::OnDisable() { SpawnAtPos.Unsubscribe<&GlobalParticleSpawner::OnSpawnAtPos>(this); }
+void GlobalParticleSpawner::OnEnable() {
+    Game(*this).globalParticleSpawner.SpawnAtPos.Subscribe<&GlobalParticleSpawner::OnSpawnAtPos>(this);
+}
+void GlobalParticleSpawner::OnDisable() {
+    Game(*this).globalParticleSpawner.SpawnAtPos.Unsubscribe<&GlobalParticleSpawner::OnSpawnAtPos>(this);
+}
 
 void GlobalParticleSpawner::OnSpawnAtPos(Vec3 position) { SpawnCopy(GetScene(), toSpawn, position); }
 

@@ -12,9 +12,6 @@ class GlobalParticleSpawner : public Component {
 public:
     static constexpr std::string_view kTypeName = "GlobalParticleSpawner";
 
-    // A world position.
-    static inline GameEvent<Vec3> SpawnAtPos;
-
     engine::Prefab toSpawn;
 
     void OnSpawnAtPos(Vec3 position);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "engine/render/grid_renderer.h"
@@ -23,7 +24,7 @@ void TintHandLayer(engine::GridRenderer& renderer, Level& level, Color left, Col
         const Level* l = ref.Get();
         if (l == nullptr) return Color::White();
         // The meeting cell is drawn in both hands' colours already.
-        if (TilePool* pool = TilePool::i.Get(); pool && pool->clasp && Level::Match(tile, pool->clasp))
+        if (TilePool* pool = Game(*l).tilePool.Get(); pool && pool->clasp && Level::Match(tile, pool->clasp))
             return Color::White();
         if (Owns(l->handLeft.Get(), p)) return left;
         if (Owns(l->handRight.Get(), p)) return right;

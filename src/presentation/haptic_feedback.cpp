@@ -3,6 +3,7 @@
 #include <span>
 
 #include "audio/sound_effects.h"
+#include "board/game_context.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
@@ -20,13 +21,13 @@ void Buzz(const HapticFeedback& haptics, std::span<const int> pattern) {
 
 void HapticFeedback::OnEnable() {
     // The sounds of play already name the moments: a refused move, a cut, the meeting.
-    SoundEffects::PlaySFX.Subscribe<&HapticFeedback::OnPlaySFX>(this);
-    StepStack::ForceRestart.Subscribe<&HapticFeedback::OnForceRestart>(this);
+    Game(*this).soundEffects.PlaySFX.Subscribe<&HapticFeedback::OnPlaySFX>(this);
+    Game(*this).stepStack.ForceRestart.Subscribe<&HapticFeedback::OnForceRestart>(this);
 }
 
 void HapticFeedback::OnDisable() {
-    SoundEffects::PlaySFX.Unsubscribe<&HapticFeedback::OnPlaySFX>(this);
-    StepStack::ForceRestart.Unsubscribe<&HapticFeedback::OnForceRestart>(this);
+    Game(*this).soundEffects.PlaySFX.Unsubscribe<&HapticFeedback::OnPlaySFX>(this);
+    Game(*this).stepStack.ForceRestart.Unsubscribe<&HapticFeedback::OnForceRestart>(this);
 }
 
 bool HapticFeedback::Available() const { return GetScene().GetPlatform().CanVibrate(); }

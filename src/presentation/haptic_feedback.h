@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "audio/sfx.h"
 #include "board/game_types.h"
+#include "board/sfx.h"
 #include "common/pref_keys.h"
 
 namespace halfway {

@@ -1,14 +1,18 @@
 #include "presentation/meeting_burst.h"
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "engine/scene/scene_object.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 
 namespace halfway {
 
-void MeetingBurst::OnEnable() { LevelController::LevelComplete.Subscribe<&MeetingBurst::OnLevelComplete>(this); }
-void MeetingBurst::OnDisable() { LevelController::LevelComplete.Unsubscribe<&MeetingBurst::OnLevelComplete>(this); }
+void MeetingBurst::OnEnable() {
+    Game(*this).levelController.LevelComplete.Subscribe<&MeetingBurst::OnLevelComplete>(this);
+}
+void MeetingBurst::OnDisable() {
+    Game(*this).levelController.LevelComplete.Unsubscribe<&MeetingBurst::OnLevelComplete>(this);
+}
 void MeetingBurst::OnDestroy() { GoHome(); }
 
 // The flow has played the burst by now (it listens from before any level).

@@ -1,16 +1,17 @@
 #include "presentation/random_name_generator.h"
 
+#include "board/game_context.h"
 #include "common/extentions.h"
 #include "engine/scene/scene.h"
 
 namespace halfway {
 
 void RandomNameGenerator::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (Game(*this).randomNameGenerator && Game(*this).randomNameGenerator.Get() != this) {
         GetScene().Destroy(*this);  // the object stays
         return;
     }
-    Instance = this;
+    Game(*this).randomNameGenerator = this;
 }
 
 void RandomNameGenerator::Start() { (void)GetRandomName(); }

@@ -16,8 +16,6 @@ public:
     std::string nameText;  // the word list asset's text
     std::vector<std::string> m_WordList;
 
-    static inline Ref<RandomNameGenerator> Instance;
-
     std::string GetRandomName();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "board/game_context.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
 #include "flow/level_controller.h"
@@ -20,7 +21,7 @@ void StepCounter::LateUpdate() {
         return;
     }
     const int steps = StepsOf(stack->snapshots.size());
-    const int index = LevelController::currentLevel;
+    const int index = Game(*this).levelController.currentLevel;
     const bool known = levels && index >= 0 && index < static_cast<int>(levels->size());
     const std::optional<int> par = known ? (*levels)[static_cast<std::size_t>(index)].par : std::nullopt;
     text->text = par ? fmt::format("{} / par {}", steps, *par) : fmt::format("{} steps", steps);

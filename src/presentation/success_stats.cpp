@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "board/game_context.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -12,8 +13,12 @@
 
 namespace halfway {
 
-void SuccessStats::OnEnable() { LevelController::LevelComplete.Subscribe<&SuccessStats::OnLevelComplete>(this); }
-void SuccessStats::OnDisable() { LevelController::LevelComplete.Unsubscribe<&SuccessStats::OnLevelComplete>(this); }
+void SuccessStats::OnEnable() {
+    Game(*this).levelController.LevelComplete.Subscribe<&SuccessStats::OnLevelComplete>(this);
+}
+void SuccessStats::OnDisable() {
+    Game(*this).levelController.LevelComplete.Unsubscribe<&SuccessStats::OnLevelComplete>(this);
+}
 
 // Counted at the end of the frame, once the meeting step has been recorded.
 void SuccessStats::OnLevelComplete() { pending_ = true; }
@@ -39,7 +44,7 @@ void SuccessStats::LateUpdate() {
     const StepStack* stack = live ? live->GetComponent<StepStack>() : nullptr;
     if (stack == nullptr) return;
     const int steps = StepCounter::StepsOf(stack->snapshots.size());
-    const int index = LevelController::currentLevel;
+    const int index = Game(*this).levelController.currentLevel;
     const bool known = levels && index >= 0 && index < static_cast<int>(levels->size());
     const std::optional<int> par = known ? (*levels)[static_cast<std::size_t>(index)].par : std::nullopt;
     engine::PrefsStore& prefs = GetScene().Prefs();

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "audio/sfx.h"
+#include "board/sfx.h"
+#include "board/sfx.h"
 #include "common/pref_keys.h"
 #include "engine/scene/scene.h"
 

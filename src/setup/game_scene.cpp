@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "flow/hint_giver.h"
 #include "flow/level_controller.h"
+#include "flow/save_load_data.h"
 #include "input/game_controls.h"
 #include "input/input_method_controller.h"
 #include "input/keyboard_sticks.h"
@@ -83,6 +84,7 @@ engine::Prefab MakeDressedLevelPrefab(LevelData data) {
 }
 
 void BuildGameScene(engine::Scene& scene, const std::vector<LevelData>& levels) {
+    SaveLoadData::ListenToRules(scene);
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();

@@ -1,5 +1,6 @@
 #include "setup/level_dressing.h"
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "common/game_colors.h"
 #include "engine/render/grid_renderer.h"
@@ -97,7 +98,7 @@ void DressLevel(Level& level, const LevelData& data) {
     trap.board = BoardBounds(data);
 
     // The game's first level shows what solves every level.
-    if (LevelController::currentLevel == 0 && !scene.FindComponents<LevelController>().empty()) {
+    if (GameContext::Of(scene).levelController.currentLevel == 0 && !scene.FindComponents<LevelController>().empty()) {
         GoalGhost& ghost = level.Owner().AddComponent<GoalGhost>();
         ghost.level = &level;
         ghost.leftStart = FirstCell(data.left);

@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "audio/volume_managers.h"
 #include "audio/volume_slider_binding.h"
+#include "board/game_context.h"
 #include "common/game_colors.h"
 #include "common/pref_keys.h"
 #include "editor/editor_entry.h"
@@ -50,7 +51,7 @@ constexpr float kDeadZoneMax = 0.9f;
 void SwitchSpeedrun(engine::Scene& scene) {
     engine::PrefsStore& prefs = scene.Prefs();
     SaveLoadData::SwitchSpeedrun(prefs, !prefs.HasKey(prefkeys::kSpeedrun));
-    GenericPauseMenuController::menuIsOpen = false;
+    GameContext::Of(scene).genericPauseMenuController.menuIsOpen = false;
     scene.RequestReload();
 }
 
@@ -80,8 +81,8 @@ void SwitchParticles(engine::Scene& scene, LevelController* flow, engine::TextLa
     if (label) label->text = ParticlesLabel(off);
 }
 
-const char* HideControlsLabel() {
-    return LevelController::controlsCurrentlyVisible ? "hide controls" : "show controls";
+const char* HideControlsLabel(const engine::Scene& scene) {
+    return GameContext::Of(scene).levelController.controlsCurrentlyVisible ? "hide controls" : "show controls";
 }
 
 // Absent rows are not made; hidden ones are made, kept inactive and left out
@@ -99,7 +100,7 @@ struct MenuRow {
     float min = 0.0f;  // a slider's range and first value
     float max = 1.0f;
     float value = 0.0f;
-    float (*valueOf)() = nullptr;  // for a first value that depends on the game
+    float (*valueOf)(const MenuParts&) = nullptr;  // for a first value that depends on the game
     float height = kButton.y;
     Presence (*presence)(const MenuParts&) = nullptr;  // null: always shown
 };
@@ -192,12 +193,12 @@ const MenuRow kMenuRows[] = {
          }},
     {.name = "HideControls",
      .place = {0, 2, Column::Centre},
-     .labelOf = [](const MenuParts&) -> std::string { return HideControlsLabel(); },
+     .labelOf = [](const MenuParts& m) -> std::string { return HideControlsLabel(m.scene); },
      .button =
          [](MenuParts& m, Button& b) {
              b.onClick.AddListener(On(m.flow, &LevelController::ToggleInfoStuff));
-             b.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(b))] {
-                 if (label) label->text = HideControlsLabel();
+             b.onClick.AddListener([label = Ref<engine::TextLabel>(ui::ButtonLabel(b)), s = &m.scene] {
+                 if (label) label->text = HideControlsLabel(*s);
              });
              m.controller.hideControlsButton = &b;
          }},
@@ -246,7 +247,7 @@ const MenuRow kMenuRows[] = {
          },
      .min = kDeadZoneMin,
      .max = kDeadZoneMax,
-     .valueOf = [] { return GenericPauseMenuController::deadzone; }},
+     .valueOf = [](const MenuParts& m) { return GameContext::Of(m.scene).genericPauseMenuController.deadzone; }},
     {.name = "Hint",
      .place = {2, 7, Column::Left},
      .text = "hint",
@@ -348,7 +349,7 @@ Button& BuildMenuRows(MenuParts& parts, engine::SceneObject& body) {
         const std::string label = row.labelOf ? row.labelOf(parts) : std::string(row.text);
         if (row.slider) {
             engine::Slider& s = ui::MakeSlider(parts.scene, body, row.name, label, cells[i].at, kSliderSize, row.min,
-                                               row.max, row.valueOf ? row.valueOf() : row.value);
+                                               row.max, row.valueOf ? row.valueOf(parts) : row.value);
             row.slider(parts, s);
             made.push_back(&s);
         } else {

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "audio/audio_manager.h"
+#include "audio/volume_managers.h"
+#include "audio/volume_slider_binding.h"
+#include "board/game_context.h"
 #include "common/game_colors.h"
 #include "engine/input/input_action.h"
 #include "engine/platform/platform.h"
@@ -71,7 +75,7 @@ void MakeBindingRows(engine::Scene& scene, engine::SceneObject& panel, Keybindin
                 return c && c->InUse(path, a.Get());
             };
         }
-        row.onChanged = [] { GameControls::NoteBindingsChanged(); };
+        row.onChanged = [s = &scene] { GameControls::NoteBindingsChanged(*s); };
         // The menu keeps a key and a pad button, so every device can open it.
         if (action == "Menu") row.slotLayouts = {"Keyboard", "Gamepad"};
         std::array<Button*, 4> cells{};
@@ -193,7 +197,7 @@ void BuildPauseMenu(engine::Scene& scene, LevelController& flow, engine::SceneOb
     controller.baseUIFirstSelectedWebGL = &resume.Owner();
     controller.keyBindingFirstSelected = &firsts.front()->Owner();
     // Until the flow says otherwise, level select may not be pressed (nor skip).
-    controller.SetLevelSelectButton(false, LevelController::hasCompletedGame);
+    controller.SetLevelSelectButton(false, GameContext::Of(scene).levelController.hasCompletedGame);
 
     // The level-select grid opens over the menu, inside it, with a way back
     // for touch players.

@@ -1,18 +1,18 @@
 #include "setup/play_again_prompt.h"
 
+#include "board/game_context.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
-#include "flow/level_controller.h"
 
 namespace halfway {
 
 void PlayAgainPrompt::OnEnable() {
-    LevelController::LevelComplete.Subscribe<&PlayAgainPrompt::OnLevelComplete>(this);
+    Game(*this).levelController.LevelComplete.Subscribe<&PlayAgainPrompt::OnLevelComplete>(this);
     if (engine::SceneObject* m = message.Get()) m->SetActive(showing_);
 }
 
 void PlayAgainPrompt::OnDisable() {
-    LevelController::LevelComplete.Unsubscribe<&PlayAgainPrompt::OnLevelComplete>(this);
+    Game(*this).levelController.LevelComplete.Unsubscribe<&PlayAgainPrompt::OnLevelComplete>(this);
 }
 
 void PlayAgainPrompt::OnLevelComplete() {

@@ -1,5 +1,6 @@
 #include "setup/single_level_scene.h"
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "common/game_colors.h"
@@ -8,7 +9,7 @@
 #include "engine/ui/click_target.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "flow/level_controller.h"
+#include "flow/save_load_data.h"
 #include "input/control_display.h"
 #include "input/input_method_controller.h"
 #include "input/keyboard_sticks.h"
@@ -60,7 +61,8 @@ void MakeSolvedMessage(engine::Scene& scene, engine::SceneObject& canvas, const 
 
 void BuildSingleLevelScene(engine::Scene& scene, const LevelData& data, const SingleLevelOptions& options) {
     // The level flow's setting, which the hands copy when they start.
-    LevelController::noLengthRemainingColor = colors::kNoLength;
+    GameContext::Of(scene).levelController.noLengthRemainingColor = colors::kNoLength;
+    SaveLoadData::ListenToRules(scene);
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();

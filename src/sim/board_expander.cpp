@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "board/game_context.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 
@@ -48,7 +49,7 @@ bool BoardExpander::Begin(std::vector<std::uint8_t>& start, std::vector<std::uin
     if (!startStorable) start.clear();
     if (prepare_) {
         prepare_(live_.Board());
-        LevelController::controlsEnabled = true;
+        live_.Game().levelController.controlsEnabled = true;
     }
     restoredAt_ = kNothing;
     return board_->Encode(root);
@@ -70,7 +71,7 @@ void BoardExpander::PutBack(std::uint32_t at, std::span<const std::uint8_t> byte
 }
 
 bool BoardExpander::Try(std::uint8_t m) {
-    LevelController::controlsEnabled = true;
+    live_.Game().levelController.controlsEnabled = true;
     const bool taken = live_.Hand((m & kRightHand) == 0).MoveHand(kMoves[m & 3]);
     if (taken) restoredAt_ = kNothing;
     return taken;

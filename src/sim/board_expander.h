@@ -69,8 +69,8 @@ public:
 private:
     static constexpr std::uint32_t kNothing = 0xFFFFFFFFu;
 
-    MeetingWatch watch_;
     LiveLevel live_;
+    MeetingWatch watch_{live_};
     std::optional<BoardState> board_;  // once the start is at rest
     std::function<void(Level& board)> prepare_;
     int settling_ = 0;  // frames run of the settle under way

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "sim/live_turn.h"
+#include "board/game_context.h"
+#include "engine/scene/scene.h"
+#include "hands/hand_movement.h"
+#include "sim/board_state.h"
 #include "sim/search_workers.h"
 #include "sim/state_store.h"
 
@@ -68,13 +71,7 @@ BoardSearch::BoardSearch(LevelData level, SolveOptions options)
     store_->Reserve(std::min(options_.maxStates + 1, kMostReserved));
 }
 
-BoardSearch::~BoardSearch() {
-    if (running_ == nullptr) return;
-    // Its level goes as it lived: its components let go of the search's
-    // listeners, not the game's.
-    const LiveTurn turn(flags_, listeners_, &running_->expander.GetScene());
-    running_.reset();
-}
+BoardSearch::~BoardSearch() { running_.reset(); }
 
 bool BoardSearch::Advance(std::size_t tries) {
     if (done_) return true;
@@ -83,7 +80,6 @@ bool BoardSearch::Advance(std::size_t tries) {
         running_ == nullptr) {
         RunOnWorkers();
     } else {
-        const LiveTurn turn(flags_, listeners_, running_ != nullptr ? &running_->expander.GetScene() : nullptr);
         const std::size_t budget = tries;
         Run(tries);
         triesRun_ += budget - tries;

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "level_format/level_data.h"
-#include "setup/process_state.h"
 #include "sim/board_expander.h"
 #include "sim/live_level.h"
 #include "sim/solver.h"
@@ -20,11 +19,9 @@ class StateStore;
 // over its frames and no frame waits for all of it. Run to its end, it finds
 // what Solve finds (Solve is this, advanced until done).
 //
-// Between stretches the search's level is left as it stands; during each,
-// its scene is the active one and the game's class-wide flags and event
-// listeners are the search's own, the game's kept aside; after each, the
-// game's are back and so is its scene (when it had one active). So a live
-// game played between stretches neither hears the search nor is heard by it.
+// Between stretches the search's level is left as it stands. It is a game
+// of its own, with its own scene and context, so a live game played
+// between stretches neither hears the search nor is heard by it.
 //
 // Advanced without a bound and with options.threads above one, the search
 // runs in one go on worker threads (SearchWorkers), each breadth-first level
@@ -78,8 +75,6 @@ private:
     std::size_t triesRun_ = 0;
     std::size_t framesRun_ = 0;
     bool done_ = false;
-    HeldFlags flags_;
-    ClassWideListeners listeners_;
 };
 
 }  // namespace halfway::sim

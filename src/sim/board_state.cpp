@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "buttons/button_listener.h"
@@ -84,7 +85,7 @@ BoardState::BoardState(Level& level)
       model_(kKeys, 0),
       stamp_(kKeys, 0),
       drawn_(kKeys, 0) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(level).tilePool;
     // Ids 1 up in the tile table's order; a content byte keeps 5 bits for them.
     static_assert(kTileCount < 32);
     std::uint8_t id = 0;

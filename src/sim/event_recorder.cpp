@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "audio/sound_effects.h"
 #include "audio/sound_manager.h"
+#include "board/game_context.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "input/generic_pause_menu_controller.h"
@@ -17,45 +18,45 @@ namespace {
 
 // Every event but HandMovement.CheckForButton, which fires after every step
 // and would drown the rest.
-template <bool Subscribe>
-void Wire(EventRecorder* r) {
-#define HALFWAY_WIRE(EVENT, HANDLER)                   \
-    if constexpr (Subscribe) {                         \
-        EVENT.Subscribe<&EventRecorder::HANDLER>(r);   \
-    } else {                                           \
-        EVENT.Unsubscribe<&EventRecorder::HANDLER>(r); \
-    }
-    HALFWAY_WIRE(SoundEffects::PlaySFX, OnPlaySFX)
-    HALFWAY_WIRE(LevelController::LevelComplete, OnLevelComplete)
-    HALFWAY_WIRE(LevelController::ForceLoadLevel, OnForceLoadLevel)
-    HALFWAY_WIRE(LevelController::PauseToggle, OnPauseToggle)
-    HALFWAY_WIRE(HandMovement::ArmCut, OnArmCut)
-    HALFWAY_WIRE(StepStack::ForceRestart, OnForceRestart)
-    HALFWAY_WIRE(AudioManager::Unmute, OnUnmute)
-    HALFWAY_WIRE(AudioManager::EndJingleCompleteUnmute, OnEndJingleCompleteUnmute)
-    HALFWAY_WIRE(ChangeBackgroundColors::ToGreen, OnToGreen)
-    HALFWAY_WIRE(ChangeBackgroundColors::ToYellow, OnToYellow)
-    HALFWAY_WIRE(ChangeBackgroundColors::ToPurple, OnToPurple)
-    HALFWAY_WIRE(GenericPauseMenuController::SetSkipButtonInteractible, OnSetSkip)
-    HALFWAY_WIRE(GenericPauseMenuController::SetLevelSelectButtonInteractible, OnSetLevelSelect)
-    HALFWAY_WIRE(GlobalParticleSpawner::SpawnAtPos, OnSpawnAtPos)
-    HALFWAY_WIRE(InputMethodController::ControlInputChanged, OnControlInputChanged)
-    HALFWAY_WIRE(SpeedRunner::ResetTimer, OnResetTimer)
-    HALFWAY_WIRE(SpeedRunner::LevelStart, OnLevelStart)
-    HALFWAY_WIRE(SpeedRunner::LevelComplete, OnSpeedRunLevelComplete)
-    HALFWAY_WIRE(SpeedRunner::StopTimer, OnStopTimer)
-    HALFWAY_WIRE(SpeedRunner::StartTimer, OnStartTimer)
-    HALFWAY_WIRE(SpeedRunner::EndTimer, OnEndTimer)
-    HALFWAY_WIRE(SpeedRunner::PauseTimer, OnPauseTimer)
-    HALFWAY_WIRE(SoundManager::PlaySound, OnPlaySound)
-    HALFWAY_WIRE(SoundManager::PlayMusic, OnPlayMusic)
-#undef HALFWAY_WIRE
+std::vector<engine::Connection> Wire(GameContext& game, EventRecorder* r) {
+    std::vector<engine::Connection> c;
+    c.push_back(engine::Connect<&EventRecorder::OnPlaySFX>(game.soundEffects.PlaySFX, r));
+    c.push_back(engine::Connect<&EventRecorder::OnLevelComplete>(game.levelController.LevelComplete, r));
+    c.push_back(engine::Connect<&EventRecorder::OnForceLoadLevel>(game.levelController.ForceLoadLevel, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPauseToggle>(game.levelController.PauseToggle, r));
+    c.push_back(engine::Connect<&EventRecorder::OnArmCut>(game.handMovement.ArmCut, r));
+    c.push_back(engine::Connect<&EventRecorder::OnForceRestart>(game.stepStack.ForceRestart, r));
+    c.push_back(engine::Connect<&EventRecorder::OnUnmute>(game.audioManager.Unmute, r));
+    c.push_back(
+        engine::Connect<&EventRecorder::OnEndJingleCompleteUnmute>(game.audioManager.EndJingleCompleteUnmute, r));
+    c.push_back(engine::Connect<&EventRecorder::OnToGreen>(game.changeBackgroundColors.ToGreen, r));
+    c.push_back(engine::Connect<&EventRecorder::OnToYellow>(game.changeBackgroundColors.ToYellow, r));
+    c.push_back(engine::Connect<&EventRecorder::OnToPurple>(game.changeBackgroundColors.ToPurple, r));
+    c.push_back(
+        engine::Connect<&EventRecorder::OnSetSkip>(game.genericPauseMenuController.SetSkipButtonInteractible, r));
+    c.push_back(engine::Connect<&EventRecorder::OnSetLevelSelect>(
+        game.genericPauseMenuController.SetLevelSelectButtonInteractible, r));
+    c.push_back(engine::Connect<&EventRecorder::OnSpawnAtPos>(game.globalParticleSpawner.SpawnAtPos, r));
+    c.push_back(
+        engine::Connect<&EventRecorder::OnControlInputChanged>(game.inputMethodController.ControlInputChanged, r));
+    c.push_back(engine::Connect<&EventRecorder::OnResetTimer>(game.speedRunner.ResetTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnLevelStart>(game.speedRunner.LevelStart, r));
+    c.push_back(engine::Connect<&EventRecorder::OnSpeedRunLevelComplete>(game.speedRunner.LevelComplete, r));
+    c.push_back(engine::Connect<&EventRecorder::OnStopTimer>(game.speedRunner.StopTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnStartTimer>(game.speedRunner.StartTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnEndTimer>(game.speedRunner.EndTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPauseTimer>(game.speedRunner.PauseTimer, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPlaySound>(game.soundManager.PlaySound, r));
+    c.push_back(engine::Connect<&EventRecorder::OnPlayMusic>(game.soundManager.PlayMusic, r));
+    return c;
 }
 
 }  // namespace
 
-EventRecorder::EventRecorder() { Wire<true>(this); }
-EventRecorder::~EventRecorder() { Wire<false>(this); }
+void EventRecorder::Listen(GameContext* game) {
+    heard_.clear();
+    if (game != nullptr) heard_ = Wire(*game, this);
+}
 
 void EventRecorder::OnPlaySFX(SFX value) { sfx.emplace_back(SfxName(value)); }
 

@@ -4,17 +4,22 @@
 #include <vector>
 
 #include "audio/enum_value.h"
-#include "audio/sfx.h"
 #include "board/game_types.h"
+#include "board/sfx.h"
+#include "engine/event/connection.h"
+
+namespace halfway {
+struct GameContext;
+}
 
 namespace halfway::sim {
 
-// Hears every game-wide event for as long as it lives, and writes down what
-// it heard: sounds by name, other events as Owner.Event, particle positions.
+// Hears every game-wide event of the game it listens to, and writes down
+// what it heard: sounds by name, other events as Owner.Event, particle
+// positions.
 class EventRecorder {
 public:
-    EventRecorder();
-    ~EventRecorder();
+    EventRecorder() = default;
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
 
@@ -22,6 +27,11 @@ public:
     std::vector<std::string> events;
     std::vector<Vec3> particles;
     bool complete = false;
+
+    // Stops hearing the game it heard, if any, and hears this one (none:
+    // null). A game's context must outlive its listening: let go of it
+    // (null) before the game goes.
+    void Listen(GameContext* game);
 
     // Drops what was heard, memory and all.
     void Forget() {
@@ -56,6 +66,7 @@ public:
     void OnPlayMusic(EnumValue) { Note("SoundManager.PlayMusic"); }
 
 private:
+    std::vector<engine::Connection> heard_;
     void Note(const char* name) { events.emplace_back(name); }
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
+#include "board/game_context.h"
 #include "engine/audio/audio_source.h"
 #include "engine/headless/recording_audio_output.h"
 #include "engine/input/control_names.h"
@@ -82,8 +83,8 @@ Json MenuJson(const engine::Scene& scene) {
         bindings[action->Name()] = names;
     }
     menu["bindings"] = bindings;
-    menu["deadzone"] = Short(GenericPauseMenuController::deadzone);
-    menu["menuIsOpen"] = GenericPauseMenuController::menuIsOpen;
+    menu["deadzone"] = Short(GameContext::Of(scene).genericPauseMenuController.deadzone);
+    menu["menuIsOpen"] = GameContext::Of(scene).genericPauseMenuController.menuIsOpen;
     return menu;
 }
 
@@ -108,12 +109,12 @@ Json AudioJson(const engine::Scene& scene) {
 
 Json GameJson(const engine::Scene& scene) {
     Json game{
-        {"currentLevel", LevelController::currentLevel},
-        {"levelFullyLoaded", LevelController::levelFullyLoaded},
-        {"controlsEnabled", LevelController::controlsEnabled},
-        {"hasCompletedGame", LevelController::hasCompletedGame},
-        {"speedRunning", SpeedRunner::speedRunning},
-        {"totalRunTime", Short(SpeedRunner::totalRunTime)},
+        {"currentLevel", GameContext::Of(scene).levelController.currentLevel},
+        {"levelFullyLoaded", GameContext::Of(scene).levelController.levelFullyLoaded},
+        {"controlsEnabled", GameContext::Of(scene).levelController.controlsEnabled},
+        {"hasCompletedGame", GameContext::Of(scene).levelController.hasCompletedGame},
+        {"speedRunning", GameContext::Of(scene).speedRunner.speedRunning},
+        {"totalRunTime", Short(GameContext::Of(scene).speedRunner.totalRunTime)},
         {"prefs", Prefs(scene.Prefs())},
     };
     const auto flows = scene.FindComponents<LevelController>();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "input/player_actions.h"
 #include "setup/level_prefab.h"
@@ -16,10 +16,6 @@
 namespace halfway::sim {
 namespace {
 
-constexpr std::array<bool*, 6> kFlags{&LevelController::controlsEnabled,    &LevelController::forceReset,
-                                      &LevelController::hasCutArmThisLevel, &LevelController::hasCutArmThisAttempt,
-                                      &LevelController::hasUndoedThisGame,  &LevelController::hasRestartedThisGame};
-
 // A cut arm goes a cell every 0.2 s; a restart waits 2 s for controls.
 float SettleSeconds(const LevelData& level, const SolveOptions& options) {
     if (options.settleSeconds) return *options.settleSeconds;
@@ -28,12 +24,8 @@ float SettleSeconds(const LevelData& level, const SolveOptions& options) {
 
 }  // namespace
 
-MeetingWatch::MeetingWatch() { LevelController::LevelComplete.Subscribe<&MeetingWatch::OnMet>(this); }
-MeetingWatch::~MeetingWatch() { LevelController::LevelComplete.Unsubscribe<&MeetingWatch::OnMet>(this); }
-
-void HeldFlags::Swap() {
-    for (std::size_t i = 0; i < kFlags.size(); ++i) std::swap(held_[i], *kFlags[i]);
-}
+MeetingWatch::MeetingWatch(LiveLevel& live)
+    : heard_(engine::Connect<&MeetingWatch::OnMet>(live.Game().levelController.LevelComplete, this)) {}
 
 LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
     : backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
@@ -60,9 +52,11 @@ LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
 
 LiveLevel::~LiveLevel() = default;
 
+GameContext& LiveLevel::Game() { return GameContext::Of(GetScene()); }
+
 HandMovement& LiveLevel::Hand(bool left) { return left ? *level_->handLeft : *level_->handRight; }
 
-bool LiveLevel::Busy() { return !LevelController::controlsEnabled || GetScene().HasPendingCallsOrRoutines(); }
+bool LiveLevel::Busy() { return !Game().levelController.controlsEnabled || GetScene().HasPendingCallsOrRoutines(); }
 
 void LiveLevel::GiveUpSettling() {
     for (bool left : {true, false}) Hand(left).CancelArmRemoval();

@@ -3,11 +3,13 @@
 #include <array>
 #include <memory>
 
+#include "engine/event/connection.h"
 #include "engine/headless/headless_backend.h"
 #include "level_format/level_data.h"
 #include "sim/solver.h"
 
 namespace halfway {
+struct GameContext;
 class HandMovement;
 class Level;
 class StepStack;
@@ -15,11 +17,12 @@ class StepStack;
 
 namespace halfway::sim {
 
+class LiveLevel;
+
 // The meeting is only ever heard, never seen on the board by a search.
 class MeetingWatch {
 public:
-    MeetingWatch();
-    ~MeetingWatch();
+    explicit MeetingWatch(LiveLevel& live);
     MeetingWatch(const MeetingWatch&) = delete;
     MeetingWatch& operator=(const MeetingWatch&) = delete;
 
@@ -27,23 +30,13 @@ public:
 
 private:
     void OnMet() { met = true; }
-};
-
-// The class-wide flags the rules set as they play (a cut, a restart), as a
-// search's level has them: all clear, as a level starts, until its steps set
-// them. Swap trades them with the game's, so a search that runs in stretches
-// keeps its own between them and the game finds its own as it left them.
-class HeldFlags {
-public:
-    void Swap();
-
-private:
-    std::array<bool, 6> held_{};
+    engine::Connection heard_;
 };
 
 // A private copy of one level, built headless, that a search plays its
-// steps on. Its scene is made active as it is built; whoever runs it puts
-// the scene that was active back.
+// steps on. It is a game of its own: its scene holds its own context, so
+// nothing it does reaches another game, and another game's listeners never
+// hear it.
 class LiveLevel {
 public:
     LiveLevel(const LevelData& data, const SolveOptions& options);
@@ -54,6 +47,8 @@ public:
     Level& Board() { return *level_; }
     HandMovement& Hand(bool left);
     engine::Scene& GetScene() { return backend_->GetScene(); }
+    // Its own game's flags and events.
+    GameContext& Game();
 
     // True while the board is still moving (a cut arm going, a restart
     // waiting): its search runs frames until it rests.

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "sim/live_turn.h"
 
 namespace halfway::sim {
 
 struct SearchWorkers::Worker {
-    HeldFlags flags;
-    ClassWideListeners listeners;
     std::unique_ptr<BoardExpander> expander;
     std::vector<std::uint8_t> scratch;
     std::thread thread;
@@ -31,9 +28,7 @@ SearchWorkers::SearchWorkers(const LevelData& level, const SolveOptions& options
         worker->thread = std::thread([&, i, worker] {
             Worker& w = *worker;
             {
-                const LiveTurn turn(w.flags, w.listeners, nullptr);
                 w.expander = std::make_unique<BoardExpander>(level_, options_);
-                w.expander->GetScene().MakeActive();
                 const int frames = w.expander->Settle();
                 settled[i] = frames >= 0 ? 1 : 0;
                 if (settled[i] != 0) storable[i] = w.expander->Begin(starts[i], roots[i]) ? 1 : 0;
@@ -98,8 +93,6 @@ void SearchWorkers::Work(Worker& worker) {
         }
         done_.notify_all();
     }
-    // The level goes as it lived, its components letting go of its own listeners.
-    const LiveTurn turn(worker.flags, worker.listeners, nullptr);
     worker.expander.reset();
 }
 
@@ -107,7 +100,6 @@ void SearchWorkers::ExpandRun(Worker& worker, Run& run) {
     run.found.clear();
     run.bytes.clear();
     BoardExpander& ex = *worker.expander;
-    const LiveTurn turn(worker.flags, worker.listeners, &ex.GetScene());
     std::size_t tries = 0;
     for (std::uint32_t at = run.begin; at < run.end && !stop_; ++at) {
         const std::span<const std::uint8_t> from = store_->Get(at);

@@ -6,7 +6,6 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 #include "setup/game_scene.h"
-#include "setup/process_state.h"
 #include "sim/sim_session.h"
 
 namespace halfway::sim {
@@ -27,6 +26,7 @@ void Session::Launch(std::optional<engine::PrefsStore> keep) {
     engine::InputSystem& input = scene.Input();
     pad_ = &input.AddDevice(engine::DeviceLayout::Gamepad, "Sim Gamepad");
     keyboard_ = &input.AddDevice(engine::DeviceLayout::Keyboard, "Sim Keyboard");
+    Prepare(scene);
     const std::vector<LevelData>* levels = &gameLevels_;
     scene.SetBuilder([levels](engine::Scene& s) { BuildGameScene(s, *levels); });
     scene.Load();
@@ -41,12 +41,12 @@ void Session::Relaunch() {
     // A new process reads the store from disk; an in-memory one is carried
     // over as a disk would keep it.
     std::optional<engine::PrefsStore> keep;
+    recorder_.Listen(nullptr);  // the game it heard goes with its process
     if (options_.prefsFolder)
         backend_.reset();
     else
         keep = backend_->TakePrefs();
     backend_.reset();
-    ResetProcessFlags();
     Launch(std::move(keep));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "engine/input/control_path.h"
@@ -11,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
+#include "flow/save_load_data.h"
 #include "hands/hand_movement.h"
 #include "input/game_controls.h"
 #include "input/player_actions.h"
@@ -30,6 +32,7 @@ Session::Session(const LevelData& level, SessionOptions options)
     engine::InputSystem& input = scene.Input();
     pad_ = &input.AddDevice(engine::DeviceLayout::Gamepad, "Sim Gamepad");
     keyboard_ = &input.AddDevice(engine::DeviceLayout::Keyboard, "Sim Keyboard");
+    Prepare(scene);
     if (options_.screenSize) {
         BuildSingleLevelScene(scene, level);
         level_ = scene.FindComponents<Level>().front();
@@ -51,7 +54,15 @@ Session::Session(std::vector<LevelData> gameLevels, SessionOptions options)
     Launch(std::nullopt);
 }
 
-Session::~Session() = default;
+Session::~Session() { recorder_.Listen(nullptr); }
+
+void Session::Prepare(engine::Scene& scene) {
+    GameContext& game = GameContext::Of(scene);
+    // Heard before any component subscribes, as a listener from outside the game.
+    recorder_.Listen(&game);
+    SaveLoadData::ListenToRules(scene);
+    if (options_.beforeBuild) options_.beforeBuild(game);
+}
 
 void Session::PushStick(bool left, engine::Vec2 value) {
     backend_->GetScene().Input().QueueValue(*pad_, left ? "leftStick" : "rightStick", value);

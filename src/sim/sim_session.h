@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ namespace halfway {
 class Level;
 }
 
+namespace halfway {
+struct GameContext;
+}
+
 namespace halfway::sim {
 
 struct SessionOptions {
@@ -29,6 +34,9 @@ struct SessionOptions {
     // Set: the level runs inside the whole one-level scene (camera, UI,
     // drawing) at this screen size, so its frames can be pictured.
     std::optional<engine::Vec2> screenSize;
+    // Runs on the fresh game's context before its scene is built (a test's
+    // starting flags).
+    std::function<void(GameContext&)> beforeBuild;
 };
 
 // The screen the game runs on in a game session, unless options say otherwise.
@@ -68,6 +76,8 @@ public:
     static constexpr float kSettleLimitSeconds = 30.0f;
 
 private:
+    // The fresh scene's game, before anything is built in it.
+    void Prepare(engine::Scene& scene);
     void Launch(std::optional<engine::PrefsStore> keep);
     void Relaunch();
     std::string RunGameCommand(const Command& command);

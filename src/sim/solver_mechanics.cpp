@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "board/tile_pool.h"
 #include "buttons/button_listener.h"
 #include "engine/scene/scene.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
-#include "setup/process_state.h"
 #include "sim/live_level.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"
@@ -29,7 +28,7 @@ std::size_t Count(const std::vector<std::string>& heard, const char* what) {
 
 // What the mover walks into, as the move step will find it.
 std::optional<Mechanic> PushAhead(Level& level, CellPos target) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(level).tilePool;
     if (Level::Match(*level.elementTilemap, target, pool.pushable)) return Mechanic::PushBlock;
     if (Level::Match(*level.elementTilemap, target, pool.pushableHand)) return Mechanic::PushCutHand;
     if (Level::Match(*level.handTilemap, target, pool.handBase) ||
@@ -41,35 +40,13 @@ std::optional<Mechanic> PushAhead(Level& level, CellPos target) {
 
 // The kind of button in a cell, if there is one.
 std::optional<Mechanic> ButtonAt(Level& level, CellPos at) {
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(level).tilePool;
     const TileRef t = level.buttonTilemap->GetTile(at);
     if (t == nullptr) return std::nullopt;
     if (Level::Match(t, {pool.button, pool.buttonPressed})) return Mechanic::HoldButton;
     if (Level::Match(t, {pool.buttonToggle, pool.buttonTogglePressed})) return Mechanic::ToggleButton;
     return std::nullopt;
 }
-
-// The replay runs with flags and listeners of its own, as a search does, so
-// whoever asks (a live game, a test) neither hears it nor is changed by it.
-class Apart {
-public:
-    Apart() : previous_(engine::Scene::Active()) {
-        flags_.Swap();
-        listeners_.Swap();
-    }
-    ~Apart() {
-        listeners_.Swap();
-        flags_.Swap();
-        if (previous_ != nullptr) previous_->MakeActive();
-    }
-    Apart(const Apart&) = delete;
-    Apart& operator=(const Apart&) = delete;
-
-private:
-    engine::Scene* previous_;
-    HeldFlags flags_;
-    ClassWideListeners listeners_;
-};
 
 Mechanics Replayed(const LevelData& data, const std::vector<SolveStep>& steps) {
     Mechanics used{};
@@ -101,7 +78,7 @@ Mechanics Replayed(const LevelData& data, const std::vector<SolveStep>& steps) {
         }
         const std::size_t pushes = Count(session.Recorder().sfx, "blockPush");
         const std::size_t cuts = Count(session.Recorder().events, "HandMovement.ArmCut");
-        LevelController::hasRestartedThisGame = false;
+        GameContext::Of(session.Backend().GetScene()).levelController.hasRestartedThisGame = false;
 
         // The step's push, and the settle after it when there is one.
         session.Run(script.commands[next++]);
@@ -115,7 +92,7 @@ Mechanics Replayed(const LevelData& data, const std::vector<SolveStep>& steps) {
         if (Count(session.Recorder().events, "HandMovement.ArmCut") > cuts) Use(used, Mechanic::Cut);
         // Set only when the board really went back: a restart asked for
         // before there is a start to go back to changes nothing.
-        if (LevelController::hasRestartedThisGame) {
+        if (GameContext::Of(session.Backend().GetScene()).levelController.hasRestartedThisGame) {
             Use(used, Mechanic::ForcedRestart);
             if (landedOn && (!push || pushed)) Use(used, *landedOn);
         }
@@ -131,9 +108,6 @@ Mechanics Replayed(const LevelData& data, const std::vector<SolveStep>& steps) {
 
 }  // namespace
 
-Mechanics MechanicsOf(const LevelData& data, const std::vector<SolveStep>& steps) {
-    const Apart apart;
-    return Replayed(data, steps);
-}
+Mechanics MechanicsOf(const LevelData& data, const std::vector<SolveStep>& steps) { return Replayed(data, steps); }
 
 }  // namespace halfway::sim

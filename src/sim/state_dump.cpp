@@ -3,10 +3,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "buttons/button_listener.h"
 #include "engine/log/log.h"
-#include "flow/level_controller.h"
 #include "hands/hand_movement.h"
 #include "sim/game_dump.h"
 #include "sim/sim_session.h"
@@ -75,13 +75,13 @@ std::string Session::DumpState() const {
         state["buttons"] = buttons;
         state["snapshots"] = stack ? stack->snapshots.size() : 0;
     }
-    state["flags"] = Json{{"controlsEnabled", LevelController::controlsEnabled},
-                          {"forceReset", LevelController::forceReset},
+    state["flags"] = Json{{"controlsEnabled", GameContext::Of(scene).levelController.controlsEnabled},
+                          {"forceReset", GameContext::Of(scene).levelController.forceReset},
                           {"canRestart", stack ? stack->canRestart : false},
-                          {"hasCutArmThisLevel", LevelController::hasCutArmThisLevel},
-                          {"hasCutArmThisAttempt", LevelController::hasCutArmThisAttempt},
-                          {"hasUndoedThisGame", LevelController::hasUndoedThisGame},
-                          {"hasRestartedThisGame", LevelController::hasRestartedThisGame}};
+                          {"hasCutArmThisLevel", GameContext::Of(scene).levelController.hasCutArmThisLevel},
+                          {"hasCutArmThisAttempt", GameContext::Of(scene).levelController.hasCutArmThisAttempt},
+                          {"hasUndoedThisGame", GameContext::Of(scene).levelController.hasUndoedThisGame},
+                          {"hasRestartedThisGame", GameContext::Of(scene).levelController.hasRestartedThisGame}};
     state["sfx"] = recorder_.sfx;
     state["events"] = recorder_.events;
     state["particles"] = particles;

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "board/game_context.h"
 #include "common/pref_keys.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
-#include "flow/level_controller.h"
 
 namespace halfway {
 namespace {
@@ -43,31 +43,31 @@ std::int64_t WholeMilliseconds(float seconds) {
 }  // namespace
 
 void SpeedRunner::OnEnable() {
-    ResetTimer.Subscribe<&SpeedRunner::OnResetTimer>(this);
-    LevelStart.Subscribe<&SpeedRunner::OnLevelStart>(this);
-    LevelComplete.Subscribe<&SpeedRunner::OnLevelComplete>(this);
-    StopTimer.Subscribe<&SpeedRunner::OnStopTimer>(this);
-    StartTimer.Subscribe<&SpeedRunner::OnStartTimer>(this);
-    EndTimer.Subscribe<&SpeedRunner::OnEndTimer>(this);
-    PauseTimer.Subscribe<&SpeedRunner::OnPauseToggle>(this);
+    Game(*this).speedRunner.ResetTimer.Subscribe<&SpeedRunner::OnResetTimer>(this);
+    Game(*this).speedRunner.LevelStart.Subscribe<&SpeedRunner::OnLevelStart>(this);
+    Game(*this).speedRunner.LevelComplete.Subscribe<&SpeedRunner::OnLevelComplete>(this);
+    Game(*this).speedRunner.StopTimer.Subscribe<&SpeedRunner::OnStopTimer>(this);
+    Game(*this).speedRunner.StartTimer.Subscribe<&SpeedRunner::OnStartTimer>(this);
+    Game(*this).speedRunner.EndTimer.Subscribe<&SpeedRunner::OnEndTimer>(this);
+    Game(*this).speedRunner.PauseTimer.Subscribe<&SpeedRunner::OnPauseToggle>(this);
 }
 
 void SpeedRunner::OnDisable() {
-    ResetTimer.Unsubscribe<&SpeedRunner::OnResetTimer>(this);
-    LevelStart.Unsubscribe<&SpeedRunner::OnLevelStart>(this);
-    LevelComplete.Unsubscribe<&SpeedRunner::OnLevelComplete>(this);
-    StopTimer.Unsubscribe<&SpeedRunner::OnStopTimer>(this);
-    StartTimer.Unsubscribe<&SpeedRunner::OnStartTimer>(this);
-    EndTimer.Unsubscribe<&SpeedRunner::OnEndTimer>(this);
-    PauseTimer.Unsubscribe<&SpeedRunner::OnPauseToggle>(this);
+    Game(*this).speedRunner.ResetTimer.Unsubscribe<&SpeedRunner::OnResetTimer>(this);
+    Game(*this).speedRunner.LevelStart.Unsubscribe<&SpeedRunner::OnLevelStart>(this);
+    Game(*this).speedRunner.LevelComplete.Unsubscribe<&SpeedRunner::OnLevelComplete>(this);
+    Game(*this).speedRunner.StopTimer.Unsubscribe<&SpeedRunner::OnStopTimer>(this);
+    Game(*this).speedRunner.StartTimer.Unsubscribe<&SpeedRunner::OnStartTimer>(this);
+    Game(*this).speedRunner.EndTimer.Unsubscribe<&SpeedRunner::OnEndTimer>(this);
+    Game(*this).speedRunner.PauseTimer.Unsubscribe<&SpeedRunner::OnPauseToggle>(this);
 }
 
 void SpeedRunner::Start() {
     // Decided once: nothing in the game writes the key while a scene runs.
-    speedRunning = GetScene().Prefs().HasKey(kSpeedrunKey);
+    Game(*this).speedRunner.speedRunning = GetScene().Prefs().HasKey(kSpeedrunKey);
     OnResetTimer();
     SetText(text, "");
-    SetText(speedrunInfoText, speedRunning ? kSpeedrunNotice : "");
+    SetText(speedrunInfoText, Game(*this).speedRunner.speedRunning ? kSpeedrunNotice : "");
     SetText(thisLevelBestTimeInfoText, "");
     SetText(thisLevelThisRunTimeText, "");
     SetText(thisLevelBestTime, "");
@@ -78,35 +78,35 @@ void SpeedRunner::Start() {
 void SpeedRunner::Update() {
     if (!countUpRunTime || pauseTimer) return;
     const float dt = Time().DeltaTime();
-    totalRunTime += dt;
+    Game(*this).speedRunner.totalRunTime += dt;
     currentLevelTime += dt;
     UpdateTimeText();
 }
 
 void SpeedRunner::UpdateTimeText() {
-    if (!speedRunning) return;
-    SetText(text, FloatToMinutesSecondsMiliSeconds(totalRunTime));
+    if (!Game(*this).speedRunner.speedRunning) return;
+    SetText(text, FloatToMinutesSecondsMiliSeconds(Game(*this).speedRunner.totalRunTime));
     SetText(thisLevelThisRunTime, FloatToMinutesSecondsMiliSeconds(currentLevelTime));
 }
 
 void SpeedRunner::OnResetTimer() {
-    totalRunTime = 0.0f;
+    Game(*this).speedRunner.totalRunTime = 0.0f;
     SetText(text, "");
     ShowLeaderboardMessage(false);
 }
 
 void SpeedRunner::OnLevelStart() {
-    if (!speedRunning) return;
+    if (!Game(*this).speedRunner.speedRunning) return;
     currentLevelTime = 0.0f;
     SetText(thisLevelBestTime,
             FloatToMinutesSecondsMiliSeconds(StoredTime(GetScene().Prefs(), LevelBestKey()).value_or(0.0f)));
     SetText(thisLevelThisRunTimeText, "");
-    SetText(thisLevelBestTimeInfoText, fmt::format("level {0} best time", LevelController::currentLevel));
+    SetText(thisLevelBestTimeInfoText, fmt::format("level {0} best time", Game(*this).levelController.currentLevel));
     countUpRunTime = true;
 }
 
 void SpeedRunner::OnLevelComplete() {
-    if (!speedRunning) return;
+    if (!Game(*this).speedRunner.speedRunning) return;
     countUpRunTime = false;
     engine::PrefsStore& prefs = GetScene().Prefs();
     const std::string key = LevelBestKey();
@@ -125,14 +125,16 @@ void SpeedRunner::OnPauseToggle(bool setTo) { pauseTimer = setTo; }
 void SpeedRunner::OnEndTimer() {
     engine::PrefsStore& prefs = GetScene().Prefs();
     const std::optional<float> best = StoredTime(prefs, kBestTimeKey);
-    if (best && *best <= totalRunTime) return;
-    prefs.SetFloat(kBestTimeKey, totalRunTime);
+    if (best && *best <= Game(*this).speedRunner.totalRunTime) return;
+    prefs.SetFloat(kBestTimeKey, Game(*this).speedRunner.totalRunTime);
     // A finished run's record is worth a write of its own.
     prefs.Save();
     ShowLeaderboardMessage(true);
 }
 
-std::string SpeedRunner::LevelBestKey() { return prefkeys::LevelBestTime(LevelController::currentLevel); }
+std::string SpeedRunner::LevelBestKey() const {
+    return prefkeys::LevelBestTime(Game(*this).levelController.currentLevel);
+}
 
 std::string SpeedRunner::FloatToMinutesSecondsMiliSeconds(float f) {
     // A time that is not finite, or absurdly long, is a bug upstream; show it as no time.

@@ -16,18 +16,9 @@ class SpeedRunner : public Component {
 public:
     static constexpr std::string_view kTypeName = "SpeedRunner";
 
-    static inline GameEvent<> ResetTimer;
-    static inline GameEvent<> LevelStart;
-    static inline GameEvent<> LevelComplete;
-    static inline GameEvent<> StopTimer;
-    static inline GameEvent<> StartTimer;
-    static inline GameEvent<> EndTimer;
     // setTo
-    static inline GameEvent<bool> PauseTimer;
 
     // Seconds spent inside levels since the last reset.
-    static inline float totalRunTime = 0.0f;
-    static inline bool speedRunning = false;
 
     // Labels set by the scene.
     Ref<engine::TextLabel> text;  // the run timer
@@ -53,7 +44,7 @@ public:
     void OnPauseToggle(bool setTo);
 
     // "lbt_" and the current level index.
-    static std::string LevelBestKey();
+    std::string LevelBestKey() const;
     // mm:ss:ff (hundredths truncated, no hours); exactly 0 reads "-".
     static std::string FloatToMinutesSecondsMiliSeconds(float f);
     // mm:ss; exactly 0 reads "-".

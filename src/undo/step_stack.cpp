@@ -1,23 +1,21 @@
 #include "undo/step_stack.h"
 
-#include "audio/sound_effects.h"
+#include "board/game_context.h"
 #include "board/level.h"
+#include "board/sfx.h"
 #include "board/tile_pool.h"
 #include "buttons/button_listener.h"
 #include "engine/input/input_action.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "flow/level_controller.h"
-#include "flow/save_load_data.h"
 #include "hands/hand_movement.h"
-#include "input/generic_pause_menu_controller.h"
 #include "input/player_actions.h"
 
 namespace halfway {
 namespace {
 
-void Play(SFX sound) {
-    if (SoundEffects::PlaySFX.HasListeners()) SoundEffects::PlaySFX.Raise(sound);
+void Play(GameContext& game, SFX sound) {
+    if (game.soundEffects.PlaySFX.HasListeners()) game.soundEffects.PlaySFX.Raise(sound);
 }
 
 }  // namespace
@@ -60,13 +58,14 @@ void StepStack::ClearSnapshots() {
 
 void StepStack::GoBack(std::size_t target) {
     if (snapshots.size() < 3) return;
-    if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
-    if (!resetting) Play(SFX::undo);
+    if (!Game(*this).levelController.controlsEnabled && !Game(*this).levelController.forceReset) return;
+    if (!resetting) Play(Game(*this), SFX::undo);
 
     BackTo(target);
-    LevelController::hasUndoedThisGame = true;
-    SaveLoadData::SaveState(999);
-    if (LevelController::hasCutArmThisLevel && !CutHandExists()) LevelController::hasCutArmThisLevel = false;
+    Game(*this).levelController.hasUndoedThisGame = true;
+    Game(*this).stepStack.SaveCurrentLevel.Raise();
+    if (Game(*this).levelController.hasCutArmThisLevel && !CutHandExists())
+        Game(*this).levelController.hasCutArmThisLevel = false;
 }
 
 void StepStack::GoBackOne() {
@@ -75,7 +74,7 @@ void StepStack::GoBackOne() {
 
 bool StepStack::CutHandExists() const {
     bool found = false;
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(*this).tilePool;
     level->elementTilemap->ForEachTile([&](CellPos, TileRef tile, const TileTransform&) {
         if (!found && Level::Match(tile, pool.pushableHand)) found = true;
     });
@@ -84,48 +83,48 @@ bool StepStack::CutHandExists() const {
 
 void StepStack::GoBackToFirstSnapshot() {
     if (snapshots.size() < 3) return;
-    if (!LevelController::controlsEnabled && !LevelController::forceReset) return;
+    if (!Game(*this).levelController.controlsEnabled && !Game(*this).levelController.forceReset) return;
     resetting = true;
     GoBack(1);
     // The list keeps its blocks for the next attempt: handing a long
     // attempt's memory back took milliseconds; it goes with the level.
     resetting = false;
-    LevelController::controlsEnabled = true;
-    LevelController::hasRestartedThisGame = true;
-    SaveLoadData::SaveState(999);
-    LevelController::hasCutArmThisAttempt = false;
+    Game(*this).levelController.controlsEnabled = true;
+    Game(*this).levelController.hasRestartedThisGame = true;
+    Game(*this).stepStack.SaveCurrentLevel.Raise();
+    Game(*this).levelController.hasCutArmThisAttempt = false;
 }
 
 void StepStack::ActuallyRestart() {
     if (!canRestart) return;
     GoBackToFirstSnapshot();
-    Play(SFX::restart);
+    Play(Game(*this), SFX::restart);
 }
 
 void StepStack::DoRestartLevel() {
     canRestart = true;
-    LevelController::forceReset = true;
+    Game(*this).levelController.forceReset = true;
     ActuallyRestart();
-    LevelController::forceReset = false;
+    Game(*this).levelController.forceReset = false;
 }
 
 void StepStack::GoBackOneSnapshot(const engine::InputCallbackContext&) {
-    if (!GenericPauseMenuController::menuIsOpen) GoBackOne();
+    if (!Game(*this).genericPauseMenuController.menuIsOpen) GoBackOne();
 }
 
 void StepStack::RestartLevel(const engine::InputCallbackContext&) {
-    if (!GenericPauseMenuController::menuIsOpen) ActuallyRestart();
+    if (!Game(*this).genericPauseMenuController.menuIsOpen) ActuallyRestart();
 }
 
 // ------------------------------------------------------------- lifecycle
 
 void StepStack::OnEnable() {
     level = Owner().GetComponent<Level>();
-    inputActions = std::make_unique<PlayerActions>(GetScene().Input());
+    inputActions = std::make_unique<PlayerActions>(GetScene());
     inputActions->Enable();
     inputActions->GameControl().UndoMove()->Performed.Subscribe<&StepStack::GoBackOneSnapshot>(this);
     inputActions->GameControl().RestartLevel()->Performed.Subscribe<&StepStack::RestartLevel>(this);
-    ForceRestart.Subscribe<&StepStack::DoRestartLevel>(this);
+    Game(*this).stepStack.ForceRestart.Subscribe<&StepStack::DoRestartLevel>(this);
 }
 
 void StepStack::OnDisable() {
@@ -134,7 +133,7 @@ void StepStack::OnDisable() {
         inputActions->GameControl().UndoMove()->Performed.Unsubscribe<&StepStack::GoBackOneSnapshot>(this);
         inputActions->GameControl().RestartLevel()->Performed.Unsubscribe<&StepStack::RestartLevel>(this);
     }
-    ForceRestart.Unsubscribe<&StepStack::DoRestartLevel>(this);
+    Game(*this).stepStack.ForceRestart.Unsubscribe<&StepStack::DoRestartLevel>(this);
 }
 
 }  // namespace halfway

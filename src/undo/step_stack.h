@@ -46,7 +46,6 @@ public:
     bool keepsSteps = true;
 
     // Demands an immediate restart of the level.
-    static inline GameEvent<> ForceRestart;
 
     void TakeSnapshot();
     void RemoveLastSnapshot();

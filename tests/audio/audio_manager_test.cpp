@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/game_audio_rig.h"
+#include "board/game_context.h"
 #include "engine/audio/audio_mixer.h"
 #include "flow/level_controller.h"
 
@@ -38,7 +39,7 @@ TEST(AudioManager, TheMKeyMutesMusicAndEveryEffectAtOnceAndTheHintsFollow) {
     EXPECT_EQ(rig.titleMuteText->text, "press M to unmute");
     EXPECT_EQ(rig.MusicVoice().gain, 0.0f);
     EXPECT_TRUE(rig.Music().IsPlaying()) << "muted music plays on unheard";
-    SoundEffects::PlaySFX.Raise(SFX::handMove);
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::handMove);
     EXPECT_EQ(rig.out.Last("handMove")->startGain, 0.0f);
 
     rig.PressM();
@@ -48,7 +49,7 @@ TEST(AudioManager, TheMKeyMutesMusicAndEveryEffectAtOnceAndTheHintsFollow) {
     EXPECT_EQ(rig.muteText->text, "mute: M");
     EXPECT_EQ(rig.titleMuteText->text, "press M to mute");
     EXPECT_GT(rig.MusicVoice().gain, 0.0f);
-    SoundEffects::PlaySFX.Raise(SFX::handMove);
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::handMove);
     EXPECT_GT(rig.out.Last("handMove")->startGain, 0.0f);
 
     rig.app.GetScene().Input().SetButton(*rig.keyboard, "m", true);
@@ -60,7 +61,7 @@ TEST(AudioManager, ALevelEndFadesTheMusicToAFifthAndTheUnmuteEventsBringItBack) 
     test::GameAudioRig rig;
     engine::AudioSource& music = rig.Music();
     const float chain = rig.audio.mixer->GroupGain(music.outputAudioMixerGroup.group);
-    LevelController::LevelComplete.Raise();
+    halfway::GameContext::Of(rig.app.GetScene()).levelController.LevelComplete.Raise();
     rig.app.AdvanceSeconds(0.5f);
     EXPECT_GT(music.volume, 0.2f);
     EXPECT_LT(music.volume, 1.0f);
@@ -68,7 +69,8 @@ TEST(AudioManager, ALevelEndFadesTheMusicToAFifthAndTheUnmuteEventsBringItBack) 
     EXPECT_FLOAT_EQ(music.volume, 0.2f);
     EXPECT_NEAR(rig.MusicVoice().gain, 0.2f * chain, 1e-6f) << "what is heard follows the fade";
 
-    for (auto* event : {&AudioManager::EndJingleCompleteUnmute, &AudioManager::Unmute}) {
+    for (auto* event : {&halfway::GameContext::Of(rig.app.GetScene()).audioManager.EndJingleCompleteUnmute,
+                        &halfway::GameContext::Of(rig.app.GetScene()).audioManager.Unmute}) {
         music.volume = 0.2f;
         event->Raise();
         rig.app.AdvanceSeconds(1.0f);
@@ -83,7 +85,7 @@ TEST(AudioManager, WhileMutedNoFadeStartsAndOneAlreadyRunningFinishes) {
 
     // Muted first: a level end and the unmute after it leave the volume be.
     rig.PressM();
-    LevelController::LevelComplete.Raise();
+    halfway::GameContext::Of(rig.app.GetScene()).levelController.LevelComplete.Raise();
     rig.app.AdvanceSeconds(1.5f);
     EXPECT_FLOAT_EQ(music.volume, 1.0f);
     rig.PressM();
@@ -91,17 +93,17 @@ TEST(AudioManager, WhileMutedNoFadeStartsAndOneAlreadyRunningFinishes) {
 
     // Muted in the second after the hands meet: the fade runs on to 0.2 and
     // the music comes back only at the first unmute event after unmuting.
-    LevelController::LevelComplete.Raise();
+    halfway::GameContext::Of(rig.app.GetScene()).levelController.LevelComplete.Raise();
     rig.app.AdvanceSeconds(0.3f);
     rig.PressM();
     rig.app.AdvanceSeconds(1.0f);
     EXPECT_FLOAT_EQ(music.volume, 0.2f);
-    AudioManager::Unmute.Raise();
+    halfway::GameContext::Of(rig.app.GetScene()).audioManager.Unmute.Raise();
     rig.app.AdvanceSeconds(1.0f);
     EXPECT_FLOAT_EQ(music.volume, 0.2f);
     rig.PressM();
     EXPECT_FLOAT_EQ(music.volume, 0.2f);
-    AudioManager::EndJingleCompleteUnmute.Raise();
+    halfway::GameContext::Of(rig.app.GetScene()).audioManager.EndJingleCompleteUnmute.Raise();
     rig.app.AdvanceSeconds(1.0f);
     EXPECT_FLOAT_EQ(music.volume, 1.0f);
 }
@@ -109,10 +111,10 @@ TEST(AudioManager, WhileMutedNoFadeStartsAndOneAlreadyRunningFinishes) {
 TEST(AudioManager, ADisabledManagerHearsNeitherEventsNorTheKey) {
     test::GameAudioRig rig;
     rig.Manager().SetEnabled(false);
-    EXPECT_FALSE(LevelController::LevelComplete.HasListeners());
-    EXPECT_FALSE(AudioManager::Unmute.HasListeners());
-    EXPECT_FALSE(AudioManager::EndJingleCompleteUnmute.HasListeners());
-    LevelController::LevelComplete.Raise();
+    EXPECT_FALSE(halfway::GameContext::Of(rig.app.GetScene()).levelController.LevelComplete.HasListeners());
+    EXPECT_FALSE(halfway::GameContext::Of(rig.app.GetScene()).audioManager.Unmute.HasListeners());
+    EXPECT_FALSE(halfway::GameContext::Of(rig.app.GetScene()).audioManager.EndJingleCompleteUnmute.HasListeners());
+    halfway::GameContext::Of(rig.app.GetScene()).levelController.LevelComplete.Raise();
     rig.PressM();
     rig.app.AdvanceSeconds(1.5f);
     EXPECT_FLOAT_EQ(rig.Music().volume, 1.0f);

@@ -4,7 +4,6 @@
 
 #include "audio/audio_manager.h"
 #include "audio/sound_effects.h"
-#include "common/game_state.h"
 #include "engine/audio/audio_source.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/input/input_system.h"
@@ -18,7 +17,6 @@ namespace test {
 struct GameAudioRig {
     using Voice = engine::RecordingAudioOutput::Voice;
 
-    GameStateGuard state;
     engine::HeadlessBackend app;
     engine::RecordingAudioOutput& out = app.Audio();
     halfway::GameAudio audio;

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "level_format/level_file.h"
 #include "sim/sim_script.h"
@@ -41,7 +40,6 @@ protected:
         return std::find(played.begin(), played.end(), clip) != played.end();
     }
 
-    test::GameStateGuard state_;
     test::QuietLog quiet_;
     halfway::sim::Session session_;
 };

@@ -4,6 +4,7 @@
 
 #include "audio/game_audio_rig.h"
 #include "audio/sfx_recipes.h"
+#include "board/game_context.h"
 #include "engine/audio/audio_mixer.h"
 
 using halfway::SFX;
@@ -17,7 +18,7 @@ TEST(SoundEffects, EachValuePlaysItsOwnSourceAndNothingElse) {
         const std::string name(halfway::SfxClipName(value));
         SCOPED_TRACE(name);
         const std::size_t before = rig.out.Voices().size();
-        SoundEffects::PlaySFX.Raise(value);
+        halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(value);
         ASSERT_EQ(rig.out.Voices().size(), before + 1);
         const auto& voice = rig.out.Voices().back();
         EXPECT_EQ(voice.clip, name);
@@ -32,29 +33,29 @@ TEST(SoundEffects, EachValuePlaysItsOwnSourceAndNothingElse) {
 
 TEST(SoundEffects, ASoundRaisedTwiceInAStepIsHeardOnceRestarted) {
     test::GameAudioRig rig;
-    SoundEffects::PlaySFX.Raise(SFX::doorOpen);
-    SoundEffects::PlaySFX.Raise(SFX::doorOpen);
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::doorOpen);
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::doorOpen);
     EXPECT_EQ(rig.out.StartCount("doorOpen"), 2);
     const auto playing = rig.out.Playing();
     EXPECT_EQ(std::count_if(playing.begin(), playing.end(), [](auto* v) { return v->clip == "doorOpen"; }), 1);
 
     // A different sound does not cut it off.
-    SoundEffects::PlaySFX.Raise(SFX::buttomPress);
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::buttomPress);
     EXPECT_TRUE(rig.out.Last("doorOpen")->EndBy(rig.app.GetScene().Time().Now()) == std::nullopt);
 }
 
 TEST(SoundEffects, UnknownValuesAndADisabledPlayerPlayNothing) {
     test::GameAudioRig rig;
     const std::size_t before = rig.out.Voices().size();
-    SoundEffects::PlaySFX.Raise(static_cast<SFX>(13));
-    SoundEffects::PlaySFX.Raise(static_cast<SFX>(-1));
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(static_cast<SFX>(13));
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(static_cast<SFX>(-1));
     EXPECT_EQ(rig.out.Voices().size(), before);
 
     rig.audio.soundEffects->SetEnabled(false);
-    EXPECT_FALSE(SoundEffects::PlaySFX.HasListeners());
-    SoundEffects::PlaySFX.Raise(SFX::woosh);
+    EXPECT_FALSE(halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.HasListeners());
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::woosh);
     EXPECT_EQ(rig.out.Voices().size(), before);
     rig.audio.soundEffects->SetEnabled(true);
-    SoundEffects::PlaySFX.Raise(SFX::woosh);
+    halfway::GameContext::Of(rig.app.GetScene()).soundEffects.PlaySFX.Raise(SFX::woosh);
     EXPECT_EQ(rig.out.StartCount("woosh"), 1);
 }

@@ -7,7 +7,7 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_pack.h"
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "common/quiet_log.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -41,7 +41,6 @@ EnumValue Value(std::string name) { return {"E_SoundBank", std::move(name), 0}; 
 
 // A sound manager with both sources, in a headless scene.
 struct ManagerScene {
-    test::GameStateGuard state;
     test::QuietLog quiet;
     engine::HeadlessBackend app;
     engine::RecordingAudioOutput& out = app.Audio();
@@ -74,21 +73,21 @@ struct ManagerScene {
 TEST(SoundManager, EveryBankHoldingThePackPlaysItAsAnOverlappingOneShot) {
     ManagerScene s(
         {Bank({Pack("Jump", {"jump-a"})}), Bank({Pack("Land", {"land"})}), Bank({Pack("Jump", {"jump-b"})})});
-    SoundManager::PlaySound.Raise(Value("Jump"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("Jump"));
     EXPECT_EQ(s.PlayingClips(), (std::vector<std::string>{"jump-a", "jump-b"}));
     for (const auto& v : s.out.Voices()) {
         EXPECT_FALSE(v.loop);
         EXPECT_FLOAT_EQ(v.startGain, 1.0f) << "one-shots at volume scale 1";
     }
-    SoundManager::PlaySound.Raise(Value("Jump"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("Jump"));
     EXPECT_EQ(s.out.Playing().size(), 4u) << "one-shots overlap whatever already plays";
     EXPECT_TRUE(s.quiet.Texts().empty());
 }
 
 TEST(SoundManager, ANameNoBankHoldsIsLoggedAndPlaysNothing) {
     ManagerScene s({Bank({Pack("Jump", {"jump"})})});
-    SoundManager::PlaySound.Raise(Value("jump"));
-    SoundManager::PlayMusic.Raise(Value("Theme"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("jump"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlayMusic.Raise(Value("Theme"));
     EXPECT_TRUE(s.out.Voices().empty());
     EXPECT_EQ(s.quiet.Texts(), (std::vector<std::string>{"Sound jump not found.", "Sound Theme not found."}))
         << "names match exactly, case included";
@@ -99,7 +98,7 @@ TEST(SoundManager, AnEmptyPackIsLoggedThenFailsItsPickAndPlaysNothing) {
     EXPECT_THROW(
         {
             try {
-                SoundManager::PlaySound.Raise(Value("Hush"));
+                halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("Hush"));
             } catch (const std::runtime_error& e) {
                 EXPECT_STREQ(e.what(), "List is empty :'(");
                 throw;
@@ -114,7 +113,7 @@ TEST(SoundManager, PlayMusicStopsTheOldTuneAndTheLastMatchingBankWins) {
     ManagerScene s({Bank({Pack("Theme", {"theme-a"})}), Bank({Pack("Theme", {"theme-b"})})});
     s.music->clip = Clip("old");
     s.music->Play();
-    SoundManager::PlayMusic.Raise(Value("Theme"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlayMusic.Raise(Value("Theme"));
     EXPECT_EQ(s.PlayingClips(), std::vector<std::string>{"theme-b"});
     EXPECT_EQ(s.music->clip->Name(), "theme-b");
     EXPECT_EQ(s.out.StartCount("theme-a"), 1) << "each matching bank played in turn";
@@ -131,19 +130,19 @@ TEST(SoundManager, GetSoundPackSearchesBanksInOrderAndComplainsOnlyOfNoBanks) {
     s.manager->soundBanks.clear();
     EXPECT_EQ(s.manager->GetSoundPack(Value("Jump")), nullptr);
     EXPECT_EQ(s.quiet.Texts(), std::vector<std::string>{"No Sound Banks have been added to the Sound Manager"});
-    SoundManager::PlaySound.Raise(Value("Jump"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("Jump"));
     EXPECT_EQ(s.quiet.Texts().back(), "Sound Jump not found.") << "playing with no banks is just not found";
 }
 
 TEST(SoundManager, ListensOnlyWhileEnabled) {
     ManagerScene s({Bank({Pack("Jump", {"jump"})})});
     s.manager->SetEnabled(false);
-    EXPECT_FALSE(SoundManager::PlaySound.HasListeners());
-    EXPECT_FALSE(SoundManager::PlayMusic.HasListeners());
-    SoundManager::PlaySound.Raise(Value("Jump"));
+    EXPECT_FALSE(halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.HasListeners());
+    EXPECT_FALSE(halfway::GameContext::Of(s.app.GetScene()).soundManager.PlayMusic.HasListeners());
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("Jump"));
     EXPECT_TRUE(s.out.Voices().empty());
     s.manager->SetEnabled(true);
-    SoundManager::PlaySound.Raise(Value("Jump"));
+    halfway::GameContext::Of(s.app.GetScene()).soundManager.PlaySound.Raise(Value("Jump"));
     EXPECT_EQ(s.out.Voices().size(), 1u);
 }
 

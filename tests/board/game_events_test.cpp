@@ -1,35 +1,37 @@
 #include <gtest/gtest.h>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "engine/headless/headless_backend.h"
+#include "flow/save_load_data.h"
 
 using namespace halfway;
 
 TEST(GameFlags, StartWithTheirInitialValues) {
-    // Run in a process of its own (ctest) or after guarded tests: both see
-    // the values the game starts with.
-    EXPECT_EQ(LevelController::currentLevel, 0);
-    EXPECT_FALSE(LevelController::controlsEnabled);
-    EXPECT_FALSE(LevelController::forceReset);
-    EXPECT_FALSE(LevelController::hasCompletedGame);
-    EXPECT_FALSE(LevelController::levelSelectIsPossible);
-    EXPECT_FALSE(LevelController::skippingIsPossible);
-    EXPECT_FALSE(LevelController::levelFullyLoaded);
-    EXPECT_TRUE(LevelController::controlsCurrentlyVisible);
-    EXPECT_FALSE(LevelController::hasRestartedThisGame);
-    EXPECT_FALSE(LevelController::hasUndoedThisGame);
-    EXPECT_FALSE(LevelController::hasCutArmThisLevel);
-    EXPECT_FALSE(LevelController::hasCutArmThisAttempt);
-    EXPECT_FALSE(GenericPauseMenuController::menuIsOpen);
-    EXPECT_FLOAT_EQ(GenericPauseMenuController::deadzone, 0.2f);
-    EXPECT_FALSE(InputMethodController::PlayerUsingController);
-    EXPECT_FLOAT_EQ(SpeedRunner::totalRunTime, 0.0f);
-    EXPECT_FALSE(SpeedRunner::speedRunning);
-    EXPECT_EQ(SaveLoadData::currentLevel, 0);
+    // A fresh scene is a fresh game, whatever ran before in the process.
+    engine::HeadlessBackend app;
+    const GameContext& game = GameContext::Of(app.GetScene());
+    EXPECT_EQ(game.levelController.currentLevel, 0);
+    EXPECT_FALSE(game.levelController.controlsEnabled);
+    EXPECT_FALSE(game.levelController.forceReset);
+    EXPECT_FALSE(game.levelController.hasCompletedGame);
+    EXPECT_FALSE(game.levelController.levelSelectIsPossible);
+    EXPECT_FALSE(game.levelController.skippingIsPossible);
+    EXPECT_FALSE(game.levelController.levelFullyLoaded);
+    EXPECT_TRUE(game.levelController.controlsCurrentlyVisible);
+    EXPECT_FALSE(game.levelController.hasRestartedThisGame);
+    EXPECT_FALSE(game.levelController.hasUndoedThisGame);
+    EXPECT_FALSE(game.levelController.hasCutArmThisLevel);
+    EXPECT_FALSE(game.levelController.hasCutArmThisAttempt);
+    EXPECT_FALSE(game.genericPauseMenuController.menuIsOpen);
+    EXPECT_FLOAT_EQ(game.genericPauseMenuController.deadzone, 0.2f);
+    EXPECT_FALSE(game.inputMethodController.PlayerUsingController);
+    EXPECT_FLOAT_EQ(game.speedRunner.totalRunTime, 0.0f);
+    EXPECT_FALSE(game.speedRunner.speedRunning);
+    EXPECT_EQ(game.saveLoadData.currentLevel, 0);
     EXPECT_EQ(SaveLoadData::s_keyCurrentLevel, "currentLevel");
-    EXPECT_FALSE(LevelController::LevelComplete.HasListeners());
-    EXPECT_FALSE(HandMovement::ArmCut.HasListeners());
-    EXPECT_FALSE(SoundEffects::PlaySFX.HasListeners());
+    EXPECT_FALSE(game.levelController.LevelComplete.HasListeners());
+    EXPECT_FALSE(game.handMovement.ArmCut.HasListeners());
+    EXPECT_FALSE(game.soundEffects.PlaySFX.HasListeners());
 }
 
 namespace {
@@ -42,14 +44,13 @@ public:
     void OnArmCut(CellPos) { ++g_cutsHeard; }
 
 protected:
-    void OnEnable() override { HandMovement::ArmCut.Subscribe<&CutListener::OnArmCut>(this); }
-    void OnDisable() override { HandMovement::ArmCut.Unsubscribe<&CutListener::OnArmCut>(this); }
+    void OnEnable() override { Game(*this).handMovement.ArmCut.Subscribe<&CutListener::OnArmCut>(this); }
+    void OnDisable() override { Game(*this).handMovement.ArmCut.Unsubscribe<&CutListener::OnArmCut>(this); }
 };
 
 }  // namespace
 
 TEST(GameEvents, ListenersComeAndGoWithTheirSpanAcrossReloads) {
-    test::GameStateGuard state;
     g_cutsHeard = 0;
     engine::HeadlessBackend app;
     engine::Scene& scene = app.GetScene();
@@ -58,17 +59,17 @@ TEST(GameEvents, ListenersComeAndGoWithTheirSpanAcrossReloads) {
         s.CreateObject("right").AddComponent<CutListener>();
     });
     scene.Load();
-    HandMovement::ArmCut.Raise({1, 1});
+    halfway::GameContext::Of(scene).handMovement.ArmCut.Raise({1, 1});
     EXPECT_EQ(g_cutsHeard, 2) << "both enabled hands hear every cut";
 
     scene.Find("left")->GetComponent<CutListener>()->SetEnabled(false);
-    HandMovement::ArmCut.Raise({1, 1});
+    halfway::GameContext::Of(scene).handMovement.ArmCut.Raise({1, 1});
     EXPECT_EQ(g_cutsHeard, 3) << "a disabled hand does not hear it";
 
     scene.RequestReload();
     app.Step();
     g_cutsHeard = 0;
-    HandMovement::ArmCut.Raise({1, 1});
+    halfway::GameContext::Of(scene).handMovement.ArmCut.Raise({1, 1});
     EXPECT_EQ(g_cutsHeard, 2) << "the event outlives the scene; the old listeners left with it";
-    EXPECT_EQ(HandMovement::ArmCut.ListenerCount(), 2);
+    EXPECT_EQ(halfway::GameContext::Of(scene).handMovement.ArmCut.ListenerCount(), 2);
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/button_tile.h"
+#include "board/game_context.h"
 #include "board/level.h"
 #include "buttons/button_listener.h"
-#include "common/game_state.h"
 #include "engine/headless/headless_backend.h"
 #include "setup/palette.h"
 
@@ -16,22 +16,21 @@ using halfway::Level;
 using halfway::TilePool;
 
 TEST(TilePool, FirstPaletteRegistersAndASecondRemovesItsOwnObject) {
-    test::GameStateGuard state;
     HeadlessBackend app;
     engine::Scene& scene = app.GetScene();
     TilePool& first = scene.CreateObject("TilePool").AddComponent<TilePool>();
-    EXPECT_EQ(TilePool::i.Get(), &first);
+    EXPECT_EQ(halfway::GameContext::Of(scene).tilePool.Get(), &first);
 
     scene.CreateObject("TilePool (2)").AddComponent<TilePool>();
     app.Step();
-    EXPECT_EQ(TilePool::i.Get(), &first);
+    EXPECT_EQ(halfway::GameContext::Of(scene).tilePool.Get(), &first);
     EXPECT_EQ(scene.Find("TilePool (2)"), nullptr);
     EXPECT_NE(scene.Find("TilePool"), nullptr);
 
     // Once the registered palette is gone (a scene reload), the next one takes over.
     scene.DestroyImmediate(first.Owner());
     TilePool& next = scene.CreateObject("TilePool").AddComponent<TilePool>();
-    EXPECT_EQ(TilePool::i.Get(), &next);
+    EXPECT_EQ(halfway::GameContext::Of(scene).tilePool.Get(), &next);
 }
 
 TEST(TilePool, GamePaletteHasSixteenDistinctTilesAndButtonKinds) {
@@ -61,7 +60,6 @@ TEST(TilePool, GamePaletteHasSixteenDistinctTilesAndButtonKinds) {
 }
 
 TEST(TilePool, ButtonMatchKnowsTheFourButtonTiles) {
-    test::GameStateGuard state;
     HeadlessBackend app;
     TilePool& pool = app.GetScene().CreateObject("TilePool").AddComponent<TilePool>();
     halfway::AssignPalette(pool);

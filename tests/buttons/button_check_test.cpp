@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/game_context.h"
 #include "common/sim_level.h"
 #include "flow/level_controller.h"
 
@@ -147,7 +148,7 @@ TEST(ButtonCheck, DoorClosingOnAHandBaseRestartsTheLevel) {
     EXPECT_EQ(level.Right().currentHandPos, (CellPos{5, 1}));
     EXPECT_EQ(level.ButtonTile(2, 2), "doorOpen");
     EXPECT_EQ(level.Stack().snapshots.size(), 3u) << "the start, then the pressing step's own snapshot";
-    EXPECT_TRUE(halfway::LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
 }
 
 TEST(ButtonCheck, EveryCheckEndsWithTheButtonNotice) {
@@ -158,8 +159,8 @@ TEST(ButtonCheck, EveryCheckEndsWithTheButtonNotice) {
         int* n;
         void On() { ++*n; }
     } counter{&notices};
-    halfway::HandMovement::CheckForButton.Subscribe<&Counter::On>(&counter);
+    halfway::GameContext::Of(level.App().GetScene()).handMovement.CheckForButton.Subscribe<&Counter::On>(&counter);
     level.Run("left right\nleft down");  // one step, one refusal
-    halfway::HandMovement::CheckForButton.Unsubscribe<&Counter::On>(&counter);
+    halfway::GameContext::Of(level.App().GetScene()).handMovement.CheckForButton.Unsubscribe<&Counter::On>(&counter);
     EXPECT_EQ(notices, 1) << "after the step only; a refused try runs no check";
 }

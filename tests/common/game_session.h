@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -68,7 +67,6 @@ public:
     halfway::sim::Session& Session() { return session_; }
 
 private:
-    GameStateGuard state_;  // first: reset around the session's whole life
     QuietLog quiet_;
     halfway::sim::Session session_;
 };

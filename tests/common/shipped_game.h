@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
 #include "sim/solver.h"
@@ -27,7 +26,6 @@ inline ShippedGame LoadShippedGame() {
         const auto loaded = halfway::LoadLevelFile(entry.path.string());
         EXPECT_TRUE(loaded) << loaded.error;
         if (!loaded) continue;
-        GameStateGuard clean;
         const auto solved = halfway::sim::Solve(*loaded.level);
         EXPECT_TRUE(solved.solvable) << entry.name;
         game.levels.push_back(*loaded.level);

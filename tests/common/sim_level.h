@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "buttons/button_listener.h"
-#include "common/game_state.h"
 #include "engine/grid/grid_layer.h"
 #include "hands/hand_movement.h"
 #include "level_format/level_file.h"
@@ -43,11 +43,11 @@ inline std::string OpenRoom(const std::string& leftStart, int leftLength) {
 // drive it by script and read the board back.
 class SimLevel {
 public:
-    // `beforeStart` runs after the game state is reset and before the level's
-    // first frame, to set the class-wide values the level starts from.
-    explicit SimLevel(std::string_view levelText, std::function<void()> beforeStart = {},
+    // `beforeStart` runs on the level's fresh game before it is built, to
+    // set the game-wide values the level starts from.
+    explicit SimLevel(std::string_view levelText, std::function<void(halfway::GameContext&)> beforeStart = {},
                       std::string_view name = "test.level", halfway::sim::SessionOptions options = {}) {
-        if (beforeStart) beforeStart();
+        options.beforeBuild = std::move(beforeStart);
         const halfway::LevelLoadResult loaded = halfway::ParseLevel(levelText, name);
         if (!loaded) {
             ADD_FAILURE() << loaded.error;
@@ -86,7 +86,6 @@ public:
     int ElementRot(int x, int y) { return static_cast<int>(Board().elementTilemap->GetOrientation({x, y}).z); }
 
 private:
-    GameStateGuard state_;  // before the session: flags reset around its whole life
     std::unique_ptr<halfway::sim::Session> session_;
 };
 

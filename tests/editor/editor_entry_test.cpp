@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "editor/editor_scene.h"
 #include "engine/scene/scene.h"
@@ -48,7 +47,6 @@ protected:
         return o && o->ActiveInHierarchy();
     }
 
-    test::GameStateGuard state;
     test::QuietLog quiet;
     std::vector<halfway::LevelData> levels;
     std::unique_ptr<halfway::sim::Session> session;

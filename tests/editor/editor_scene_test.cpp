@@ -9,8 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "board/game_context.h"
 #include "board/level.h"
-#include "common/game_state.h"
 #include "editor/editor_camera.h"
 #include "editor/editor_watch.h"
 #include "editor/level_storage.h"
@@ -43,10 +43,12 @@ protected:
         scene.SetBuilder([c = context](engine::Scene& s) { BuildEditorScene(s, c); });
         scene.Load();
         met = false;
-        halfway::LevelController::LevelComplete.Subscribe<&NoteMeeting>();
+        halfway::GameContext::Of(scene).levelController.LevelComplete.Subscribe<&NoteMeeting>();
         Frame(2);
     }
-    ~EditorScene() override { halfway::LevelController::LevelComplete.Unsubscribe<&NoteMeeting>(); }
+    ~EditorScene() override {
+        halfway::GameContext::Of(scene).levelController.LevelComplete.Unsubscribe<&NoteMeeting>();
+    }
 
     void Frame(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -94,7 +96,6 @@ protected:
     }
     char Ch(engine::CellPos c) const { return context->editor.Doc().At(c).ch; }
 
-    test::GameStateGuard state;
     engine::HeadlessBackend backend;
     engine::Scene& scene;
     std::shared_ptr<EditorContext> context;

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "common/files.h"
-#include "common/game_state.h"
 #include "level_format/level_file.h"
 #include "sim/solver.h"
 
@@ -17,7 +16,6 @@ namespace fs = std::filesystem;
 using halfway::editor::EditorSession;
 
 TEST(EditorScript, RebuildsAShippedLevelThatSolvesToTheSamePar) {
-    test::GameStateGuard clean;
     const fs::path saved = fs::path(testing::TempDir()) / "rebuilt-hand-over.level";
     fs::remove(saved);
     EditorSession session;

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "common/game_state.h"
 #include "editor/document.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
@@ -58,7 +57,6 @@ TEST(LevelCode, EveryShippedLevelComesBackTheSameAndSolvesAlike) {
 
         // Equal data search alike; the search of the original is repeated
         // where it is cheap, to show it.
-        test::GameStateGuard clean;
         const auto b = halfway::sim::Solve(*back.level);
         EXPECT_TRUE(b.solvable) << entry.name;
         EXPECT_EQ(static_cast<int>(b.steps.size()), original.par.value_or(-1)) << entry.name;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/game_state.h"
 #include "editor/level_editor.h"
 #include "level_format/level_file.h"
 #include "sim/solver.h"
@@ -22,7 +21,6 @@ Document Corridor(const std::string& map, int leftLength = 6) {
 }
 
 TEST(LevelProof, SlicesFindWhatTheSolverFinds) {
-    test::GameStateGuard clean;
     const auto file = halfway::LoadLevelFile(HALFWAY_SOURCE_DIR "/levels/08-cut.level");
     ASSERT_TRUE(file);
     const auto solved = halfway::sim::Solve(*file.level);
@@ -38,7 +36,6 @@ TEST(LevelProof, SlicesFindWhatTheSolverFinds) {
 }
 
 TEST(LevelProof, SaysWhenThereIsNoSolutionWhenItGaveUpAndWhenTheLevelIsBroken) {
-    test::GameStateGuard clean;
     LevelProof proof;
     // The door never opens: the toggle is walled off.
     proof.Start(Corridor("############\n########t###\n############\n#L.....A..R#\n############\n"));

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
@@ -79,7 +78,6 @@ TEST_P(DevicePlay, TheFirstThreeLevelsWithOneDeviceOnly) {
         ASSERT_TRUE(loaded) << loaded.error;
         levels.push_back(*loaded.level);
         if (scripts.size() < 3) {
-            test::GameStateGuard clean;
             const auto solved = halfway::sim::Solve(*loaded.level);
             ASSERT_TRUE(solved.solvable);
             std::string script;
@@ -89,7 +87,6 @@ TEST_P(DevicePlay, TheFirstThreeLevelsWithOneDeviceOnly) {
         }
     }
 
-    test::GameStateGuard state;
     halfway::sim::Session game(levels);
     auto run = [&](const std::string& script) {
         const auto parsed = halfway::sim::ParseScript(script, "device-play");

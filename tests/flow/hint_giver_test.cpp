@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "board/game_context.h"
 #include "board/level.h"
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -72,16 +72,14 @@ public:
     std::string Text() { return Label().ActiveSelf() ? giver_->label->text : ""; }
 
     // All of the game a frame could show a search's trace in: the whole
-    // state line, which scene is active, and who listens to the events.
+    // state line and who listens to the game's events.
     Json Frame() {
         Json frame = Json::parse(session_->DumpState());
-        frame["activeIsTheGame"] = engine::Scene::Active() == &session_->Backend().GetScene();
-        frame["listeners"] = {
-            halfway::LevelController::LevelComplete.ListenerCount(), halfway::HandMovement::ArmCut.ListenerCount(),
-            halfway::HandMovement::CheckForButton.ListenerCount(), halfway::StepStack::ForceRestart.ListenerCount()};
-        frame["flags"] = {halfway::LevelController::forceReset, halfway::LevelController::hasCutArmThisLevel,
-                          halfway::LevelController::hasCutArmThisAttempt,
-                          halfway::LevelController::hasRestartedThisGame};
+        const halfway::GameContext& g = halfway::GameContext::Of(session_->Backend().GetScene());
+        frame["listeners"] = {g.levelController.LevelComplete.ListenerCount(), g.handMovement.ArmCut.ListenerCount(),
+                              g.handMovement.CheckForButton.ListenerCount(), g.stepStack.ForceRestart.ListenerCount()};
+        frame["flags"] = {g.levelController.forceReset, g.levelController.hasCutArmThisLevel,
+                          g.levelController.hasCutArmThisAttempt, g.levelController.hasRestartedThisGame};
         return frame;
     }
 
@@ -95,7 +93,6 @@ public:
     }
 
 private:
-    test::GameStateGuard state_;
     test::QuietLog quiet_;
     std::unique_ptr<halfway::sim::Session> session_;
     halfway::HintGiver* giver_ = nullptr;
@@ -180,11 +177,9 @@ TEST(HintGiver, LeavingTheGameMidSearchLeavesNothingBehind) {
     game.Giver().ShowHint();
     game.Run("frames 5");
     ASSERT_TRUE(game.Giver().Searching());
+    // The search's level is a game of its own; it goes with the giver, and
+    // nothing of it may outlive the game (the sanitizer sees what does).
     game.Close();
-    EXPECT_EQ(halfway::LevelController::LevelComplete.ListenerCount(), 0);
-    EXPECT_EQ(halfway::HandMovement::ArmCut.ListenerCount(), 0);
-    EXPECT_EQ(halfway::StepStack::ForceRestart.ListenerCount(), 0);
-    EXPECT_EQ(engine::Scene::Active(), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
@@ -58,6 +58,7 @@ public:
     }
     Json State() { return Json::parse(session_->DumpState())["game"]; }
     Json Dump() { return Json::parse(session_->DumpState()); }
+    halfway::GameContext& Context() { return halfway::GameContext::Of(session_->Backend().GetScene()); }
     halfway::sim::Session& Session() { return *session_; }
 
     bool Shown(const std::string& panel) {
@@ -75,7 +76,6 @@ public:
     void Solve() { Run("left right\nwait 1.2\nwait 1"); }
 
 private:
-    test::GameStateGuard state_;
     test::QuietLog quiet_;
     std::function<void(engine::PrefsStore&)> seed_;
     std::unique_ptr<halfway::sim::Session> session_;
@@ -192,14 +192,14 @@ TEST(LevelFlow, QuittingAfterTheLastSuccessLaunchesAtLevelZeroWithNoTicks) {
 TEST(LevelFlow, LevelSelectIsTakenOnlyOnceALevelHasSlidIn) {
     Game game(3);
     game.Run("wait 1");
-    halfway::LevelController::ForceLoadLevel.Raise(2);
+    game.Context().levelController.ForceLoadLevel.Raise(2);
     EXPECT_EQ(game.Dump().count("hands"), 0u) << "a choice on the title does nothing";
     game.Run("accept\nframes 5");
-    halfway::LevelController::ForceLoadLevel.Raise(2);
+    game.Context().levelController.ForceLoadLevel.Raise(2);
     game.Run("frames 1");
     EXPECT_EQ(game.State()["texts"]["levelText"], "0 - L0") << "dropped during the slide-in";
     game.Run("wait 1.2");
-    halfway::LevelController::ForceLoadLevel.Raise(2);
+    game.Context().levelController.ForceLoadLevel.Raise(2);
     game.Run("frames 1");
     EXPECT_EQ(game.State()["texts"]["levelText"], "2 - L2");
     EXPECT_FALSE(game.State()["levelFullyLoaded"].get<bool>());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/click_target.h"
@@ -42,7 +42,6 @@ engine::Prefab PreviewTemplate() {
 // The level controller stands in only with its template list; the grid is
 // built when the overview wakes.
 struct LevelSelectScene {
-    test::GameStateGuard state;
     engine::HeadlessBackend app;
     LevelController* controller = nullptr;
     IdleTweenAnimations* idle = nullptr;
@@ -71,11 +70,12 @@ struct LevelSelectScene {
 };
 
 std::vector<int> chosen;
+engine::Scene* choosing = nullptr;  // the scene whose level select is being tried
 
 // Answers a choice as the level controller does: the new level is loading.
 void StartChosenLevel(int level) {
     chosen.push_back(level);
-    LevelController::levelFullyLoaded = false;
+    halfway::GameContext::Of(*choosing).levelController.levelFullyLoaded = false;
 }
 
 }  // namespace
@@ -118,17 +118,18 @@ TEST(LevelOverview, WithoutTemplatesTheGridStaysEmpty) {
 TEST(LevelPreview, ChoicesCountOnlyOnceTheLevelHasFullyLoaded) {
     LevelSelectScene s(10);
     chosen.clear();
-    LevelController::ForceLoadLevel.Subscribe<&StartChosenLevel>();
+    choosing = &s.app.GetScene();
+    halfway::GameContext::Of(s.app.GetScene()).levelController.ForceLoadLevel.Subscribe<&StartChosenLevel>();
 
     s.Tap(3);  // the title screen of a fresh launch: nothing has slid in yet
     EXPECT_THAT(chosen, ::testing::IsEmpty());
 
-    LevelController::levelFullyLoaded = true;
+    halfway::GameContext::Of(s.app.GetScene()).levelController.levelFullyLoaded = true;
     s.Tap(7);
     s.Tap(2);  // too quick: level 7 is still sliding in
     EXPECT_THAT(chosen, ::testing::ElementsAre(7));
 
-    LevelController::levelFullyLoaded = true;
+    halfway::GameContext::Of(s.app.GetScene()).levelController.levelFullyLoaded = true;
     s.Tap(2);
     EXPECT_THAT(chosen, ::testing::ElementsAre(7, 2));
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "common/shipped_game.h"
 #include "sim/sim_script.h"
@@ -25,7 +24,6 @@ TEST(PlayThrough, EveryShippedLevelFromTheTitleToANewRun) {
     const auto& levels = shipped.levels;
     const auto& solutions = shipped.solutions;
 
-    test::GameStateGuard state;
     halfway::sim::Session game(levels);
     auto run = [&](const std::string& script) {
         const auto parsed = halfway::sim::ParseScript(script, "play-through");

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/ui/text_label.h"
 #include "speedrun/speed_runner.h"
@@ -18,7 +18,6 @@ namespace {
 // The pause menu's two delete buttons (main and web) and a running speedrun
 // timer, rebuilt on every reload.
 struct MenuScene {
-    test::GameStateGuard guard;
     engine::HeadlessBackend app;
     int builds = 0;
 
@@ -70,9 +69,9 @@ TEST(QuitGame, QuitButtonQuitsTheApplication) {
 
 TEST(QuitGame, SecondPressWithinFiveSecondsDeletesTheSaveAndReloads) {
     MenuScene s;
-    halfway::GenericPauseMenuController::menuIsOpen = true;
-    halfway::SaveLoadData::currentLevel = 6;
-    SpeedRunner::StartTimer.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).genericPauseMenuController.menuIsOpen = true;
+    halfway::GameContext::Of(s.app.GetScene()).saveLoadData.currentLevel = 6;
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.StartTimer.Raise();
     const QuitGame* before = &s.Quit();
 
     s.Quit().RestartTheGame();
@@ -83,10 +82,10 @@ TEST(QuitGame, SecondPressWithinFiveSecondsDeletesTheSaveAndReloads) {
 
     s.Quit().RestartTheGame();
     EXPECT_EQ(s.app.Prefs().GetInt("currentLevel"), 0);
-    EXPECT_EQ(halfway::SaveLoadData::currentLevel, 0);
+    EXPECT_EQ(halfway::GameContext::Of(s.app.GetScene()).saveLoadData.currentLevel, 0);
     EXPECT_EQ(s.app.Prefs().GetFloat("lbt_0"), 12.5f);
     EXPECT_EQ(s.app.Prefs().GetFloat("sfx_vol"), 0.7f);
-    EXPECT_FALSE(halfway::GenericPauseMenuController::menuIsOpen);
+    EXPECT_FALSE(halfway::GameContext::Of(s.app.GetScene()).genericPauseMenuController.menuIsOpen);
     EXPECT_FALSE(s.Runner().countUpRunTime) << "the timer stops before the reload";
     EXPECT_TRUE(s.app.GetScene().ReloadPending());
 
@@ -126,7 +125,6 @@ TEST(QuitGame, OnePressArmsForFiveSecondsThenTheNextPressArmsAgain) {
 }
 
 TEST(QuitGame, DeletesWithoutASpeedrunTimerOrWebLabel) {
-    test::GameStateGuard guard;
     engine::HeadlessBackend app;
     app.Prefs().SetInt("currentLevel", 3);
     auto& quit = app.GetScene().CreateObject("Menu").AddComponent<QuitGame>();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/heap.h"
 #include "common/quiet_log.h"
 #include "common/shipped_game.h"
@@ -31,7 +30,6 @@ TEST(RepeatedPlayThrough, TenRunsInOneLaunchKeepTheHeapFlat) {
     ASSERT_FALSE(shipped.levels.empty());
     const int count = static_cast<int>(shipped.levels.size());
 
-    test::GameStateGuard state;
     halfway::sim::Session game(shipped.levels);
     auto run = [&](const std::string& script) {
         const auto parsed = halfway::sim::ParseScript(script, "repeated-play-through");

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "board/game_context.h"
 #include "common/files.h"
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "common/temp_folder.h"
 #include "engine/prefs/prefs_store.h"
@@ -98,7 +98,6 @@ public:
     void Solve() { Run("left right\nleft right\nwait 2.3"); }
 
 private:
-    test::GameStateGuard state_;
     std::unique_ptr<halfway::sim::Session> session_;
 };
 
@@ -179,7 +178,7 @@ TEST(SavedProgress, NothingAfterTheMeetingStoresALowerLevelThanTheCompletion) {
         game.StartLevel();
         game.Solve();
         ASSERT_EQ(game.SavedLevel(), 5);
-        LevelController::controlsEnabled = true;
+        halfway::GameContext::Of(game.Scene()).levelController.controlsEnabled = true;
         game.Run(c.afterWin);
         EXPECT_EQ(game.SavedLevel(), 5);
         game.Run("relaunch\nwait 1.5");
@@ -196,7 +195,7 @@ TEST(SavedProgress, ASkipStillSavesAndTheNextLevelSavesItself) {
     game.Button("SkipLevel").Press();
     game.Run("wait 2.3");
     EXPECT_EQ(game.SavedLevel(), 2);
-    LevelController::controlsEnabled = true;
+    halfway::GameContext::Of(game.Scene()).levelController.controlsEnabled = true;
     game.Run("restart");
     EXPECT_EQ(game.SavedLevel(), 2);
     // The next level's slide-in saves it as ever.

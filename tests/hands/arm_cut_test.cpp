@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/game_context.h"
 #include "common/sim_level.h"
 #include "flow/level_controller.h"
 
@@ -34,9 +35,9 @@ TEST(ArmCut, DoorOnAStraightSegmentLeavesTheHandAsABlockAndRegrowsTheArm) {
     EXPECT_EQ(level.ElementTile(5, 2), "pushableHand");
     EXPECT_EQ(level.ElementRot(5, 2), 270);
     EXPECT_EQ(level.HandTile(4, 2), "armLine") << "the rest goes cell by cell";
-    EXPECT_FALSE(LevelController::controlsEnabled);
+    EXPECT_FALSE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     EXPECT_FALSE(level.Stack().canRestart);
-    EXPECT_TRUE(LevelController::hasCutArmThisLevel);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.hasCutArmThisLevel);
     const Strings cutSounds{"buttomPress", "doorOpen", "armCut", "handMove"};
     EXPECT_EQ(Strings(level.Sfx().end() - 4, level.Sfx().end()), cutSounds);
 
@@ -51,9 +52,9 @@ TEST(ArmCut, DoorOnAStraightSegmentLeavesTheHandAsABlockAndRegrowsTheArm) {
     EXPECT_EQ(level.HandRot(2, 2), 270);
     EXPECT_EQ(level.Left().posDirSteps.size(), 2u);
     EXPECT_EQ(level.Left().lengthRemaining, 4);
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     EXPECT_TRUE(level.Stack().canRestart);
-    EXPECT_FALSE(LevelController::hasCutArmThisAttempt);
+    EXPECT_FALSE(halfway::GameContext::Of(level.App().GetScene()).levelController.hasCutArmThisAttempt);
     EXPECT_EQ(level.Session().Recorder().particles.size(), 2u);
     EXPECT_EQ(level.Stack().snapshots.size(), 5u) << "the cutting step is recorded once, settled";
     EXPECT_EQ(level.Right().posDirSteps.size(), 2u) << "the other hand takes no part";
@@ -64,7 +65,8 @@ TEST(ArmCut, DoorOnAStraightSegmentLeavesTheHandAsABlockAndRegrowsTheArm) {
     EXPECT_EQ(level.HandTile(4, 2), "hand");
     EXPECT_EQ(level.ElementTile(5, 2), "");
     EXPECT_EQ(level.ButtonTile(3, 2), "doorOpen");
-    EXPECT_FALSE(LevelController::hasCutArmThisLevel) << "no cut-off hand is left";
+    EXPECT_FALSE(halfway::GameContext::Of(level.App().GetScene()).levelController.hasCutArmThisLevel)
+        << "no cut-off hand is left";
 }
 
 TEST(ArmCut, DoorOnTheHandRemovesItWithoutABlock) {
@@ -80,7 +82,7 @@ TEST(ArmCut, DoorOnTheHandRemovesItWithoutABlock) {
     EXPECT_EQ(level.HandTile(2, 2), "armLine");
     level.Run("settle");
     EXPECT_EQ(level.HandTile(2, 2), "hand");
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
 }
 
 TEST(ArmCut, AHandWithoutArmRestartsTheLevel) {
@@ -95,7 +97,7 @@ TEST(ArmCut, AHandWithoutArmRestartsTheLevel) {
     EXPECT_TRUE(level.Left().IsInvoking("DelayedActivateControlsAfterCut"));
     level.Run("wait 2");
     EXPECT_FALSE(level.Left().IsInvoking("DelayedActivateControlsAfterCut"));
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
 }
 
 TEST(ArmCut, RegrowingOntoTheClosedDoorRestartsTheLevel) {
@@ -107,7 +109,7 @@ TEST(ArmCut, RegrowingOntoTheClosedDoorRestartsTheLevel) {
     EXPECT_EQ(level.Events().back(), "StepStack.ForceRestart");
     EXPECT_EQ(level.HandTile(2, 2), "hand");
     EXPECT_EQ(level.ElementTile(4, 2), "") << "the start has no cut-off hand";
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     EXPECT_FALSE(level.Left().IsRemovingArm());
 }
 
@@ -124,7 +126,7 @@ TEST(ArmCut, TwoDoorsOnOneArmMakeOneRemoval) {
     EXPECT_EQ(level.HandTile(2, 2), "hand");
     EXPECT_EQ(level.Left().posDirSteps.size(), 2u);
     for (int x = 3; x <= 7; ++x) EXPECT_EQ(level.HandTile(x, 2), "") << x;
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     EXPECT_EQ(level.Session().Recorder().particles.size(), 3u) << "(2,2), (4,2) and (6,2), each once";
 }
 
@@ -139,10 +141,11 @@ TEST(ArmCut, BothArmsCutInOneCheckReturnControlsWithTheLastRemoval) {
     ASSERT_EQ(std::count(level.Events().begin(), level.Events().end(), "HandMovement.ArmCut"), 2);
     level.Run("wait 0.4");
     EXPECT_EQ(level.HandTile(2, 2), "hand") << "the left arm has regrown";
-    EXPECT_FALSE(LevelController::controlsEnabled) << "the right arm is still going";
+    EXPECT_FALSE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled)
+        << "the right arm is still going";
     EXPECT_FALSE(level.Stack().canRestart);
     level.Run("settle");
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     EXPECT_TRUE(level.Stack().canRestart);
     EXPECT_EQ(level.HandTile(6, 2), "hand");
     EXPECT_EQ(level.Right().posDirSteps.size(), 2u);

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "board/game_context.h"
 #include "common/sim_level.h"
 #include "flow/level_controller.h"
 #include "input/generic_pause_menu_controller.h"
@@ -66,11 +67,11 @@ TEST(HandInput, RefusedTriesPlayNotMove) {
 TEST(HandInput, OpenPauseMenuHoldsTheHands) {
     test::SimLevel level(kCorridor);
     ASSERT_TRUE(level);
-    halfway::GenericPauseMenuController::menuIsOpen = true;
+    halfway::GameContext::Of(level.App().GetScene()).genericPauseMenuController.menuIsOpen = true;
     level.Run("stick left 1 0\nframes 30");
     EXPECT_EQ(level.Left().moveTickCounter, 0.0f);
     EXPECT_TRUE(level.Sfx().empty());
-    halfway::GenericPauseMenuController::menuIsOpen = false;
+    halfway::GameContext::Of(level.App().GetScene()).genericPauseMenuController.menuIsOpen = false;
     level.Run("frames 1");
     EXPECT_EQ(level.Sfx(), std::vector<std::string>{"handMove"});
 }
@@ -78,14 +79,15 @@ TEST(HandInput, OpenPauseMenuHoldsTheHands) {
 TEST(HandInput, DeadZoneAndPauseToggle) {
     test::SimLevel level(kCorridor);
     ASSERT_TRUE(level);
-    halfway::GenericPauseMenuController::deadzone = 1.5f;  // keeps every hand still
+    halfway::GameContext::Of(level.App().GetScene()).genericPauseMenuController.deadzone =
+        1.5f;  // keeps every hand still
     level.Run("left right");
     EXPECT_TRUE(level.Sfx().empty());
-    halfway::GenericPauseMenuController::deadzone = 0.2f;
-    halfway::LevelController::PauseToggle.Raise(true);
+    halfway::GameContext::Of(level.App().GetScene()).genericPauseMenuController.deadzone = 0.2f;
+    halfway::GameContext::Of(level.App().GetScene()).levelController.PauseToggle.Raise(true);
     level.Run("left right");
     EXPECT_TRUE(level.Sfx().empty()) << "paused: the action set is off";
-    halfway::LevelController::PauseToggle.Raise(false);
+    halfway::GameContext::Of(level.App().GetScene()).levelController.PauseToggle.Raise(false);
     level.Run("left right");
     EXPECT_EQ(level.Sfx(), std::vector<std::string>{"handMove"});
 }
@@ -130,7 +132,8 @@ TEST(HandInput, TheDeadZoneIsOnTheSticksReach) {
           Case{0.1f, 0.1f, 0.2f, false}, Case{1.0f, 0.0f, 0.9f, true},  // a full push, as keys and touch sticks send
           Case{0.95f, 0.0f, 0.9f, true}}) {
         SCOPED_TRACE(fmt::format("stick ({}, {}) dead zone {}", c.x, c.y, c.deadzone));
-        test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = c.deadzone; });
+        test::SimLevel level(
+            kCorridor, [&](halfway::GameContext& game) { game.genericPauseMenuController.deadzone = c.deadzone; });
         ASSERT_TRUE(level);
         level.Run(fmt::format("stick left {} {}\nframes 2", c.x, c.y));
         EXPECT_EQ(level.Left().currentHandPos.x, c.moves ? 3 : 2);
@@ -140,7 +143,8 @@ TEST(HandInput, TheDeadZoneIsOnTheSticksReach) {
 TEST(HandInput, AStickAtRestTriesNothingWhateverTheDeadZone) {
     for (const float deadzone : {0.0f, 0.05f}) {
         SCOPED_TRACE(deadzone);
-        test::SimLevel level(kCorridor, [&] { halfway::GenericPauseMenuController::deadzone = deadzone; });
+        test::SimLevel level(kCorridor,
+                             [&](halfway::GameContext& game) { game.genericPauseMenuController.deadzone = deadzone; });
         ASSERT_TRUE(level);
         level.Run("frames 30");
         EXPECT_TRUE(level.Sfx().empty()) << "no handNotMove from idle hands";

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "board/game_context.h"
 #include "common/sim_level.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
@@ -74,13 +75,13 @@ TEST(HandSpawn, EachHandTakesOneSnapshotAndEnablesControls) {
     test::SimLevel level(Room("up", "up"));
     ASSERT_TRUE(level);
     EXPECT_EQ(level.Stack().snapshots.size(), 2u);
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     EXPECT_TRUE(level.Stack().canRestart);
 }
 
 TEST(HandSpawn, EmptyLengthIsDrawnInTheNoLengthColour) {
-    test::SimLevel level(Room("right", "left", 1), [] {
-        LevelController::noLengthRemainingColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    test::SimLevel level(Room("right", "left", 1), [](halfway::GameContext& game) {
+        game.levelController.noLengthRemainingColor = {1.0f, 0.5f, 0.0f, 1.0f};
     });
     ASSERT_TRUE(level);
     EXPECT_EQ(level.Left().lengthText->text, "1") << "plain while length is left";
@@ -100,7 +101,7 @@ TEST(HandSpawn, ClosedDoorOnTheFirstCellForcesARestartAndWritesNoHand) {
     EXPECT_EQ(level.Events(), std::vector<std::string>{"StepStack.ForceRestart"});
     EXPECT_EQ(level.HandTile(2, 2), "") << "no hand under the door";
     EXPECT_EQ(level.Left().posDirSteps.size(), 1u);
-    EXPECT_TRUE(LevelController::controlsEnabled);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled);
     // With fewer than three snapshots the restart restores nothing: only its sound plays.
     EXPECT_EQ(level.Sfx(), std::vector<std::string>{"restart"});
     level.Run("left down\nleft right");

@@ -121,9 +121,9 @@ TEST(MoveStep, HeadOnMeetingSolvesTheLevel) {
 TEST(MoveStep, EverySuccessfulStepRecordsOnceAndCounts) {
     test::SimLevel level(kRoom);
     ASSERT_TRUE(level);
-    const int movesBefore = halfway::StatSender::Instance().totalMoves;
+    const int movesBefore = halfway::StatSender::Instance(level.App().GetScene()).totalMoves;
     level.Run("left right\nleft up\nright left\nleft left");  // the second runs into door C
     const int moved = static_cast<int>(std::count(level.Sfx().begin(), level.Sfx().end(), "handMove"));
     EXPECT_EQ(level.Stack().snapshots.size(), 2u + static_cast<std::size_t>(moved));
-    EXPECT_EQ(halfway::StatSender::Instance().totalMoves - movesBefore, moved);
+    EXPECT_EQ(halfway::StatSender::Instance(level.App().GetScene()).totalMoves - movesBefore, moved);
 }

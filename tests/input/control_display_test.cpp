@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/input/input_system.h"
 #include "engine/input/virtual_control.h"
@@ -27,7 +27,7 @@ class Hints : public testing::Test {
 protected:
     Hints() : scene(backend.GetScene()), input(scene.Input()) {
         changes = 0;
-        InputMethodController::ControlInputChanged.Subscribe<&CountChange>();
+        halfway::GameContext::Of(scene).inputMethodController.ControlInputChanged.Subscribe<&CountChange>();
         scene.CreateObject("InputMethodController").AddComponent<InputMethodController>();
         display = &MakeDisplay("Hints");
         backend.Step(1);
@@ -54,7 +54,6 @@ protected:
         backend.Step(1);
     }
 
-    test::GameStateGuard state;  // first: reset around the scene's whole life
     engine::HeadlessBackend backend;
     engine::Scene& scene;
     engine::InputSystem& input;
@@ -63,7 +62,7 @@ protected:
 
 TEST_F(Hints, KeyboardHintsUntilAGamepadIsUsed) {
     EXPECT_EQ(Showing(*display), "keyboard");
-    EXPECT_FALSE(InputMethodController::PlayerUsingController);
+    EXPECT_FALSE(halfway::GameContext::Of(scene).inputMethodController.PlayerUsingController);
     const int atStart = changes;
 
     engine::InputDevice& pad = input.AddDevice(DeviceLayout::Gamepad);
@@ -73,7 +72,7 @@ TEST_F(Hints, KeyboardHintsUntilAGamepadIsUsed) {
 
     Press(pad, "buttonSouth");
     EXPECT_EQ(Showing(*display), "gamepad");
-    EXPECT_TRUE(InputMethodController::PlayerUsingController);
+    EXPECT_TRUE(halfway::GameContext::Of(scene).inputMethodController.PlayerUsingController);
     EXPECT_EQ(changes - atStart, 1);
     Press(pad, "buttonEast");
     Press(pad, "start");
@@ -81,7 +80,7 @@ TEST_F(Hints, KeyboardHintsUntilAGamepadIsUsed) {
 
     Press(keyboard, "e");
     EXPECT_EQ(Showing(*display), "keyboard");
-    EXPECT_FALSE(InputMethodController::PlayerUsingController);
+    EXPECT_FALSE(halfway::GameContext::Of(scene).inputMethodController.PlayerUsingController);
     EXPECT_EQ(changes - atStart, 2);
 }
 
@@ -115,8 +114,9 @@ TEST_F(Hints, WhatCountsAsUsingADevice) {
         SCOPED_TRACE(testing::Message() << (c.device ? c.device->DisplayName() : "on-screen") << "/" << c.control);
         // Each case starts on the other method than the device's own.
         const bool padLike = c.device == &pad || c.device == nullptr;
-        InputMethodController::PlayerUsingController = !padLike;
-        InputMethodController::method = padLike ? halfway::InputMethod::Keyboard : halfway::InputMethod::Gamepad;
+        halfway::GameContext::Of(scene).inputMethodController.PlayerUsingController = !padLike;
+        halfway::GameContext::Of(scene).inputMethodController.method =
+            padLike ? halfway::InputMethod::Keyboard : halfway::InputMethod::Gamepad;
         display->OnControlInputChanged();
         const int before = changes;
 
@@ -126,7 +126,7 @@ TEST_F(Hints, WhatCountsAsUsingADevice) {
             onScreen.SendValue(c.value);
         backend.Step(1);
         const bool expected = c.switches ? padLike : !padLike;
-        EXPECT_EQ(InputMethodController::PlayerUsingController, expected);
+        EXPECT_EQ(halfway::GameContext::Of(scene).inputMethodController.PlayerUsingController, expected);
         EXPECT_EQ(Showing(*display), expected ? "gamepad" : "keyboard");
         EXPECT_EQ(changes - before, c.switches ? 1 : 0);
 

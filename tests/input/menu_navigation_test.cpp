@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "editor/editor_entry.h"
 #include "engine/scene/scene_object.h"
@@ -171,7 +170,6 @@ protected:
         return s ? s->Name() : "";
     }
 
-    test::GameStateGuard state_;
     test::QuietLog quiet_;
     halfway::sim::Session session_;
 };

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
@@ -46,7 +46,6 @@ protected:
     int LeftX() { return Dump()["hands"]["left"]["pos"][0].get<int>(); }
     Json Button(const std::string& name) { return State()["buttons"][name]; }
 
-    test::GameStateGuard state_;
     test::QuietLog quiet_;
     halfway::sim::Session session_;
 };
@@ -65,7 +64,7 @@ TEST_F(Menu, OpensAndClosesFromKeysPadAndTap) {
         EXPECT_EQ(State()["selected"], "Resume");
         Run(w.close);  // "key enter" presses the selected resume button
         EXPECT_FALSE(State()["open"].get<bool>());
-        EXPECT_FALSE(halfway::GenericPauseMenuController::menuIsOpen);
+        EXPECT_FALSE(halfway::GameContext::Of(session_.Backend().GetScene()).genericPauseMenuController.menuIsOpen);
     }
 }
 
@@ -240,7 +239,7 @@ TEST_F(Menu, HidingThePageMidLevelOpensTheMenu) {
     engine::Scene& scene = session_.Backend().GetScene();
     scene.ApplicationPause(true);
     EXPECT_TRUE(State()["open"].get<bool>());
-    EXPECT_TRUE(halfway::GenericPauseMenuController::menuIsOpen) << "the hands are held";
+    EXPECT_TRUE(halfway::GameContext::Of(scene).genericPauseMenuController.menuIsOpen) << "the hands are held";
     scene.ApplicationPause(false);
     Run("frames 2");
     EXPECT_TRUE(State()["open"].get<bool>()) << "still there when the page is back";

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "common/quiet_log.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/render/particle_emitter.h"
@@ -60,9 +60,8 @@ struct Themes {
 };
 
 TEST(BackgroundThemes, EachThemeFadesBothImagesInHalfASecond) {
-    test::GameStateGuard state;
     Themes t;
-    ChangeBackgroundColors::ToPurple.Raise();
+    halfway::GameContext::Of(t.app.GetScene()).changeBackgroundColors.ToPurple.Raise();
     t.app.AdvanceSeconds(0.25f);
     EXPECT_GT(t.bg->color.r, 0.5f) << "halfway from white";
     t.app.AdvanceSeconds(0.3f);
@@ -71,22 +70,21 @@ TEST(BackgroundThemes, EachThemeFadesBothImagesInHalfASecond) {
 }
 
 TEST(BackgroundThemes, YellowThenGreenALittleLaterEndsGreen) {
-    test::GameStateGuard state;
     Themes t;
-    ChangeBackgroundColors::ToYellow.Raise();
+    halfway::GameContext::Of(t.app.GetScene()).changeBackgroundColors.ToYellow.Raise();
     t.app.AdvanceSeconds(0.2f);
-    ChangeBackgroundColors::ToGreen.Raise();
+    halfway::GameContext::Of(t.app.GetScene()).changeBackgroundColors.ToGreen.Raise();
     t.app.AdvanceSeconds(1.0f);
     ExpectColor(t.bg->color, t.themes->green);
     ExpectColor(t.overlay->color, t.themes->greenOpacity);
 }
 
 TEST(BackgroundThemes, ADestroyedThemerHearsNothing) {
-    test::GameStateGuard state;
     Themes t;
     t.app.GetScene().DestroyImmediate(t.themes->Owner());
-    EXPECT_FALSE(ChangeBackgroundColors::ToGreen.HasListeners());
-    ChangeBackgroundColors::ToGreen.Raise();  // nothing to reach, nothing breaks
+    EXPECT_FALSE(halfway::GameContext::Of(t.app.GetScene()).changeBackgroundColors.ToGreen.HasListeners());
+    halfway::GameContext::Of(t.app.GetScene())
+        .changeBackgroundColors.ToGreen.Raise();  // nothing to reach, nothing breaks
     t.app.Step(2);
 }
 
@@ -143,14 +141,14 @@ engine::Prefab Burst() {
 }
 
 TEST(ParticleBursts, ABurstIsSpawnedWhereAskedAndGoesWhenDone) {
-    test::GameStateGuard state;
     engine::HeadlessBackend app;
-    halfway::GlobalParticleSpawner::SpawnAtPos.Raise({1, 2, 0});  // nobody listens: nothing happens
+    halfway::GameContext::Of(app.GetScene())
+        .globalParticleSpawner.SpawnAtPos.Raise({1, 2, 0});  // nobody listens: nothing happens
     EXPECT_EQ(app.GetScene().Find("Burst"), nullptr);
     auto& spawner = app.GetScene().CreateObject("Spawner").AddComponent<halfway::GlobalParticleSpawner>();
     spawner.toSpawn = Burst();
     app.Step();
-    halfway::GlobalParticleSpawner::SpawnAtPos.Raise({3.5f, 2.5f, 0});
+    halfway::GameContext::Of(app.GetScene()).globalParticleSpawner.SpawnAtPos.Raise({3.5f, 2.5f, 0});
     const engine::SceneObject* burst = app.GetScene().Find("Burst");
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->WorldPosition(), (engine::Vec3{3.5f, 2.5f, 0}));
@@ -160,7 +158,7 @@ TEST(ParticleBursts, ABurstIsSpawnedWhereAskedAndGoesWhenDone) {
     app.AdvanceSeconds(0.5f);
     EXPECT_EQ(app.GetScene().Find("Burst"), nullptr) << "removes itself once played";
     spawner.SetEnabled(false);
-    halfway::GlobalParticleSpawner::SpawnAtPos.Raise({0, 0, 0});
+    halfway::GameContext::Of(app.GetScene()).globalParticleSpawner.SpawnAtPos.Raise({0, 0, 0});
     EXPECT_EQ(app.GetScene().Find("Burst"), nullptr) << "a disabled spawner hears nothing";
 }
 
@@ -184,7 +182,6 @@ TEST(OnAwakeHelpers, MoveHideAndDisableWhenCreated) {
 }
 
 TEST(StepCounter, CountsTheStepsOfThisAttemptAgainstPar) {
-    test::GameStateGuard state;
     test::QuietLog quiet;
     const auto loaded = halfway::ParseLevel(
         "name: A\npar: 3\nleft: right 4\nright: left 4\nmap:\n#########\n#L.....R#\n#########\n", "a.level");

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/game_state.h"
 #include "common/sim_level.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -40,7 +39,6 @@ TEST(BoardMotion, APushSlidesTheHandAndTheBlockWhileTheBoardHasMovedAlready) {
                  {"particles off", "particlesDisabled"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::GameStateGuard state;
         test::SimLevel level(kPush, {}, "push.level", Drawn());
         ASSERT_TRUE(level);
         if (c.reducedKey) level.App().Prefs().SetInt(c.reducedKey, 1);
@@ -68,7 +66,6 @@ TEST(BoardMotion, APushSlidesTheHandAndTheBlockWhileTheBoardHasMovedAlready) {
 }
 
 TEST(BoardMotion, ARefusedStepNudgesTheHandTowardTheBlockedCellAndBack) {
-    test::GameStateGuard state;
     test::SimLevel level(kPush, {}, "push.level", Drawn());
     ASSERT_TRUE(level);
     level.Run("frames 1\nleft up\n");  // a wall above

@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "common/game_state.h"
 #include "common/sim_level.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -51,7 +50,6 @@ std::multiset<std::string> MarksIn(test::SimLevel& level, int x, int y) {
 }
 
 TEST(DoorFeedback, EachButtonSharesItsMarkWithEveryDoorItDrives) {
-    test::GameStateGuard state;
     test::SimLevel level(kDoors, {}, "doors.level", Drawn());
     ASSERT_TRUE(level);
     level.Run("frames 1\n");
@@ -66,7 +64,6 @@ TEST(DoorFeedback, EachButtonSharesItsMarkWithEveryDoorItDrives) {
 }
 
 TEST(DoorFeedback, ADoorShutOnABaseLeavesItsPictureAndAMessageWhileTheBoardRestarts) {
-    test::GameStateGuard state;
     test::SimLevel level(kDoors, {}, "doors.level", Drawn());
     ASSERT_TRUE(level);
     // One step first: a restart needs a step to go back from.
@@ -84,7 +81,6 @@ TEST(DoorFeedback, ADoorShutOnABaseLeavesItsPictureAndAMessageWhileTheBoardResta
 }
 
 TEST(DoorFeedback, AStepEndsTheTrapPictureAtOnce) {
-    test::GameStateGuard state;
     test::SimLevel level(kDoors, {}, "doors.level", Drawn());
     ASSERT_TRUE(level);
     level.Run("frames 1\nright up\nwait 0.3\nright down\nright left\nright left\nright left\nframes 2\n");

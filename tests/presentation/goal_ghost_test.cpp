@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/game_state.h"
 #include "common/sim_level.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -25,7 +24,6 @@ void Play(halfway::sim::Session& game, const char* script) {
 }
 
 TEST(GoalGhost, TheFirstLevelShowsTheHandsMeetingUntilOneMoves) {
-    test::GameStateGuard state;
     const halfway::LevelLoadResult level = halfway::ParseLevel(kCorridor, "corridor.level");
     ASSERT_TRUE(level) << level.error;
     halfway::sim::Session game(std::vector<halfway::LevelData>{*level.level, *level.level});

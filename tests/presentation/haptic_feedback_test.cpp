@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/sound_effects.h"
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "common/quiet_log.h"
 #include "engine/headless/headless_backend.h"
 #include "level_format/level_file.h"
@@ -30,7 +30,6 @@ protected:
     }
     engine::NullPlatform& platform() { return app.GetPlatform(); }
 
-    test::GameStateGuard state;
     engine::HeadlessBackend app;
     HapticFeedback* haptics = nullptr;
 };
@@ -54,7 +53,7 @@ TEST_F(Haptics, BuzzesForARefusalACutATrappedBaseAndTheMeetingOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.sound));
         const std::size_t before = platform().Vibrations().size();
-        halfway::SoundEffects::PlaySFX.Raise(c.sound);
+        halfway::GameContext::Of(app.GetScene()).soundEffects.PlaySFX.Raise(c.sound);
         if (c.felt.empty()) {
             EXPECT_EQ(platform().Vibrations().size(), before);
         } else {
@@ -62,7 +61,7 @@ TEST_F(Haptics, BuzzesForARefusalACutATrappedBaseAndTheMeetingOnly) {
             EXPECT_EQ(platform().Vibrations().back(), c.felt);
         }
     }
-    halfway::StepStack::ForceRestart.Raise();
+    halfway::GameContext::Of(app.GetScene()).stepStack.ForceRestart.Raise();
     EXPECT_EQ(platform().Vibrations().back(), Of(HapticFeedback::kTrapped)) << "a door shut on a base";
     for (const Pattern& p : platform().Vibrations()) {
         int total = 0;
@@ -74,27 +73,26 @@ TEST_F(Haptics, BuzzesForARefusalACutATrappedBaseAndTheMeetingOnly) {
 TEST_F(Haptics, TheSwitchAndADeviceWithoutVibrationKeepItStill) {
     haptics->ToggleVibration();
     EXPECT_EQ(app.Prefs().GetInt("vibrationDisabled"), 1);
-    halfway::SoundEffects::PlaySFX.Raise(SFX::armCut);
-    halfway::StepStack::ForceRestart.Raise();
+    halfway::GameContext::Of(app.GetScene()).soundEffects.PlaySFX.Raise(SFX::armCut);
+    halfway::GameContext::Of(app.GetScene()).stepStack.ForceRestart.Raise();
     EXPECT_TRUE(platform().Vibrations().empty());
 
     haptics->ToggleVibration();
     EXPECT_FALSE(app.Prefs().HasKey("vibrationDisabled"));
     platform().SetCanVibrate(false);
     EXPECT_FALSE(haptics->Available());
-    halfway::SoundEffects::PlaySFX.Raise(SFX::armCut);
+    halfway::GameContext::Of(app.GetScene()).soundEffects.PlaySFX.Raise(SFX::armCut);
     EXPECT_TRUE(platform().Vibrations().empty());
 
     // Disabled components hear nothing.
     platform().SetCanVibrate(true);
     haptics->SetEnabled(false);
-    halfway::SoundEffects::PlaySFX.Raise(SFX::armCut);
+    halfway::GameContext::Of(app.GetScene()).soundEffects.PlaySFX.Raise(SFX::armCut);
     EXPECT_TRUE(platform().Vibrations().empty());
 }
 
 // Played: a bump into the wall and the meeting are felt, the steps between not.
 TEST(HapticsInPlay, TheWholeGameBuzzesOnARefusedStepAndOnTheMeeting) {
-    test::GameStateGuard state;
     test::QuietLog quiet;
     const auto room = halfway::ParseLevel(
         "name: room\nleft: right 4\nright: left 4\nmap:\n##########\n#........#\n#L......R#\n##########\n",

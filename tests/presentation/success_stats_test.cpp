@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/game_state.h"
 #include "common/sim_level.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text_label.h"
@@ -28,7 +27,6 @@ std::string Play(halfway::sim::Session& game, const std::string& moves) {
 }
 
 TEST(SuccessStats, ShowsStepsAgainstParAndKeepsTheFewestUnderItsKey) {
-    test::GameStateGuard state;
     const halfway::LevelLoadResult level = halfway::ParseLevel(kCorridor, "corridor.level");
     ASSERT_TRUE(level) << level.error;
     halfway::sim::Session game(std::vector<halfway::LevelData>{*level.level, *level.level});
@@ -54,7 +52,6 @@ TEST(SuccessStats, ShowsStepsAgainstParAndKeepsTheFewestUnderItsKey) {
 // A stored best that is no step count (a negative number, a string) is no
 // record: the first solve shows as the best and replaces it.
 TEST(SuccessStats, ABadStoredBestCountsAsNone) {
-    test::GameStateGuard state;
     const halfway::LevelLoadResult level = halfway::ParseLevel(kCorridor, "corridor.level");
     ASSERT_TRUE(level) << level.error;
     for (const bool asText : {false, true}) {

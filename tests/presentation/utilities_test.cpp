@@ -4,8 +4,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "board/game_context.h"
 #include "common/extentions.h"
-#include "common/game_state.h"
 #include "common/utils.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/math/random.h"
@@ -18,34 +18,34 @@ using namespace halfway;
 TEST(Singleton, MadeOnFirstUseHiddenAndKeptAcrossReloads) {
     engine::HeadlessBackend app;
     engine::Scene& scene = app.GetScene();
-    TimeKeeper& keeper = TimeKeeper::Instance();
-    EXPECT_EQ(&TimeKeeper::Instance(), &keeper);
+    TimeKeeper& keeper = TimeKeeper::Instance(scene);
+    EXPECT_EQ(&TimeKeeper::Instance(scene), &keeper);
     EXPECT_EQ(keeper.Owner().Name(), "TimeKeeper");
     EXPECT_TRUE(scene.Roots().empty()) << "hidden from the scene's objects";
 
     scene.RequestReload();
     app.Step();
-    EXPECT_EQ(&TimeKeeper::Instance(), &keeper);
+    EXPECT_EQ(&TimeKeeper::Instance(scene), &keeper);
 
-    StatSender::Instance().totalMoves += 1;
-    EXPECT_EQ(StatSender::Instance().totalMoves, 1);
-    scene.DestroyImmediate(StatSender::Instance().Owner());
-    EXPECT_EQ(StatSender::Instance().totalMoves, 0) << "a fresh one after the old one died";
+    StatSender::Instance(scene).totalMoves += 1;
+    EXPECT_EQ(StatSender::Instance(scene).totalMoves, 1);
+    scene.DestroyImmediate(StatSender::Instance(scene).Owner());
+    EXPECT_EQ(StatSender::Instance(scene).totalMoves, 0) << "a fresh one after the old one died";
 }
 
 TEST(Singleton, OneByHandDoesNotRegisterButItsDeathClearsTheInstance) {
     engine::HeadlessBackend app;
     engine::Scene& scene = app.GetScene();
-    TimeKeeper& made = TimeKeeper::Instance();
+    TimeKeeper& made = TimeKeeper::Instance(scene);
     TimeKeeper& byHand = scene.CreateObject("placed").AddComponent<TimeKeeper>();
-    EXPECT_EQ(&TimeKeeper::Instance(), &made);
+    EXPECT_EQ(&TimeKeeper::Instance(scene), &made);
     scene.DestroyImmediate(byHand.Owner());
-    EXPECT_NE(&TimeKeeper::Instance(), &made) << "whichever one dies, the next read makes a new one";
+    EXPECT_NE(&TimeKeeper::Instance(scene), &made) << "whichever one dies, the next read makes a new one";
 }
 
 TEST(TimeKeeper, CountsGameTimeOnlyWhileRunning) {
     engine::HeadlessBackend app;
-    TimeKeeper& t = TimeKeeper::Instance();
+    TimeKeeper& t = TimeKeeper::Instance(app.GetScene());
     app.Step();  // its Start pass
     t.StartTimer();
     app.Step(60);
@@ -85,8 +85,6 @@ TEST(RandomString, LengthAndAlphabet) {
 }
 
 TEST(RandomNameGenerator, PicksTwoWordsFromTheCommaList) {
-    test::GameStateGuard state;
-    RandomNameGenerator::Instance = nullptr;
     engine::HeadlessBackend app;
     RandomNameGenerator& g = app.GetScene().CreateObject("names").AddComponent<RandomNameGenerator>();
     g.nameText = "A,B";
@@ -98,18 +96,15 @@ TEST(RandomNameGenerator, PicksTwoWordsFromTheCommaList) {
     EXPECT_THAT(g.m_WordList, ::testing::ElementsAre("Solo"));
     g.GetRandomName();
     EXPECT_THAT(g.m_WordList, ::testing::ElementsAre("x", "\n")) << "no trimming";
-    RandomNameGenerator::Instance = nullptr;
 }
 
 TEST(RandomNameGenerator, SecondOneRemovesItsComponentOnly) {
-    RandomNameGenerator::Instance = nullptr;
     engine::HeadlessBackend app;
     engine::Scene& scene = app.GetScene();
     RandomNameGenerator& first = scene.CreateObject("first").AddComponent<RandomNameGenerator>();
     scene.CreateObject("second").AddComponent<RandomNameGenerator>();
     app.Step();
-    EXPECT_EQ(RandomNameGenerator::Instance.Get(), &first);
+    EXPECT_EQ(halfway::GameContext::Of(scene).randomNameGenerator.Get(), &first);
     ASSERT_NE(scene.Find("second"), nullptr) << "the object stays";
     EXPECT_EQ(scene.Find("second")->GetComponent<RandomNameGenerator>(), nullptr);
-    RandomNameGenerator::Instance = nullptr;
 }

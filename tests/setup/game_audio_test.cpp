@@ -10,7 +10,7 @@
 #include "audio/sfx_recipes.h"
 #include "audio/sound_effects.h"
 #include "audio/volume_managers.h"
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "common/quiet_log.h"
 #include "common/sim_level.h"
 #include "engine/audio/audio_clip.h"
@@ -23,7 +23,6 @@ using halfway::SFX;
 namespace names = halfway::game_audio_names;
 
 TEST(GameAudio, EveryEffectHasItsOwnSourceAndClipOnTheEffectsGroup) {
-    test::GameStateGuard state;
     engine::HeadlessBackend app;
     const halfway::GameAudio audio = halfway::BuildGameAudio(app.GetScene());
     const engine::AudioMixer& mixer = *audio.mixer;
@@ -68,7 +67,6 @@ TEST(GameAudio, EveryEffectHasItsOwnSourceAndClipOnTheEffectsGroup) {
 }
 
 TEST(GameAudio, TheFirstFrameStoresTheDefaultVolumesAndTheMixerHearsThem) {
-    test::GameStateGuard state;
     engine::HeadlessBackend app;
     const halfway::GameAudio audio = halfway::BuildGameAudio(app.GetScene());
     app.Step();
@@ -80,14 +78,13 @@ TEST(GameAudio, TheFirstFrameStoresTheDefaultVolumesAndTheMixerHearsThem) {
         EXPECT_NEAR(db, 20.0f * std::log10(want), 1e-4f) << key;
     }
     // An effect is heard at its source volume through SFX and Master.
-    halfway::SoundEffects::PlaySFX.Raise(SFX::undo);
+    halfway::GameContext::Of(app.GetScene()).soundEffects.PlaySFX.Raise(SFX::undo);
     const auto* undo = app.Audio().Last("undo");
     ASSERT_NE(undo, nullptr);
     EXPECT_NEAR(undo->startGain, audio.soundEffects->undoSource->volume * 0.7f * 0.8f, 1e-5f);
 }
 
 TEST(GameAudio, WithoutAnAudioDeviceTheGameRunsSilentAndWhole) {
-    test::GameStateGuard state;
     test::QuietLog quiet;
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "nonexistent", SDL_HINT_OVERRIDE);
     {
@@ -98,9 +95,10 @@ TEST(GameAudio, WithoutAnAudioDeviceTheGameRunsSilentAndWhole) {
         app.GetScene().SetAudio(&device);
         const halfway::GameAudio audio = halfway::BuildGameAudio(app.GetScene());
         app.Step();
-        for (int i = 0; i < halfway::kSfxCount; ++i) halfway::SoundEffects::PlaySFX.Raise(static_cast<SFX>(i));
+        for (int i = 0; i < halfway::kSfxCount; ++i)
+            halfway::GameContext::Of(app.GetScene()).soundEffects.PlaySFX.Raise(static_cast<SFX>(i));
         audio.audioManager->OnMuteToggle();
-        halfway::LevelController::LevelComplete.Raise();
+        halfway::GameContext::Of(app.GetScene()).levelController.LevelComplete.Raise();
         app.AdvanceSeconds(2.0f);
         EXPECT_FALSE(audio.audioManager->musicSource->IsPlaying());
         EXPECT_EQ(device.UploadedClipCount(), 0) << "nothing is even made for a device that is not there";

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/input/input_device.h"
 #include "engine/input/input_system.h"
@@ -22,7 +21,6 @@ halfway::LevelData Corridor() {
 }
 
 TEST(HostileInput, TheGameKeepsPlayingThroughAbuse) {
-    test::GameStateGuard state;
     test::QuietLog quiet;
     halfway::sim::Session game(std::vector<halfway::LevelData>{Corridor(), Corridor()});
     auto run = [&](const char* script) {

@@ -125,7 +125,6 @@ TEST(InputToPicture, APadStickReadByTheWindowLoopShowsInTheFrameItPresents) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     // The dummy window never has focus, and SDL drops pad input without it.
     SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
-    test::GameStateGuard state;
     const halfway::LevelLoadResult loaded = halfway::ParseLevel(Room(), "test.level");
     ASSERT_TRUE(loaded) << loaded.error;
     engine::SdlOptions options;

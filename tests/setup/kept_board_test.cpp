@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/sdl/offscreen_canvas.h"
@@ -43,7 +42,6 @@ std::pair<int, int> Difference(const engine::OffscreenCanvas& a, const engine::O
 
 TEST(KeptBoard, PaintsTheGameAsTileByTileDoes) {
     test::QuietLog quiet;
-    test::GameStateGuard state;
     const auto level = halfway::LoadLevelFile(HALFWAY_SOURCE_DIR "/levels/23-meet.level");
     ASSERT_TRUE(level) << level.error;
     // No font: text is left out of both alike.

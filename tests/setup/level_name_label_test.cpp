@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/sim_level.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/ui/text_label.h"
@@ -44,7 +43,6 @@ void ExpectShownAsWritten(const engine::TextLabel& label, const std::string& wan
 }  // namespace
 
 TEST(LevelNameLabel, TheSingleLevelSceneShowsTheNameAsWritten) {
-    test::GameStateGuard state;
     engine::HeadlessBackend backend;
     engine::Scene& scene = backend.GetScene();
     const halfway::LevelData data = Named();
@@ -57,7 +55,6 @@ TEST(LevelNameLabel, TheSingleLevelSceneShowsTheNameAsWritten) {
 }
 
 TEST(LevelNameLabel, TheGameShowsTheNameAsWritten) {
-    test::GameStateGuard state;
     halfway::sim::Session session(std::vector<halfway::LevelData>{Named()});
     for (const auto& c : halfway::sim::ParseScript("wait 1\naccept\nwait 1.2\n", "start").commands) session.Run(c);
     const auto flows = session.Backend().GetScene().FindComponents<halfway::LevelController>();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -221,7 +220,6 @@ TEST(ScreenLayout, EveryScreenFitsAtEverySize) {
         for (const Screen& screen : kScreens) {
             SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(int(size.x)) + "x" +
                          std::to_string(int(size.y)) + (insets.left > 0 ? " with a notch" : ""));
-            test::GameStateGuard state;
             halfway::sim::SessionOptions options;
             options.screenSize = size;
             const std::vector<halfway::LevelData> played =
@@ -343,7 +341,6 @@ TEST(ScreenLayout, TheLargestLevelUsesTheFreeScreen) {
         engine::OffscreenCanvas canvas(static_cast<int>(size.x), static_cast<int>(size.y), HALFWAY_SOURCE_DIR "/assets",
                                        &*font.font);
         engine::TextLayouter::SetDefault(canvas.Layouter());
-        test::GameStateGuard state;
         halfway::sim::SessionOptions options;
         options.screenSize = size;
         halfway::sim::Session game(std::vector<halfway::LevelData>{largest}, options);

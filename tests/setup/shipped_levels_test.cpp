@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/game_state.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
 #include "sim/solver.h"
@@ -86,7 +85,6 @@ const Solved& SolvedLevel(const Shipped& s) {
     Solved solved;
     const auto loaded = halfway::LoadLevelFile(s.path);
     if (loaded) {
-        test::GameStateGuard state;
         solved.level = *loaded.level;
         halfway::sim::SolveOptions options;
         options.maxStates = kMaxStates;
@@ -173,7 +171,6 @@ TEST_P(ShippedLevel, SitsOnTheCurve) {
 
     // Enough boards to finish the layers short of the meeting and to see
     // kHardBoards of them; no more.
-    test::GameStateGuard state;
     halfway::sim::SolveOptions options{};
     options.maxStates = std::min(kMaxStates, std::max(kHardBoards, 8 * s.result.states));
     const halfway::sim::Measured m = halfway::sim::Measure(s.level, options);

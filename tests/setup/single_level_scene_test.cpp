@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "board/game_context.h"
 #include "board/level.h"
 #include "common/game_colors.h"
-#include "common/game_state.h"
 #include "common/sim_level.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/input/input_system.h"
@@ -39,8 +39,9 @@ const std::string kCorridor =
     test::LevelText("left: right 6\nright: left 6\n", "#########\n#L.....R#\n#########\n", "Corridor");
 
 std::int64_t metOnFrame = -1;
+engine::Scene* meetingScene = nullptr;  // the scene whose meeting is awaited
 void NoteMeeting() {
-    if (metOnFrame < 0) metOnFrame = engine::Scene::Active()->Time().FrameCount();
+    if (metOnFrame < 0) metOnFrame = meetingScene->Time().FrameCount();
 }
 
 class SingleLevel : public testing::Test {
@@ -52,7 +53,8 @@ protected:
         scene.SetBuilder([this](engine::Scene& s) { halfway::BuildSingleLevelScene(s, data); });
         scene.Load();
         metOnFrame = -1;
-        halfway::LevelController::LevelComplete.Subscribe<&NoteMeeting>();
+        meetingScene = &scene;
+        halfway::GameContext::Of(scene).levelController.LevelComplete.Subscribe<&NoteMeeting>();
     }
 
     // As a backend does: the window size goes in before every frame.
@@ -93,7 +95,6 @@ protected:
     }
     void Key(const char* key, bool down) { scene.Input().SetButton(Keyboard(), key, down); }
 
-    test::GameStateGuard state;  // first: reset around the scene's whole life
     engine::HeadlessBackend backend;
     engine::Scene& scene;
     halfway::LevelData data;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 #include "common/shipped_game.h"
 #include "level_format/level_file.h"
@@ -69,13 +68,11 @@ TEST(Determinism, ALevelScriptEndsOnTheSameBoardAtEveryFrameRateAndTwiceInARow) 
         ASSERT_TRUE(loaded) << loaded.error;
         std::string script;
         {
-            test::GameStateGuard clean;
             const auto solved = halfway::sim::Solve(*loaded.level);
             ASSERT_TRUE(solved.solvable);
             script = solved.Script() + "\nsettle\n" + c.extra;
         }
         auto play = [&](float fps) {
-            test::GameStateGuard clean;
             halfway::sim::Session session(*loaded.level, AtFrameRate(fps));
             RunScript(session, script);
             return Json::parse(session.DumpState());
@@ -100,7 +97,6 @@ TEST(Determinism, TheWholeGameEndsInTheSameStateAtEveryFrameRateAndTwiceInARow) 
     script += "pad start\nwait 0.7\npad east\nwait 0.7\nleft right\nundo\nsettle";
 
     auto play = [&](float fps) {
-        test::GameStateGuard clean;
         halfway::sim::Session session(shipped.levels, AtFrameRate(fps));
         RunScript(session, script);
         return Json::parse(session.DumpState());

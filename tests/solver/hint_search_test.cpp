@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/sound_effects.h"
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "engine/scene/scene.h"
 #include "flow/level_controller.h"
 #include "hands/hand_movement.h"
@@ -94,13 +94,11 @@ TEST(HintSearch, InSlicesOfAnySizeItNamesTheStepOfASearchInOneGo) {
         const halfway::LevelData level = Load(kFixtures + c.file);
         std::vector<std::string> scripts;
         {
-            test::GameStateGuard state;
             scripts = ReachedBy(level, 5, 12);
             if (std::string(c.file) == "cut.level") scripts.push_back(MidCut(level));
         }
         for (const std::string& script : scripts) {
             SCOPED_TRACE(std::string(c.file) + " after:\n" + script);
-            test::GameStateGuard state;
             halfway::sim::Session session(level);
             test::Replay(session, script);
             if (session.Recorder().complete) continue;  // met: the level is over, nobody asks
@@ -119,7 +117,6 @@ TEST(HintSearch, InSlicesOfAnySizeItNamesTheStepOfASearchInOneGo) {
 TEST(HintSearch, FromTheStartItIsTheSolversFirstStep) {
     for (const char* file : {"door.level", "cut.level", "restart.level"}) {
         SCOPED_TRACE(file);
-        test::GameStateGuard state;
         const halfway::LevelData level = Load(kFixtures + file);
         const halfway::sim::SolveResult solved = halfway::sim::Solve(level);
         ASSERT_TRUE(solved.solvable);
@@ -144,7 +141,6 @@ TEST(HintSearch, FollowingTheHintsMeetsInTheStepsTheyPromise) {
     };
     for (const Case& c : {Case{"restart.level", "left up\nleft right"}, Case{"restart.level", "right up"},
                           Case{"cut.level", "left right"}, Case{"door.level", ""}, Case{"around.level", "left up"}}) {
-        test::GameStateGuard state;
         SCOPED_TRACE(std::string(c.file) + ": " + c.script);
         const halfway::LevelData level = Load(kFixtures + c.file);
         halfway::sim::Session session(level);
@@ -168,20 +164,19 @@ namespace {
 // left them, and a listener on the events a search's level raises.
 struct LiveGame {
     LiveGame() {
-        scene.MakeActive();
-        halfway::LevelController::controlsEnabled = true;
-        halfway::LevelController::hasCutArmThisLevel = true;
-        halfway::LevelController::hasUndoedThisGame = true;
-        halfway::LevelController::LevelComplete.Subscribe<&LiveGame::Heard>(this);
-        halfway::HandMovement::ArmCut.Subscribe<&LiveGame::HeardCell>(this);
-        halfway::StepStack::ForceRestart.Subscribe<&LiveGame::Heard>(this);
-        halfway::SoundEffects::PlaySFX.Subscribe<&LiveGame::HeardSound>(this);
+        halfway::GameContext::Of(scene).levelController.controlsEnabled = true;
+        halfway::GameContext::Of(scene).levelController.hasCutArmThisLevel = true;
+        halfway::GameContext::Of(scene).levelController.hasUndoedThisGame = true;
+        halfway::GameContext::Of(scene).levelController.LevelComplete.Subscribe<&LiveGame::Heard>(this);
+        halfway::GameContext::Of(scene).handMovement.ArmCut.Subscribe<&LiveGame::HeardCell>(this);
+        halfway::GameContext::Of(scene).stepStack.ForceRestart.Subscribe<&LiveGame::Heard>(this);
+        halfway::GameContext::Of(scene).soundEffects.PlaySFX.Subscribe<&LiveGame::HeardSound>(this);
     }
     ~LiveGame() {
-        halfway::LevelController::LevelComplete.Unsubscribe<&LiveGame::Heard>(this);
-        halfway::HandMovement::ArmCut.Unsubscribe<&LiveGame::HeardCell>(this);
-        halfway::StepStack::ForceRestart.Unsubscribe<&LiveGame::Heard>(this);
-        halfway::SoundEffects::PlaySFX.Unsubscribe<&LiveGame::HeardSound>(this);
+        halfway::GameContext::Of(scene).levelController.LevelComplete.Unsubscribe<&LiveGame::Heard>(this);
+        halfway::GameContext::Of(scene).handMovement.ArmCut.Unsubscribe<&LiveGame::HeardCell>(this);
+        halfway::GameContext::Of(scene).stepStack.ForceRestart.Unsubscribe<&LiveGame::Heard>(this);
+        halfway::GameContext::Of(scene).soundEffects.PlaySFX.Unsubscribe<&LiveGame::HeardSound>(this);
     }
 
     void Heard() { ++heard; }
@@ -190,20 +185,18 @@ struct LiveGame {
 
     // Everything a slice could leave behind, as the game sees it.
     std::vector<long> Seen() const {
-        using halfway::LevelController;
         return {heard,
-                engine::Scene::Active() == &scene,
-                LevelController::controlsEnabled,
-                LevelController::forceReset,
-                LevelController::hasCutArmThisLevel,
-                LevelController::hasCutArmThisAttempt,
-                LevelController::hasUndoedThisGame,
-                LevelController::hasRestartedThisGame,
-                LevelController::LevelComplete.ListenerCount(),
-                halfway::HandMovement::ArmCut.ListenerCount(),
-                halfway::HandMovement::CheckForButton.ListenerCount(),
-                halfway::StepStack::ForceRestart.ListenerCount(),
-                halfway::SoundEffects::PlaySFX.ListenerCount()};
+                halfway::GameContext::Of(scene).levelController.controlsEnabled,
+                halfway::GameContext::Of(scene).levelController.forceReset,
+                halfway::GameContext::Of(scene).levelController.hasCutArmThisLevel,
+                halfway::GameContext::Of(scene).levelController.hasCutArmThisAttempt,
+                halfway::GameContext::Of(scene).levelController.hasUndoedThisGame,
+                halfway::GameContext::Of(scene).levelController.hasRestartedThisGame,
+                halfway::GameContext::Of(scene).levelController.LevelComplete.ListenerCount(),
+                halfway::GameContext::Of(scene).handMovement.ArmCut.ListenerCount(),
+                halfway::GameContext::Of(scene).handMovement.CheckForButton.ListenerCount(),
+                halfway::GameContext::Of(scene).stepStack.ForceRestart.ListenerCount(),
+                halfway::GameContext::Of(scene).soundEffects.PlaySFX.ListenerCount()};
     }
 
     engine::Scene scene;
@@ -224,7 +217,6 @@ TEST(HintSearch, BetweenSlicesTheGameFindsEverythingAsItLeftIt) {
     };
     for (const Case& c : {Case{"cut.level", "", true}, Case{"restart.level", "left up\nleft right", false}}) {
         SCOPED_TRACE(c.file);
-        test::GameStateGuard state;
         const halfway::LevelData level = Load(kFixtures + c.file);
         std::optional<halfway::BoardRecord> start;
         {
@@ -232,7 +224,6 @@ TEST(HintSearch, BetweenSlicesTheGameFindsEverythingAsItLeftIt) {
             test::Replay(session, c.script);
             start = Latest(session);
         }
-        test::GameStateGuard fresh;
         LiveGame game;
         const std::vector<long> before = game.Seen();
         {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "level_format/level_file.h"
 #include "sim/solver.h"
 
@@ -32,7 +31,6 @@ std::vector<std::string> Texts(const std::vector<halfway::sim::Candidate>& candi
 }  // namespace
 
 TEST(LevelGenerator, TheSameSeedGivesTheSameLevels) {
-    test::GameStateGuard state;
     const auto first = halfway::sim::Generate(Small(7));
     const auto again = halfway::sim::Generate(Small(7));
     ASSERT_FALSE(first.empty()) << "a small search still finds something to solve";
@@ -44,7 +42,6 @@ TEST(LevelGenerator, TheSameSeedGivesTheSameLevels) {
 // What it writes is a level the game loads, solved in the steps it claims,
 // and the best comes first.
 TEST(LevelGenerator, CandidatesAreSolvableLevelsBestFirst) {
-    test::GameStateGuard state;
     const auto candidates = halfway::sim::Generate(Small(7));
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const auto loaded = halfway::ParseLevel(candidates[i].text, "candidate.level");

@@ -8,7 +8,6 @@
 
 #include "board/level.h"
 #include "buttons/button_listener.h"
-#include "common/game_state.h"
 #include "engine/scene/scene_object.h"
 #include "hands/hand_movement.h"
 #include "level_format/level_data.h"
@@ -65,7 +64,6 @@ inline void Replay(halfway::sim::Session& session, const std::string& script) {
 // would, and checks that every push moved a hand and that the hands met on
 // the last one and not before.
 inline void ExpectReplayMeets(const halfway::LevelData& level, const halfway::sim::SolveResult& result) {
-    GameStateGuard fresh;
     halfway::sim::Session session(level);
     const auto script = halfway::sim::ParseScript(result.Script(), "solution");
     ASSERT_TRUE(script) << script.error;

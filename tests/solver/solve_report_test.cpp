@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "common/quiet_log.h"
 
 using halfway::sim::SolveLevelFiles;
@@ -25,7 +24,6 @@ struct Outcome {
 };
 
 Outcome Solve(const std::vector<std::string>& names, SolveReportOptions options) {
-    test::GameStateGuard state;
     std::vector<std::string> files;
     for (const std::string& n : names) files.push_back(kFixtures + n);
     std::ostringstream out;

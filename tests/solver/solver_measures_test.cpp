@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "level_format/level_file.h"
 #include "solver/replay.h"
 
@@ -121,7 +120,6 @@ TEST(SolverMeasures, CorridorCountsEveryOrderAndEveryBoard) {
              Case{1, 1, 1, 2, 2, 3, false},  // each has one cell: one walks, the other meets
              Case{2, 3, 0, 3, 1, 3, true},   // the right cannot move
          }) {
-        test::GameStateGuard state;
         SCOPED_TRACE("gap " + std::to_string(c.gap));
         const auto m = Measure(Corridor(c.gap, c.left, c.right));
         ASSERT_TRUE(m.measures);
@@ -159,7 +157,6 @@ TEST(SolverMeasures, SwitchesAndRunsAreReadOffTheSolution) {
 // cut-off hand lies between the hands in one row, for good. Its one
 // solution is the left onto a, the right through, the left into it.
 TEST(SolverMeasures, DeadBoardsAreTheOnesThatCanNeverMeet) {
-    test::GameStateGuard state;
     const auto m = Measure(Parse(kHold));
     ASSERT_TRUE(m.measures);
     EXPECT_EQ(m.result.Script(), "left right\nleft right\nright left\nright left\nright left\nleft right");
@@ -191,7 +188,6 @@ TEST(SolverMeasures, MechanicsAreWhatTheSolutionDoes) {
         {"remember", Parse(kRemember), Of({Mechanic::ToggleButton, Mechanic::ForcedRestart})},
     };
     for (const Case& c : cases) {
-        test::GameStateGuard state;
         SCOPED_TRACE(c.what);
         const auto m = Measure(c.level);
         ASSERT_TRUE(m.measures);
@@ -200,7 +196,6 @@ TEST(SolverMeasures, MechanicsAreWhatTheSolutionDoes) {
 }
 
 TEST(SolverMeasures, ARestartThatRemembersIsAShortestWay) {
-    test::GameStateGuard state;
     const auto m = Measure(Parse(kRemember));
     ASSERT_TRUE(m.measures);
     EXPECT_EQ(m.result.steps.size(), 8u);
@@ -210,7 +205,6 @@ TEST(SolverMeasures, ARestartThatRemembersIsAShortestWay) {
 
 // Stopped early, the counts say only what they know.
 TEST(SolverMeasures, AStateLimitLeavesTheUnknownUnset) {
-    test::GameStateGuard state;
     halfway::sim::SolveOptions options{};
     const auto whole = Measure(Parse(kHold), options);
     ASSERT_TRUE(whole.measures);

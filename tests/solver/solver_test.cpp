@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
 #include "solver/replay.h"
@@ -47,7 +47,6 @@ TEST(Solver, CorridorTakesOneStepPerEmptyCellAndOneToMeet) {
         int steps;  // -1: no solution
     };
     for (const Case& c : {Case{0, 1, 1}, Case{3, 3, 4}, Case{5, 3, 6}, Case{4, 5, 5}, Case{5, 2, -1}, Case{0, 0, -1}}) {
-        test::GameStateGuard state;
         const halfway::LevelData level = Corridor(c.gap, c.length);
         const SolveResult r = Solve(level);
         SCOPED_TRACE("gap " + std::to_string(c.gap) + ", length " + std::to_string(c.length));
@@ -72,7 +71,6 @@ TEST(Solver, FindsTheShortestWayThroughPushesTurnsDoorsAndCuts) {
     };
     for (const Case& c : {Case{"push.level", 3, false}, Case{"around.level", 4, false}, Case{"door.level", 6, false},
                           Case{"cut.level", 8, true}}) {
-        test::GameStateGuard state;
         SCOPED_TRACE(c.file);
         const halfway::LevelData level = Load(kFixtures + c.file);
         const SolveResult r = Solve(level);
@@ -97,7 +95,6 @@ TEST(Solver, FindsTheShortestWayThroughPushesTurnsDoorsAndCuts) {
 // must be the one play reaches by the same steps.
 TEST(Solver, EveryStepItTakesIsWhatPlayDoes) {
     for (const char* file : {"push.level", "door.level", "cut.level", "restart.level"}) {
-        test::GameStateGuard state;
         SCOPED_TRACE(file);
         const halfway::LevelData level = Load(kFixtures + file);
         std::vector<std::pair<std::vector<halfway::sim::SolveStep>, nlohmann::json>> seen;
@@ -108,7 +105,6 @@ TEST(Solver, EveryStepItTakesIsWhatPlayDoes) {
         Solve(level, options);
         ASSERT_GT(seen.size(), 10u);
         for (const auto& [path, board] : seen) {
-            test::GameStateGuard fresh;
             halfway::sim::Session session(level);
             const std::string script = halfway::sim::ScriptOf(path);
             test::Replay(session, script);
@@ -118,7 +114,6 @@ TEST(Solver, EveryStepItTakesIsWhatPlayDoes) {
 }
 
 TEST(Solver, TriesEveryBoardBeforeSayingThereIsNoSolution) {
-    test::GameStateGuard state;
     const SolveResult r = Solve(Load(kFixtures + "walled.level"));
     EXPECT_FALSE(r.solvable);
     EXPECT_FALSE(r.limitHit);
@@ -130,7 +125,6 @@ TEST(Solver, TriesEveryBoardBeforeSayingThereIsNoSolution) {
 }
 
 TEST(Solver, GivesUpAtTheStateLimit) {
-    test::GameStateGuard state;
     const halfway::LevelData level = Load(kFixtures + "around.level");
     SolveOptions options;
     options.maxStates = 5;
@@ -146,16 +140,17 @@ TEST(Solver, GivesUpAtTheStateLimit) {
 }
 
 TEST(Solver, LeavesTheGameStateAsItFoundIt) {
-    test::GameStateGuard state;
-    halfway::LevelController::controlsEnabled = true;
-    halfway::LevelController::hasCutArmThisLevel = true;
+    engine::HeadlessBackend app;  // a game running while it searches
+    halfway::GameContext& game = halfway::GameContext::Of(app.GetScene());
+    game.levelController.controlsEnabled = true;
+    game.levelController.hasCutArmThisLevel = true;
     // Cuts and restarts along the way set flags of their own.
     for (const char* file : {"cut.level", "restart.level"}) ASSERT_TRUE(Solve(Load(kFixtures + file)).solvable);
-    EXPECT_TRUE(halfway::LevelController::controlsEnabled);
-    EXPECT_TRUE(halfway::LevelController::hasCutArmThisLevel);
-    EXPECT_FALSE(halfway::LevelController::hasCutArmThisAttempt);
-    EXPECT_FALSE(halfway::LevelController::hasRestartedThisGame);
-    EXPECT_FALSE(halfway::TilePool::i) << "the search's palette went with its level";
+    EXPECT_TRUE(game.levelController.controlsEnabled);
+    EXPECT_TRUE(game.levelController.hasCutArmThisLevel);
+    EXPECT_FALSE(game.levelController.hasCutArmThisAttempt);
+    EXPECT_FALSE(game.levelController.hasRestartedThisGame);
+    EXPECT_FALSE(game.tilePool) << "the search's palette went with its level";
 }
 
 // Workers share each breadth-first level of boards, but the boards are taken
@@ -193,7 +188,6 @@ TEST(Solver, EveryThreadCountFindsTheSameBoardsInTheSameOrder) {
     for (const Case& c : {Case{"push.level", 2'000'000}, Case{"door.level", 2'000'000}, Case{"cut.level", 2'000'000},
                           Case{"restart.level", 2'000'000}, Case{"walled.level", 2'000'000}, Case{"walled.level", 77},
                           Case{"cut.level", 150}}) {
-        test::GameStateGuard state;
         SCOPED_TRACE(std::string(c.file) + " capped at " + std::to_string(c.maxStates));
         const halfway::LevelData level = Load(kFixtures + c.file);
         const Seen one = run(level, 1, c.maxStates);
@@ -220,7 +214,6 @@ TEST(SolverShippedLevels, EveryLevelIsSolvable) {
     const auto list = halfway::LoadLevelList(HALFWAY_SOURCE_DIR "/levels/levels.txt");
     ASSERT_TRUE(list) << list.error;
     for (const auto& entry : list.levels) {
-        test::GameStateGuard state;
         SCOPED_TRACE(entry.name);
         const halfway::LevelData level = Load(entry.path.string());
         const SolveResult r = Solve(level);

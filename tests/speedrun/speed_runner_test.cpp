@@ -4,18 +4,16 @@
 
 #include <string>
 
-#include "common/game_state.h"
+#include "board/game_context.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/ui/text_label.h"
 
-using halfway::LevelController;
 using halfway::SpeedRunner;
 
 namespace {
 
 // A speedrun display with every label on its own object, started by one frame.
 struct RunnerScene {
-    test::GameStateGuard guard;
     engine::HeadlessBackend app;
     SpeedRunner* runner = nullptr;
 
@@ -44,10 +42,10 @@ struct RunnerScene {
 
     // Starts level `level`, plays it for `seconds` and completes it.
     void PlayLevel(int level, float seconds) {
-        LevelController::currentLevel = level;
-        SpeedRunner::LevelStart.Raise();
+        halfway::GameContext::Of(app.GetScene()).levelController.currentLevel = level;
+        halfway::GameContext::Of(app.GetScene()).speedRunner.LevelStart.Raise();
         app.AdvanceSeconds(seconds);
-        SpeedRunner::LevelComplete.Raise();
+        halfway::GameContext::Of(app.GetScene()).speedRunner.LevelComplete.Raise();
     }
 };
 
@@ -96,16 +94,15 @@ TEST(SpeedRunnerStart, ModeComesFromTheSpeedrunKeyOfAnyType) {
              Case{"empty string", [](engine::PrefsStore& p) { p.SetString("spdrn", ""); }, true},
          }) {
         SCOPED_TRACE(c.name);
-        test::GameStateGuard guard;
         engine::HeadlessBackend app;
         c.store(app.Prefs());
         auto& runner = app.GetScene().CreateObject("SpeedRunner").AddComponent<SpeedRunner>();
         auto& notice = app.GetScene().CreateObject("notice").AddComponent<engine::TextLabel>();
         notice.text = "stale";
         runner.speedrunInfoText = &notice;
-        SpeedRunner::speedRunning = !c.speedRunning;
+        halfway::GameContext::Of(app.GetScene()).speedRunner.speedRunning = !c.speedRunning;
         app.Step();
-        EXPECT_EQ(SpeedRunner::speedRunning, c.speedRunning);
+        EXPECT_EQ(halfway::GameContext::Of(app.GetScene()).speedRunner.speedRunning, c.speedRunning);
         EXPECT_EQ(notice.text, c.speedRunning ? "progress not saved \n in speedrun mode" : "");
     }
 }
@@ -113,9 +110,9 @@ TEST(SpeedRunnerStart, ModeComesFromTheSpeedrunKeyOfAnyType) {
 TEST(SpeedRunnerStart, ClearsTheLabelsHidesTheMessageAndResetsTheRunTime) {
     RunnerScene s(/*speedrun=*/true, /*start=*/false);
     // The run time is class-wide: it outlives a reload until the new runner starts.
-    SpeedRunner::totalRunTime = 42.0f;
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime = 42.0f;
     s.app.Step();
-    EXPECT_EQ(SpeedRunner::totalRunTime, 0.0f);
+    EXPECT_EQ(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 0.0f);
     for (auto* label : {&s.runner->text, &s.runner->thisLevelBestTime, &s.runner->thisLevelThisRunTime,
                         &s.runner->thisLevelBestTimeInfoText, &s.runner->thisLevelThisRunTimeText}) {
         EXPECT_EQ(s.Shown(*label), "") << (*label)->Owner().Name();
@@ -128,8 +125,8 @@ TEST(SpeedRunnerLevels, LevelStartShowsTheStoredBestAndCaptionAndStartsCounting)
     RunnerScene s;
     s.app.Prefs().SetFloat("lbt_7", 75.456f);
     s.runner->currentLevelTime = 9.0f;
-    LevelController::currentLevel = 7;
-    SpeedRunner::LevelStart.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).levelController.currentLevel = 7;
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.Raise();
     EXPECT_EQ(s.Shown(s.runner->thisLevelBestTime), "01:15:45");
     EXPECT_EQ(s.Shown(s.runner->thisLevelBestTimeInfoText), "level 7 best time");
     EXPECT_EQ(s.Shown(s.runner->thisLevelThisRunTimeText), "");
@@ -142,8 +139,8 @@ TEST(SpeedRunnerLevels, LevelStartShowsTheStoredBestAndCaptionAndStartsCounting)
     EXPECT_EQ(s.Shown(s.runner->thisLevelThisRunTime), "00:01:50");
 
     // A level with no record shows "-"; the run time goes on, the level time starts over.
-    LevelController::currentLevel = 8;
-    SpeedRunner::LevelStart.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).levelController.currentLevel = 8;
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.Raise();
     EXPECT_EQ(s.Shown(s.runner->thisLevelBestTime), "-");
     EXPECT_EQ(s.Shown(s.runner->thisLevelBestTimeInfoText), "level 8 best time");
     s.app.AdvanceSeconds(0.5f);
@@ -170,11 +167,11 @@ TEST(SpeedRunnerLevels, CompletionKeepsOnlyAStrictlyBetterTime) {
          }) {
         SCOPED_TRACE(c.name);
         RunnerScene s;
-        LevelController::currentLevel = 3;
+        halfway::GameContext::Of(s.app.GetScene()).levelController.currentLevel = 3;
         if (c.hasRecord) s.app.Prefs().SetFloat("lbt_3", c.record);
-        SpeedRunner::LevelStart.Raise();
+        halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.Raise();
         s.runner->currentLevelTime = c.levelTime;
-        SpeedRunner::LevelComplete.Raise();
+        halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelComplete.Raise();
         EXPECT_FALSE(s.runner->countUpRunTime);
         ASSERT_TRUE(s.app.Prefs().HasKey("lbt_3"));
         EXPECT_EQ(s.app.Prefs().GetFloat("lbt_3"), c.stored);
@@ -186,9 +183,9 @@ TEST(SpeedRunnerLevels, FirstCompletionOfLevelZeroStoresUnderItsIndex) {
     RunnerScene s;
     s.PlayLevel(0, 1.0f);
     EXPECT_NEAR(s.app.Prefs().GetFloat("lbt_0"), 1.0f, 1e-4f);
-    EXPECT_EQ(SpeedRunner::LevelBestKey(), "lbt_0");
-    LevelController::currentLevel = 12;
-    EXPECT_EQ(SpeedRunner::LevelBestKey(), "lbt_12");
+    EXPECT_EQ(s.runner->LevelBestKey(), "lbt_0");
+    halfway::GameContext::Of(s.app.GetScene()).levelController.currentLevel = 12;
+    EXPECT_EQ(s.runner->LevelBestKey(), "lbt_12");
 }
 
 TEST(SpeedRunnerLevels, OutsideSpeedrunModeLevelsAreNeitherTimedNorStored) {
@@ -196,7 +193,7 @@ TEST(SpeedRunnerLevels, OutsideSpeedrunModeLevelsAreNeitherTimedNorStored) {
     s.app.Prefs().SetFloat("lbt_2", 10.0f);
     s.PlayLevel(2, 1.0f);
     EXPECT_FALSE(s.runner->countUpRunTime);
-    EXPECT_EQ(SpeedRunner::totalRunTime, 0.0f);
+    EXPECT_EQ(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 0.0f);
     EXPECT_EQ(s.app.Prefs().GetFloat("lbt_2"), 10.0f);
     s.PlayLevel(4, 1.0f);
     EXPECT_FALSE(s.app.Prefs().HasKey("lbt_4"));
@@ -206,38 +203,38 @@ TEST(SpeedRunnerLevels, OutsideSpeedrunModeLevelsAreNeitherTimedNorStored) {
     }
 
     // The start event counts in any mode, but the run timer still shows nothing.
-    SpeedRunner::StartTimer.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.StartTimer.Raise();
     s.app.AdvanceSeconds(1.0f);
-    EXPECT_NEAR(SpeedRunner::totalRunTime, 1.0f, 1e-4f);
+    EXPECT_NEAR(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 1.0f, 1e-4f);
     EXPECT_EQ(s.Shown(s.runner->text), "");
 }
 
 TEST(SpeedRunnerTimers, CountOnlyWhileCountingAndNotPaused) {
     RunnerScene s;
-    SpeedRunner::LevelStart.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.Raise();
     s.app.AdvanceSeconds(1.0f);
-    SpeedRunner::PauseTimer.Raise(true);
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.PauseTimer.Raise(true);
     s.app.AdvanceSeconds(1.0f);
-    EXPECT_NEAR(SpeedRunner::totalRunTime, 1.0f, 1e-4f);
+    EXPECT_NEAR(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 1.0f, 1e-4f);
     EXPECT_EQ(s.Shown(s.runner->text), "00:01:00");
-    SpeedRunner::PauseTimer.Raise(false);
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.PauseTimer.Raise(false);
     s.app.AdvanceSeconds(1.0f);
-    EXPECT_NEAR(SpeedRunner::totalRunTime, 2.0f, 1e-4f);
+    EXPECT_NEAR(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 2.0f, 1e-4f);
 
     // Completion stops the clock: success screens and slides are not timed.
-    SpeedRunner::LevelComplete.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelComplete.Raise();
     s.app.AdvanceSeconds(1.0f);
-    EXPECT_NEAR(SpeedRunner::totalRunTime, 2.0f, 1e-4f);
+    EXPECT_NEAR(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 2.0f, 1e-4f);
 
-    SpeedRunner::StartTimer.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.StartTimer.Raise();
     s.app.AdvanceSeconds(0.5f);
-    SpeedRunner::StopTimer.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.StopTimer.Raise();
     s.app.AdvanceSeconds(1.0f);
-    EXPECT_NEAR(SpeedRunner::totalRunTime, 2.5f, 1e-4f);
+    EXPECT_NEAR(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 2.5f, 1e-4f);
     EXPECT_NEAR(s.runner->currentLevelTime, 2.5f, 1e-4f);
 
-    SpeedRunner::ResetTimer.Raise();
-    EXPECT_EQ(SpeedRunner::totalRunTime, 0.0f);
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.ResetTimer.Raise();
+    EXPECT_EQ(halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime, 0.0f);
     EXPECT_EQ(s.Shown(s.runner->text), "");
 }
 
@@ -260,13 +257,13 @@ TEST(SpeedRunnerTimers, EndOfRunStoresOnlyABetterTotalAndShowsTheMessage) {
         // In any mode, though nothing in the game raises it.
         RunnerScene s(/*speedrun=*/false);
         if (c.hasRecord) s.app.Prefs().SetFloat("best_time", c.record);
-        SpeedRunner::totalRunTime = run;
-        SpeedRunner::EndTimer.Raise();
+        halfway::GameContext::Of(s.app.GetScene()).speedRunner.totalRunTime = run;
+        halfway::GameContext::Of(s.app.GetScene()).speedRunner.EndTimer.Raise();
         EXPECT_EQ(s.app.Prefs().GetFloat("best_time"), c.stored);
         EXPECT_EQ(s.MessageShown(), c.shown);
         if (c.shown) {
             // A new run hides it again.
-            SpeedRunner::ResetTimer.Raise();
+            halfway::GameContext::Of(s.app.GetScene()).speedRunner.ResetTimer.Raise();
             EXPECT_FALSE(s.MessageShown());
         }
     }
@@ -275,18 +272,21 @@ TEST(SpeedRunnerTimers, EndOfRunStoresOnlyABetterTotalAndShowsTheMessage) {
 TEST(SpeedRunnerLifecycle, HearsEventsOnlyWhileEnabled) {
     RunnerScene s;
     s.runner->SetEnabled(false);
-    EXPECT_FALSE(SpeedRunner::LevelStart.HasListeners());
-    SpeedRunner::LevelStart.Raise();
+    EXPECT_FALSE(halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.HasListeners());
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.Raise();
     EXPECT_FALSE(s.runner->countUpRunTime);
     s.runner->SetEnabled(true);
-    SpeedRunner::LevelStart.Raise();
+    halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.Raise();
     EXPECT_TRUE(s.runner->countUpRunTime);
 
     s.app.GetScene().DestroyImmediate(s.runner->Owner());
-    for (int listeners : {SpeedRunner::ResetTimer.ListenerCount(), SpeedRunner::LevelStart.ListenerCount(),
-                          SpeedRunner::LevelComplete.ListenerCount(), SpeedRunner::StopTimer.ListenerCount(),
-                          SpeedRunner::StartTimer.ListenerCount(), SpeedRunner::EndTimer.ListenerCount(),
-                          SpeedRunner::PauseTimer.ListenerCount()}) {
+    for (int listeners : {halfway::GameContext::Of(s.app.GetScene()).speedRunner.ResetTimer.ListenerCount(),
+                          halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelStart.ListenerCount(),
+                          halfway::GameContext::Of(s.app.GetScene()).speedRunner.LevelComplete.ListenerCount(),
+                          halfway::GameContext::Of(s.app.GetScene()).speedRunner.StopTimer.ListenerCount(),
+                          halfway::GameContext::Of(s.app.GetScene()).speedRunner.StartTimer.ListenerCount(),
+                          halfway::GameContext::Of(s.app.GetScene()).speedRunner.EndTimer.ListenerCount(),
+                          halfway::GameContext::Of(s.app.GetScene()).speedRunner.PauseTimer.ListenerCount()}) {
         EXPECT_EQ(listeners, 0);
     }
 }

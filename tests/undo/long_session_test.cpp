@@ -10,7 +10,6 @@
 #include <random>
 
 #include "board/level.h"
-#include "common/game_state.h"
 #include "common/heap.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
@@ -35,7 +34,6 @@ std::ptrdiff_t HeapBesides(const halfway::StepStack& stack) {
 
 TEST(LongSession, HundredThousandStepsWithUndosGrowOnlyTheUndoList) {
     test::QuietLog quiet;
-    test::GameStateGuard clean;
     // The largest shipped board, with a door that cuts arms.
     const auto loaded = halfway::LoadLevelFile(HALFWAY_SOURCE_DIR "/levels/19-cut-the-retreat.level");
     ASSERT_TRUE(loaded) << loaded.error;

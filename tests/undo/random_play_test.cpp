@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "board/game_context.h"
 #include "board/tile_pool.h"
 #include "buttons/button_listener.h"
 #include "common/sim_level.h"
@@ -174,7 +175,7 @@ std::string CheckArm(const char* side, const HandMovement& hand, const HandMovem
         return fmt::format("{} hand: currentHandPos {} is not the last entry {}", side, Cell(hand.currentHandPos),
                            Cell(steps.back().position));
     }
-    const TilePool& pool = *TilePool::i;
+    const TilePool& pool = *Game(hand).tilePool;
     const bool meeting =
         complete && other.posDirSteps.size() >= 2 && other.posDirSteps.back().position == steps.back().position;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -264,18 +265,16 @@ public:
     Level* level = nullptr;
     Reached* reached = nullptr;
 
-    void Subscribe() {
-        HandMovement::ArmCut.Subscribe<&RuleWatcher::OnArmCut>(this);
-        halfway::StepStack::ForceRestart.Subscribe<&RuleWatcher::OnForceRestart>(this);
-    }
-    ~RuleWatcher() {
-        HandMovement::ArmCut.Unsubscribe<&RuleWatcher::OnArmCut>(this);
-        halfway::StepStack::ForceRestart.Unsubscribe<&RuleWatcher::OnForceRestart>(this);
+    // Its game's events go with the game, before the watcher: it never
+    // has to let go of them.
+    void Subscribe(halfway::GameContext& game) {
+        game.handMovement.ArmCut.Subscribe<&RuleWatcher::OnArmCut>(this);
+        game.stepStack.ForceRestart.Subscribe<&RuleWatcher::OnForceRestart>(this);
     }
 
     void OnArmCut(CellPos at) {
         if (level == nullptr) return;
-        const TilePool& pool = *TilePool::i;
+        const TilePool& pool = *Game(*level).tilePool;
         engine::TileRef tile = level->handTilemap->GetTile(at);
         if (Level::Match(tile, pool.armLine)) reached->cutOnLine = true;
         if (Level::Match(tile, pool.hand)) reached->cutOnHand = true;
@@ -285,7 +284,8 @@ public:
         if (level == nullptr) return;
         for (const HandMovement* hand : {level->handLeft.Get(), level->handRight.Get()}) {
             const CellPos base = hand->posDirSteps.front().position;
-            if (Level::Match(*level->buttonTilemap, base, TilePool::i->doorClosed)) reached->baseUnderDoor = true;
+            if (Level::Match(*level->buttonTilemap, base, Game(*level).tilePool->doorClosed))
+                reached->baseUnderDoor = true;
             if (hand->IsRemovingArm() && hand->posDirSteps.size() == 1) reached->respawnOntoDoor = true;
         }
     }
@@ -318,7 +318,7 @@ public:
         Remember();
         if (startSettled_) seen_.at(1) = BoardRecord::Of(level_.Board());  // entry 1 is the level's start
         startDump_ = level_.Session().DumpState();
-        blocks_ = CountTiles(*level_.Board().elementTilemap, TilePool::i->pushable);
+        blocks_ = CountTiles(*level_.Board().elementTilemap, Game(level_.Board()).tilePool->pushable);
         startBases_ = {level_.Left().posDirSteps.front().position, level_.Right().posDirSteps.front().position};
         AfterFrame();  // the level's first frame ran before the hook could
         level_.App().GetScene().AddHook(engine::FramePhase::Render, [this](engine::Scene&) { AfterFrame(); });
@@ -354,7 +354,8 @@ public:
         if (!failure_.empty()) return {};
         std::string wrong;
         if (Removing()) wrong = "an arm is still being removed";
-        if (!LevelController::controlsEnabled) wrong = "the controls stayed off after everything settled";
+        if (!Game(level_.Board()).levelController.controlsEnabled)
+            wrong = "the controls stayed off after everything settled";
         if (!level_.Stack().canRestart) wrong = "restart stayed off after everything settled";
         if (!wrong.empty()) return wrong + "\nstate: " + level_.Session().DumpState();
 
@@ -385,8 +386,8 @@ private:
         }
     }
 
-    std::function<void()> SubscribeWatcher() {
-        return [this] { watcher_.Subscribe(); };
+    std::function<void(halfway::GameContext&)> SubscribeWatcher() {
+        return [this](halfway::GameContext& game) { watcher_.Subscribe(game); };
     }
 
     bool Removing() { return level_.Left().IsRemovingArm() || level_.Right().IsRemovingArm(); }
@@ -413,7 +414,7 @@ private:
     }
 
     void Notice(Level& level) {
-        const TilePool& pool = *TilePool::i;
+        const TilePool& pool = *Game(level).tilePool;
         const GridLayer& buttons = *level.buttonTilemap;
         buttons.ForEachTile([&](CellPos at, engine::TileRef t, const engine::TileTransform&) {
             if (Level::Match(t, pool.buttonPressed)) reached_.holdPressed = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/game_context.h"
 #include "common/sim_level.h"
 #include "engine/prefs/prefs_store.h"
 #include "flow/level_controller.h"
@@ -60,7 +61,7 @@ TEST(StepStack, UndoPutsBackEveryTurnAndTheListShrinks) {
         EXPECT_EQ(Capture(level), boards[static_cast<std::size_t>(i)]) << "after undoing back to " << i;
     }
     EXPECT_EQ(std::count(level.Sfx().begin(), level.Sfx().end(), "undo"), 4);
-    EXPECT_TRUE(LevelController::hasUndoedThisGame);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.hasUndoedThisGame);
 }
 
 TEST(StepStack, RestartKeepsTwoEntriesAndStepsAfterUndoNeverAlterTheRecords) {
@@ -71,8 +72,9 @@ TEST(StepStack, RestartKeepsTwoEntriesAndStepsAfterUndoNeverAlterTheRecords) {
     level.Run("restart");
     EXPECT_EQ(Capture(level), start);
     EXPECT_EQ(level.Stack().snapshots.size(), 2u);
-    EXPECT_TRUE(LevelController::hasRestartedThisGame);
-    EXPECT_TRUE(LevelController::hasUndoedThisGame) << "a restart goes through an undo";
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.hasRestartedThisGame);
+    EXPECT_TRUE(halfway::GameContext::Of(level.App().GetScene()).levelController.hasUndoedThisGame)
+        << "a restart goes through an undo";
     EXPECT_EQ(level.Sfx().back(), "restart");
     EXPECT_EQ(std::count(level.Sfx().begin(), level.Sfx().end(), "undo"), 0) << "the restart's undo is silent";
 
@@ -89,13 +91,14 @@ TEST(StepStack, RefusedWhilePausedOrAfterTheLevelIsComplete) {
         "name: facing\nleft: right 3\nright: left 3\nmap:\n#######\n#.....#\n#L...R#\n#.....#\n#######\n");
     ASSERT_TRUE(level);
     level.Run("left up");
-    halfway::GenericPauseMenuController::menuIsOpen = true;
+    halfway::GameContext::Of(level.App().GetScene()).genericPauseMenuController.menuIsOpen = true;
     level.Run("undo\nrestart");
     EXPECT_EQ(level.Left().currentHandPos, (CellPos{2, 3})) << "the menu swallows both";
-    halfway::GenericPauseMenuController::menuIsOpen = false;
+    halfway::GameContext::Of(level.App().GetScene()).genericPauseMenuController.menuIsOpen = false;
     level.Run("undo\nleft right\nright left");
     ASSERT_TRUE(level.Complete());
-    LevelController::controlsEnabled = false;  // as the level flow does on completion
+    halfway::GameContext::Of(level.App().GetScene()).levelController.controlsEnabled =
+        false;  // as the level flow does on completion
     const auto count = level.Stack().snapshots.size();
     level.Run("undo\nrestart");
     EXPECT_EQ(level.Stack().snapshots.size(), count) << "nothing is undone";
@@ -115,7 +118,7 @@ TEST(StepStack, UndoOntoAHandOnAToggleButtonDoesNotToggleAgain) {
 }
 
 TEST(StepStack, UndoAndRestartSaveTheCurrentLevel) {
-    test::SimLevel level(kRoom, [] { LevelController::currentLevel = 4; });
+    test::SimLevel level(kRoom, [](halfway::GameContext& game) { game.levelController.currentLevel = 4; });
     ASSERT_TRUE(level);
     engine::PrefsStore& prefs = level.App().Prefs();
     level.Run("left up\nundo");
@@ -123,7 +126,7 @@ TEST(StepStack, UndoAndRestartSaveTheCurrentLevel) {
     prefs.SetInt("spdrn", 1);
     level.Run("left up\nrestart");
     EXPECT_EQ(prefs.GetInt("currentLevel"), 0) << "speedrun mode saves 0";
-    EXPECT_EQ(halfway::SaveLoadData::currentLevel, 0);
+    EXPECT_EQ(halfway::GameContext::Of(level.App().GetScene()).saveLoadData.currentLevel, 0);
 }
 
 TEST(StepStack, AStepKeepsOnlyTheCellsItChanged) {

@@ -24,7 +24,6 @@ void HeadlessBackend::Attach() {
     scene_->SetPrefs(&prefs_);
     scene_->SetAudio(&audio_);
     audio_.SetClock([this] { return scene_ ? scene_->Time().Now() : 0.0; });
-    scene_->MakeActive();
 }
 
 PrefsStore HeadlessBackend::TakePrefs() {

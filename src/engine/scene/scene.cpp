@@ -19,8 +19,6 @@ using scene_detail::Guarded;
 
 namespace {
 
-Scene* g_activeScene = nullptr;
-
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (const auto& child : object.Children()) CollectPreOrder(*child, out);
@@ -47,11 +45,9 @@ Scene::~Scene() {
     calls_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    if (g_activeScene == this) g_activeScene = nullptr;
+    // Last: the objects gone above may still have let go of a service.
+    while (!services_.empty()) services_.pop_back();  // newest first
 }
-
-Scene* Scene::Active() { return g_activeScene; }
-void Scene::MakeActive() { g_activeScene = this; }
 
 Platform& Scene::GetPlatform() const { return platform_ ? *platform_ : *fallbackPlatform_; }
 void Scene::SetPlatform(Platform* platform) { platform_ = platform; }

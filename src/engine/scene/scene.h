@@ -41,9 +41,21 @@ public:
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
-    // The scene that class-wide helpers (singletons) create their objects in.
-    static Scene* Active();
-    void MakeActive();
+    // What the code running in this scene keeps per scene (a game's state,
+    // its single instances), one of each type, owned by the scene and gone
+    // after its objects. The engine never looks inside.
+    template <typename T>
+    T* FindService() const {
+        for (const auto& s : services_)
+            if (s.key == &ServiceKey<T>) return static_cast<T*>(s.value.get());
+        return nullptr;
+    }
+    template <typename T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        services_.push_back({&ServiceKey<T>, std::make_shared<T>()});
+        return *static_cast<T*>(services_.back().value.get());
+    }
 
     // Services the backend provides. They always answer: without a backend a
     // do-nothing platform, an in-memory store and a silent output stand in.
@@ -182,6 +194,14 @@ private:
 
     std::function<void(Scene&)> builder_;
     bool reloadRequested_ = false;
+
+    template <typename T>
+    static constexpr char ServiceKey = 0;  // its address names T
+    struct ServiceSlot {
+        const void* key;
+        std::shared_ptr<void> value;
+    };
+    std::vector<ServiceSlot> services_;
 };
 
 }  // namespace engine

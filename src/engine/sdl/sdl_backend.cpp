@@ -261,7 +261,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     impl->scene = std::make_unique<Scene>();
     impl->scene->SetPlatform(impl->platform.get());
     impl->scene->SetPrefs(&impl->prefs);
-    impl->scene->MakeActive();
 
     impl->fonts = std::make_shared<SdlFonts>(*font->font);
     impl->layouter = std::make_shared<SdlTextLayouter>(impl->fonts);

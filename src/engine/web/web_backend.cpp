@@ -173,7 +173,6 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
     impl->scene = std::make_unique<Scene>();
     impl->scene->SetPlatform(impl->platform.get());
     impl->scene->SetPrefs(&impl->prefs);
-    impl->scene->MakeActive();
 
     impl->layouter = std::make_shared<WebTextLayouter>();
     TextLayouter::SetDefault(impl->layouter);
