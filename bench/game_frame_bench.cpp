@@ -23,7 +23,6 @@
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
 #include "old_paint.h"
-#include "setup/process_state.h"
 #include "shipped_levels.h"
 #include "sim/sim_script.h"
 #include "sim/sim_session.h"

@@ -30,7 +30,7 @@ protected:
     // Derived classes that override OnDestroy call this too.
     void OnDestroy() override {
         // Whichever T goes, the next read makes a fresh one.
-        if (HasOwner()) GetScene().Service<Slot>().instance = nullptr;
+        if (HasOwner()) GetScene().template Service<Slot>().instance = nullptr;
     }
 
 private:
