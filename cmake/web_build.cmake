@@ -14,9 +14,18 @@ set_target_properties(halfway_web PROPERTIES OUTPUT_NAME halfway SUFFIX .js RUNT
 # does not look for.
 set_property(TARGET halfway_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
+# Debian's terser shrinks the scripts emscripten writes (cmake/web_minify.js):
+# a fifth of halfway.js gzipped.
+if(NOT EXISTS /usr/share/nodejs/terser)
+  message(FATAL_ERROR "/usr/share/nodejs/terser is missing; run scripts/ensure-deps.sh web to install node-terser.")
+endif()
+find_program(HALFWAY_NODE NAMES node nodejs REQUIRED)
+set(WEB_MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${HALFWAY_NODE} ${CMAKE_SOURCE_DIR}/cmake/web_minify.js)
+add_custom_command(TARGET halfway_web POST_BUILD COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/halfway.js VERBATIM)
+
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS levels/* assets/*)
 file(GLOB WEB_LIBRARIES CONFIGURE_DEPENDS src/engine/web/*.js)
-set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES}")
+set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES};${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
 set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes,_malloc,_free)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -59,7 +68,7 @@ add_executable(halfway_sounds src/app/web_sound_worker.cpp)
 target_link_libraries(halfway_sounds PRIVATE halfway_game)
 set_target_properties(halfway_sounds PROPERTIES OUTPUT_NAME halfway_sounds SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${HALFWAY_WEB_OUT}
-                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js)
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js;${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
 set_property(TARGET halfway_sounds PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 target_link_options(halfway_sounds PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -69,6 +78,7 @@ target_link_options(halfway_sounds PRIVATE
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js")
+add_custom_command(TARGET halfway_sounds POST_BUILD COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/halfway_sounds.js VERBATIM)
 
 # The home-screen icons, drawn from the game's art at build time.
 find_program(HALFWAY_RSVG rsvg-convert)
