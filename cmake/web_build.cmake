@@ -31,6 +31,8 @@ target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   # A smaller allocator: the game's frames allocate little.
   -sMALLOC=emmalloc
+  # Binaryen's size passes once more over the linked module.
+  -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
@@ -73,6 +75,7 @@ set_property(TARGET halfway_sounds PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND}
 target_link_options(halfway_sounds PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc
+  -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=worker
   --no-entry
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free
