@@ -42,15 +42,19 @@ target_link_options(halfway_web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 
-# The page, its style and script and the app manifest, copied beside the
-# game; the service worker's template is filled in last (below).
+# The page, its style and script (shrunk) and the app manifest, copied beside
+# the game; the service worker's template is filled in last (below).
 file(GLOB WEB_PAGE CONFIGURE_DEPENDS web/*)
 list(FILTER WEB_PAGE EXCLUDE REGEX "\\.in$")
 set(WEB_PAGE_COPIES)
 foreach(file ${WEB_PAGE})
   get_filename_component(name ${file} NAME)
+  set(shrink)
+  if(name MATCHES "\\.js$")
+    set(shrink COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/${name})
+  endif()
   add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${HALFWAY_WEB_OUT}/${name}
-                     DEPENDS ${file})
+                     ${shrink} DEPENDS ${file} ${CMAKE_SOURCE_DIR}/cmake/web_minify.js)
   list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/${name})
 endforeach()
 # Debian's pako (node-pako) packs level codes in the page (src/app/web_level_code.cpp).
