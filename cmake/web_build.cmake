@@ -39,6 +39,9 @@ target_link_options(halfway_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/web_canvas.js"
+  # Timers through emscripten_set_timeout, and this stand-in for what the file
+  # system asks of emscripten's Browser helper, keep Browser out.
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/web_files_browser.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 
