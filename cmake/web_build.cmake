@@ -70,6 +70,12 @@ add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/pako.min.js COMMAND ${CMAKE_COMMAND
 list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/pako.min.js)
 add_custom_target(halfway_web_page ALL DEPENDS ${WEB_PAGE_COPIES})
 
+# Both modules need WebAssembly's exceptions, so no browser older than these
+# runs them: emscripten leaves out its fallbacks for older ones.
+set(WEB_BROWSERS -sMIN_CHROME_VERSION=95 -sMIN_EDGE_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200
+                 -sMIN_IE_VERSION=0x7FFFFFFF -sTEXTDECODER=2)
+target_link_options(halfway_web PRIVATE ${WEB_BROWSERS})
+
 # The sound worker: a second, small module that renders long clips (the music)
 # in a Web Worker, off the page's main thread. It links the game's very
 # objects, so its samples are the ones the page would make itself.
@@ -84,6 +90,7 @@ target_link_options(halfway_sounds PRIVATE
   -sMALLOC=emmalloc
   -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=worker
+  ${WEB_BROWSERS}
   --no-entry
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
