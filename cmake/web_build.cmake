@@ -14,32 +14,50 @@ set_target_properties(halfway_web PROPERTIES OUTPUT_NAME halfway SUFFIX .js RUNT
 # does not look for.
 set_property(TARGET halfway_web PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
+# Debian's terser shrinks the scripts emscripten writes (cmake/web_minify.js):
+# a fifth of halfway.js gzipped.
+if(NOT EXISTS /usr/share/nodejs/terser)
+  message(FATAL_ERROR "/usr/share/nodejs/terser is missing; run scripts/ensure-deps.sh web to install node-terser.")
+endif()
+find_program(HALFWAY_NODE NAMES node nodejs REQUIRED)
+set(WEB_MINIFY ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${HALFWAY_NODE} ${CMAKE_SOURCE_DIR}/cmake/web_minify.js)
+add_custom_command(TARGET halfway_web POST_BUILD COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/halfway.js VERBATIM)
+
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS levels/* assets/*)
 file(GLOB WEB_LIBRARIES CONFIGURE_DEPENDS src/engine/web/*.js)
-set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES}")
+set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES};${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
 set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes,_malloc,_free)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   # A smaller allocator: the game's frames allocate little.
   -sMALLOC=emmalloc
+  # Binaryen's size passes once more over the linked module.
+  -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/web_canvas.js"
+  # Timers through emscripten_set_timeout, and this stand-in for what the file
+  # system asks of emscripten's Browser helper, keep Browser out.
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/web_files_browser.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
 
-# The page, its style and script and the app manifest, copied beside the
-# game; the service worker's template is filled in last (below).
+# The page, its style and script (shrunk) and the app manifest, copied beside
+# the game; the service worker's template is filled in last (below).
 file(GLOB WEB_PAGE CONFIGURE_DEPENDS web/*)
 list(FILTER WEB_PAGE EXCLUDE REGEX "\\.in$")
 set(WEB_PAGE_COPIES)
 foreach(file ${WEB_PAGE})
   get_filename_component(name ${file} NAME)
+  set(shrink)
+  if(name MATCHES "\\.js$")
+    set(shrink COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/${name})
+  endif()
   add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${HALFWAY_WEB_OUT}/${name}
-                     DEPENDS ${file})
+                     ${shrink} DEPENDS ${file} ${CMAKE_SOURCE_DIR}/cmake/web_minify.js)
   list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/${name})
 endforeach()
 # Debian's pako (node-pako) packs level codes in the page (src/app/web_level_code.cpp).
@@ -52,6 +70,12 @@ add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/pako.min.js COMMAND ${CMAKE_COMMAND
 list(APPEND WEB_PAGE_COPIES ${HALFWAY_WEB_OUT}/pako.min.js)
 add_custom_target(halfway_web_page ALL DEPENDS ${WEB_PAGE_COPIES})
 
+# Both modules need WebAssembly's exceptions, so no browser older than these
+# runs them: emscripten leaves out its fallbacks for older ones.
+set(WEB_BROWSERS -sMIN_CHROME_VERSION=95 -sMIN_EDGE_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200
+                 -sMIN_IE_VERSION=0x7FFFFFFF -sTEXTDECODER=2)
+target_link_options(halfway_web PRIVATE ${WEB_BROWSERS})
+
 # The sound worker: a second, small module that renders long clips (the music)
 # in a Web Worker, off the page's main thread. It links the game's very
 # objects, so its samples are the ones the page would make itself.
@@ -59,16 +83,19 @@ add_executable(halfway_sounds src/app/web_sound_worker.cpp)
 target_link_libraries(halfway_sounds PRIVATE halfway_game)
 set_target_properties(halfway_sounds PROPERTIES OUTPUT_NAME halfway_sounds SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${HALFWAY_WEB_OUT}
-                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js)
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js;${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
 set_property(TARGET halfway_sounds PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 target_link_options(halfway_sounds PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc
+  -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=worker
+  ${WEB_BROWSERS}
   --no-entry
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/clip_worker.js")
+add_custom_command(TARGET halfway_sounds POST_BUILD COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/halfway_sounds.js VERBATIM)
 
 # The home-screen icons, drawn from the game's art at build time.
 find_program(HALFWAY_RSVG rsvg-convert)

@@ -17,6 +17,9 @@ add_library(fmt::fmt INTERFACE IMPORTED)
 target_include_directories(fmt::fmt INTERFACE ${HALFWAY_HOST_HEADERS})
 # No locale-aware formatting in the game: fmt then leaves out std::locale,
 # which would bring in much of the C++ library's locale code.
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY "FMT_STATIC_THOUSANDS_SEPARATOR=','")
+# Nor 128-bit integers or long doubles: the game formats neither, and fmt
+# would otherwise build their writers (and wasm's soft 128-bit arithmetic).
+target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY "FMT_STATIC_THOUSANDS_SEPARATOR=','" FMT_USE_INT128=0
+                                               FMT_USE_LONG_DOUBLE=0)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${HALFWAY_HOST_HEADERS})

@@ -1,7 +1,9 @@
 # Draws the home-screen icons from the game's own art: the meeting tile (the
 # two hands clasped) on the game's background colour, as PNGs at the sizes
 # browsers and phones ask for, rendered by librsvg's rsvg-convert and, where
-# PNGQUANT names pngquant, cut to a palette (flat art: a third of the bytes).
+# PNGQUANT names pngquant, cut to a palette of 16 colours without dithering:
+# the art has about as many flat colours, and its edges stay smooth enough at
+# these sizes (15 KB for the five, from 25 KB at pngquant's default quality).
 #   cmake -DRSVG=... [-DPNGQUANT=...] -DART=assets/tiles/clasp.svg -DOUT=build/web -P cmake/web_icons.cmake
 file(READ ${ART} art)
 # The tile's drawing without its own <svg> element, to nest in the icon's.
@@ -31,7 +33,7 @@ function(draw name size inset rounded)
     message(FATAL_ERROR "rsvg-convert could not draw ${name}.png from ${ART}.")
   endif()
   if(PNGQUANT)
-    execute_process(COMMAND ${PNGQUANT} --quality=70-95 --speed 1 --strip --force --ext .png ${OUT}/${name}.png
+    execute_process(COMMAND ${PNGQUANT} 16 --nofs --speed 1 --strip --force --ext .png ${OUT}/${name}.png
                     RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "pngquant could not shrink ${name}.png.")

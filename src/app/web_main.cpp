@@ -2,6 +2,7 @@
 // its data pack, mounts the saved progress, and starts the game on the
 // player's first tap or key (a page may only make sound after one).
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -95,7 +96,7 @@ void WarmRepaint(void* left) {
     const auto remaining = reinterpret_cast<std::intptr_t>(left);
     if (!game.backend || game.started || remaining <= 0) return;
     if (engine::WebPainter::ImagesPending() == 0) game.backend->Repaint();
-    emscripten_async_call(WarmRepaint, reinterpret_cast<void*>(remaining - 1), kWarmRepaintMs);
+    emscripten_set_timeout(WarmRepaint, kWarmRepaintMs, reinterpret_cast<void*>(remaining - 1));
 }
 
 void WarmUp(void*) {
@@ -103,7 +104,7 @@ void WarmUp(void*) {
     if (!game.backend || game.started) return;
     game.backend->LoadAllImages();
     game.backend->Frame(1.0f / 60.0f);
-    emscripten_async_call(WarmRepaint, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}), kWarmRepaintMs);
+    emscripten_set_timeout(WarmRepaint, kWarmRepaintMs, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}));
 }
 
 void OnPrefsMounted() {
@@ -135,7 +136,7 @@ void OnPrefsMounted() {
     // to the title. Nothing in it runs, nor is heard, before the first frame.
     game.backend->GetScene().Load();
     halfway_page_ready();
-    emscripten_async_call(WarmUp, nullptr, 0);
+    emscripten_set_timeout(WarmUp, 0, nullptr);
     StartIfReady();
 }
 

@@ -38,16 +38,15 @@ describe('the game in a phone browser', () => {
     fs.writeFileSync(file, JSON.stringify({ ...all, desktop: measured }, null, 2) + '\n');
   });
 
-  // The budget is 450 KB (measure.js reports against it); the build is
-  // 498 KB, and loading the editor apart would not help this figure, since
-  // the service worker fetches every file (docs/web.md). This keeps it from
-  // growing further until the game itself is cut.
-  it('is at most 505 KB gzipped in all, the service worker\'s whole cache included', () => {
+  // The budget (measure.js reports against it too). Loading a part apart,
+  // the editor say, would not lower this figure: the service worker fetches
+  // every file (docs/web.md).
+  it('is at most 450 KB gzipped in all, the service worker\'s whole cache included', () => {
     const { files, totalGzip } = download(WEB);
     measured.downloadGzip = totalGzip;
     for (const name of ['halfway.wasm', 'halfway.js', 'sw.js', 'manifest.webmanifest', 'icon-512.png'])
       assert.ok(files[name], `${name} is part of the build`);
-    assert.ok(totalGzip <= 505000, `${totalGzip} bytes gzipped`);
+    assert.ok(totalGzip <= 450000, `${totalGzip} bytes gzipped`);
   });
 
   it('loads without console errors and shows the title after the first tap', async () => {

@@ -70,9 +70,13 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
         job_->Abandon();
         job_.reset();
     }
+#if ENGINE_CLIP_THREADS
     if (pending_.valid()) {
         Keep(pending_.get());
-    } else if (render_) {
+        return samples_;
+    }
+#endif
+    if (render_) {
         Keep(render_());
         render_ = nullptr;
     }
@@ -81,7 +85,7 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
 
 bool AudioClip::Rendered() const {
     CollectJob();
-    return !render_ && !pending_.valid() && !job_;
+    return !render_ && !OnThread() && !job_;
 }
 
 void AudioClip::RenderInBackground() const {
@@ -90,7 +94,7 @@ void AudioClip::RenderInBackground() const {
 
 bool AudioClip::TryRenderInBackground() const {
     CollectJob();
-    if (!render_ || pending_.valid() || job_) return true;
+    if (!render_ || OnThread() || job_) return true;
     if (g_backgroundRenderer && !rendererFailed_) {
         auto job = std::make_shared<ClipRenderJob>(name_, channels_, frames_);
         if (g_backgroundRenderer->Take(job)) {
@@ -99,19 +103,29 @@ bool AudioClip::TryRenderInBackground() const {
             return true;
         }
     }
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return false;
-#else
+#if ENGINE_CLIP_THREADS
     pending_ = std::async(std::launch::async, std::move(render_));
     render_ = nullptr;
     return true;
+#else
+    return false;
+#endif
+}
+
+bool AudioClip::OnThread() const {
+#if ENGINE_CLIP_THREADS
+    return pending_.valid();
+#else
+    return false;
 #endif
 }
 
 bool AudioClip::SamplesReady() const {
     CollectJob();
     if (job_) return false;
+#if ENGINE_CLIP_THREADS
     if (pending_.valid()) return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+#endif
     return !render_;
 }
 

@@ -3,9 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
+#include <memory>
 #include <string>
 #include <vector>
+
+// Where there are no threads (a browser build without them) no clip renders
+// on one, and std::future, with its locking and error reporting, stays out.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define ENGINE_CLIP_THREADS 0
+#else
+#define ENGINE_CLIP_THREADS 1
+#include <future>
+#endif
 
 namespace engine {
 
@@ -67,13 +76,16 @@ private:
     std::size_t frames_;
     mutable std::vector<std::int16_t> samples_;
     mutable Render render_;
-    mutable std::future<std::vector<std::int16_t>> pending_;
+#if ENGINE_CLIP_THREADS
+    mutable std::future<std::vector<std::int16_t>> pending_;  // on a worker thread
+#endif
     mutable std::shared_ptr<ClipRenderJob> job_;  // with the background renderer
     mutable bool rendererFailed_ = false;
 
     // Takes in what the background renderer has finished, or hears it failed.
     void CollectJob() const;
     void Keep(std::vector<std::int16_t> samples) const;
+    bool OnThread() const;  // being rendered on a worker thread
     std::uint64_t id_;
 };
 

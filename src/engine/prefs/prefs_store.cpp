@@ -13,6 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "engine/log/log.h"
@@ -151,7 +152,9 @@ std::optional<std::string> ReadWhole(const fs::path& path, std::string& out) {
 // Why the file as a whole cannot be used, or nothing if it can.
 std::optional<std::string> CheckShape(const std::string& text, json& doc) {
     try {
-        doc = json::parse(text);
+        // Parsed from a string_view, as the editor's autosave is: one copy of
+        // nlohmann's parser in the browser build.
+        doc = json::parse(std::string_view(text));
     } catch (const json::exception& e) {  // a parse error, or a number too big for any type
         std::string what = e.what();
         // Drop nlohmann's "[json.exception.parse_error.101] " tag; players do not need it.

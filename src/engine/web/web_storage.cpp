@@ -5,6 +5,7 @@
 #include "engine/web/web_storage.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <array>
 #include <filesystem>
@@ -174,13 +175,13 @@ std::string JsError() {
 
 void RunSoon(std::function<void()> fn) {
     if (!fn) return;
-    emscripten_async_call(
+    emscripten_set_timeout(
         [](void* arg) {
             auto* f = static_cast<std::function<void()>*>(arg);
             (*f)();
             delete f;
         },
-        new std::function<void()>(std::move(fn)), 0);
+        0, new std::function<void()>(std::move(fn)));
 }
 
 void Mount(const std::string& path, std::function<void()> ready) {

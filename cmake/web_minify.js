@@ -1,0 +1,30 @@
+// Shrinks the browser build's scripts in place with Debian's terser (no
+// closure compiler): emscripten's glue leaves its names and layout as
+// written. Top-level names are shortened too, but for the ones the page and
+// its tests reach from outside (the module object and the file system).
+//   NODE_PATH=/usr/share/nodejs node cmake/web_minify.js FILE...
+'use strict';
+
+const fs = require('node:fs');
+const { minify } = require('terser');
+
+const outside = ['Module', 'FS'];
+
+(async () => {
+  for (const file of process.argv.slice(2)) {
+    const source = fs.readFileSync(file, 'utf8');
+    let result;
+    try {
+      result = await minify(source, {
+        ecma: 2020,
+        toplevel: true,
+        compress: { passes: 2 },
+        mangle: { reserved: outside },
+      });
+    } catch (e) {
+      console.error(`${file}:${e.line || 0}:${e.col || 0}: terser cannot read it: ${e.message}`);
+      process.exit(1);
+    }
+    fs.writeFileSync(file, result.code);
+  }
+})();
