@@ -104,7 +104,7 @@ if(NOT HALFWAY_RSVG)
 endif()
 find_program(HALFWAY_PNGQUANT pngquant)
 set(WEB_ICONS)
-foreach(icon icon-192 icon-512 icon-maskable-512 apple-touch-icon favicon-32)
+foreach(icon icon-192 icon-maskable-512 apple-touch-icon favicon-32)
   list(APPEND WEB_ICONS ${HALFWAY_WEB_OUT}/${icon}.png)
 endforeach()
 add_custom_command(OUTPUT ${WEB_ICONS}

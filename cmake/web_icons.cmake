@@ -1,9 +1,10 @@
 # Draws the home-screen icons from the game's own art: the meeting tile (the
 # two hands clasped) on the game's background colour, as PNGs at the sizes
 # browsers and phones ask for, rendered by librsvg's rsvg-convert and, where
-# PNGQUANT names pngquant, cut to a palette of 16 colours without dithering:
+# PNGQUANT names pngquant, cut to a palette of 8 colours without dithering:
 # the art has about as many flat colours, and its edges stay smooth enough at
-# these sizes (15 KB for the five, from 25 KB at pngquant's default quality).
+# the sizes a launcher shows them at (8 KB for the four, from 25 KB at
+# pngquant's default quality).
 #   cmake -DRSVG=... [-DPNGQUANT=...] -DART=assets/tiles/clasp.svg -DOUT=build/web -P cmake/web_icons.cmake
 file(READ ${ART} art)
 # The tile's drawing without its own <svg> element, to nest in the icon's.
@@ -13,6 +14,8 @@ set(background "#2B2D42")
 
 # `inset` is the share of the icon left round the tile on each side; a
 # maskable icon keeps the tile inside the circle every launcher's mask leaves.
+# The large icon is the maskable one, for every purpose: a second 512-pixel
+# picture of the same tile would cost the download 5 KB.
 function(draw name size inset rounded)
   math(EXPR pad "${size} * ${inset} / 100")
   math(EXPR inner "${size} - 2 * ${pad}")
@@ -33,7 +36,7 @@ function(draw name size inset rounded)
     message(FATAL_ERROR "rsvg-convert could not draw ${name}.png from ${ART}.")
   endif()
   if(PNGQUANT)
-    execute_process(COMMAND ${PNGQUANT} 16 --nofs --speed 1 --strip --force --ext .png ${OUT}/${name}.png
+    execute_process(COMMAND ${PNGQUANT} 8 --nofs --speed 1 --strip --force --ext .png ${OUT}/${name}.png
                     RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "pngquant could not shrink ${name}.png.")
@@ -42,7 +45,6 @@ function(draw name size inset rounded)
 endfunction()
 
 draw(icon-192 192 10 TRUE)
-draw(icon-512 512 10 TRUE)
 draw(icon-maskable-512 512 20 FALSE)
 draw(apple-touch-icon 180 12 FALSE)
 draw(favicon-32 32 4 TRUE)

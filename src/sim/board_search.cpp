@@ -73,11 +73,21 @@ BoardSearch::BoardSearch(LevelData level, SolveOptions options)
 
 BoardSearch::~BoardSearch() { running_.reset(); }
 
+namespace {
+// A browser build has no threads: its searches (the hint) run on the page's
+// own, and the workers' code stays out of the download.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThreads = false;
+#else
+constexpr bool kWorkerThreads = true;
+#endif
+}  // namespace
+
 bool BoardSearch::Advance(std::size_t tries) {
     if (done_) return true;
     const auto started = std::chrono::steady_clock::now();
-    if (tries == std::numeric_limits<std::size_t>::max() && options_.threads > 1 && !options_.onStep &&
-        running_ == nullptr) {
+    if (kWorkerThreads && tries == std::numeric_limits<std::size_t>::max() && options_.threads > 1 &&
+        !options_.onStep && running_ == nullptr) {
         RunOnWorkers();
     } else {
         const std::size_t budget = tries;

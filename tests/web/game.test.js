@@ -44,7 +44,7 @@ describe('the game in a phone browser', () => {
   it('is at most 450 KB gzipped in all, the service worker\'s whole cache included', () => {
     const { files, totalGzip } = download(WEB);
     measured.downloadGzip = totalGzip;
-    for (const name of ['halfway.wasm', 'halfway.js', 'sw.js', 'manifest.webmanifest', 'icon-512.png'])
+    for (const name of ['halfway.wasm', 'halfway.js', 'sw.js', 'manifest.webmanifest', 'icon-maskable-512.png'])
       assert.ok(files[name], `${name} is part of the build`);
     assert.ok(totalGzip <= 450000, `${totalGzip} bytes gzipped`);
   });
