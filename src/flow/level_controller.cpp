@@ -80,18 +80,20 @@ void LevelController::Awake() {
 
 void LevelController::OnEnable() {
     inputActions->Enable();
-    Game(*this).levelController.ForceLoadLevel.Subscribe<&LevelController::OnForceLoadLevel>(this);
+    forceLoadLevel_ =
+        engine::Connect<&LevelController::OnForceLoadLevel>(Game(*this).levelController.ForceLoadLevel, this);
 }
 
 void LevelController::OnDisable() {
     inputActions->Disable();
-    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
+    forceLoadLevel_ = {};
 }
 
 void LevelController::Start() {
     inputActions->GameControl().Accept()->Performed.Subscribe<&LevelController::AcceptPressed>(this);
     inputActions->GameControl().Menu()->Performed.Subscribe<&LevelController::MenuToggle>(this);
-    Game(*this).levelController.LevelComplete.Subscribe<&LevelController::OnLevelComplete>(this);
+    levelComplete_ =
+        engine::Connect<&LevelController::OnLevelComplete>(Game(*this).levelController.LevelComplete, this);
     subscribed_ = true;
     if (StageCurtain* curtain = stageCurtain.Get())
         curtain->FadeOut(0.1f, [this] { ShowTitleScreen(); });
@@ -105,11 +107,11 @@ void LevelController::Start() {
 
 void LevelController::OnDestroy() {
     if (inputActions) inputActions->Disable();
-    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
+    forceLoadLevel_ = {};
     if (!subscribed_) return;
     inputActions->GameControl().Accept()->Performed.Unsubscribe<&LevelController::AcceptPressed>(this);
     inputActions->GameControl().Menu()->Performed.Unsubscribe<&LevelController::MenuToggle>(this);
-    Game(*this).levelController.LevelComplete.Unsubscribe<&LevelController::OnLevelComplete>(this);
+    levelComplete_ = {};
 }
 
 // ------------------------------------------------------------- the flow

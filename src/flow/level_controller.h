@@ -7,6 +7,7 @@
 
 #include "board/game_types.h"
 #include "common/pref_keys.h"
+#include "engine/event/connection.h"
 #include "engine/scene/prefab.h"
 
 namespace engine {
@@ -114,6 +115,8 @@ private:
     bool SpeedrunMode() const;
     bool subscribed_ = false;
     int levelSelectChoices_ = 0;
+    engine::Connection forceLoadLevel_;
+    engine::Connection levelComplete_;
 };
 
 }  // namespace halfway

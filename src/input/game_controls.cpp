@@ -109,8 +109,8 @@ void GameControls::EnsureSet() {
     // Only real devices drive these: the virtual keys they press themselves
     // would otherwise hold them down for ever.
     engine::InputSystem& input = GetScene().Input();
-    input.DeviceAdded.Subscribe<&GameControls::OnDeviceAdded>(this);
-    input.DeviceRemoved.Subscribe<&GameControls::OnDeviceRemoved>(this);
+    deviceAdded_ = engine::Connect<&GameControls::OnDeviceAdded>(input.DeviceAdded, this);
+    deviceRemoved_ = engine::Connect<&GameControls::OnDeviceRemoved>(input.DeviceRemoved, this);
     RefreshDevices(nullptr);
 }
 
@@ -177,10 +177,8 @@ void GameControls::OnDisable() {
 
 void GameControls::OnDestroy() {
     if (Game(*this).gameControls.Get() == this) Game(*this).gameControls = nullptr;
-    if (set_) {
-        GetScene().Input().DeviceAdded.Unsubscribe<&GameControls::OnDeviceAdded>(this);
-        GetScene().Input().DeviceRemoved.Unsubscribe<&GameControls::OnDeviceRemoved>(this);
-    }
+    deviceAdded_ = {};
+    deviceRemoved_ = {};
     for (auto& f : forwards_) {
         if (!f || !f->action) continue;
         f->action->Started.Unsubscribe<&GameControls::OnForwardStarted>(this);
