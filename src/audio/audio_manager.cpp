@@ -45,7 +45,7 @@ void AudioManager::OnEnable() {
     // Where the player can rebind mute, M is only what its binding says.
     GameControls::LeaveKeyboardsToControls(GetScene(), *muteActions_);
     muteActions_->Enable();
-    muteActions_->FindAction("MuteToggle", true)->Performed.Subscribe<&AudioManager::OnMuteKey>(this);
+    muteKey_ = engine::Connect<&AudioManager::OnMuteKey>(muteActions_->FindAction("MuteToggle", true)->Performed, this);
 }
 
 void AudioManager::OnDisable() {
@@ -53,7 +53,7 @@ void AudioManager::OnDisable() {
     unmute_ = {};
     endJingleCompleteUnmute_ = {};
     if (muteActions_) {
-        muteActions_->FindAction("MuteToggle", true)->Performed.Unsubscribe<&AudioManager::OnMuteKey>(this);
+        muteKey_ = {};  // before the set it listens to goes
         muteActions_.reset();
     }
 }

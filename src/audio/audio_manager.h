@@ -55,6 +55,7 @@ private:
     engine::Connection levelComplete_;
     engine::Connection unmute_;
     engine::Connection endJingleCompleteUnmute_;
+    engine::Connection muteKey_;  // after muteActions_, so it goes first
 };
 
 }  // namespace halfway

@@ -90,11 +90,11 @@ void LevelController::OnDisable() {
 }
 
 void LevelController::Start() {
-    inputActions->GameControl().Accept()->Performed.Subscribe<&LevelController::AcceptPressed>(this);
-    inputActions->GameControl().Menu()->Performed.Subscribe<&LevelController::MenuToggle>(this);
+    acceptPressed_ =
+        engine::Connect<&LevelController::AcceptPressed>(inputActions->GameControl().Accept()->Performed, this);
+    menuToggle_ = engine::Connect<&LevelController::MenuToggle>(inputActions->GameControl().Menu()->Performed, this);
     levelComplete_ =
         engine::Connect<&LevelController::OnLevelComplete>(Game(*this).levelController.LevelComplete, this);
-    subscribed_ = true;
     if (StageCurtain* curtain = stageCurtain.Get())
         curtain->FadeOut(0.1f, [this] { ShowTitleScreen(); });
     else
@@ -108,9 +108,8 @@ void LevelController::Start() {
 void LevelController::OnDestroy() {
     if (inputActions) inputActions->Disable();
     forceLoadLevel_ = {};
-    if (!subscribed_) return;
-    inputActions->GameControl().Accept()->Performed.Unsubscribe<&LevelController::AcceptPressed>(this);
-    inputActions->GameControl().Menu()->Performed.Unsubscribe<&LevelController::MenuToggle>(this);
+    acceptPressed_ = {};
+    menuToggle_ = {};
     levelComplete_ = {};
 }
 

@@ -113,9 +113,10 @@ private:
     void SlideInEnded();
     void ClearScreensForChosenLevel();
     bool SpeedrunMode() const;
-    bool subscribed_ = false;
     int levelSelectChoices_ = 0;
     engine::Connection forceLoadLevel_;
+    engine::Connection acceptPressed_;
+    engine::Connection menuToggle_;
     engine::Connection levelComplete_;
 };
 

@@ -88,6 +88,7 @@ private:
     std::array<std::unique_ptr<Forward>, 2> forwards_;
     engine::Connection deviceAdded_;
     engine::Connection deviceRemoved_;
+    engine::Connection mute_;
 };
 
 }  // namespace halfway
