@@ -37,22 +37,23 @@ AudioManager::AudioManager() = default;
 AudioManager::~AudioManager() = default;
 
 void AudioManager::OnEnable() {
-    Game(*this).levelController.LevelComplete.Subscribe<&AudioManager::GameEndMute>(this);
-    Game(*this).audioManager.Unmute.Subscribe<&AudioManager::GameStartUnmute>(this);
-    Game(*this).audioManager.EndJingleCompleteUnmute.Subscribe<&AudioManager::GameStartUnmute>(this);
+    levelComplete_ = engine::Connect<&AudioManager::GameEndMute>(Game(*this).levelController.LevelComplete, this);
+    unmute_ = engine::Connect<&AudioManager::GameStartUnmute>(Game(*this).audioManager.Unmute, this);
+    endJingleCompleteUnmute_ =
+        engine::Connect<&AudioManager::GameStartUnmute>(Game(*this).audioManager.EndJingleCompleteUnmute, this);
     muteActions_ = std::make_unique<engine::InputActionSet>(GetScene().Input(), MuteActions());
     // Where the player can rebind mute, M is only what its binding says.
     GameControls::LeaveKeyboardsToControls(GetScene(), *muteActions_);
     muteActions_->Enable();
-    muteActions_->FindAction("MuteToggle", true)->Performed.Subscribe<&AudioManager::OnMuteKey>(this);
+    muteKey_ = engine::Connect<&AudioManager::OnMuteKey>(muteActions_->FindAction("MuteToggle", true)->Performed, this);
 }
 
 void AudioManager::OnDisable() {
-    Game(*this).levelController.LevelComplete.Unsubscribe<&AudioManager::GameEndMute>(this);
-    Game(*this).audioManager.Unmute.Unsubscribe<&AudioManager::GameStartUnmute>(this);
-    Game(*this).audioManager.EndJingleCompleteUnmute.Unsubscribe<&AudioManager::GameStartUnmute>(this);
+    levelComplete_ = {};
+    unmute_ = {};
+    endJingleCompleteUnmute_ = {};
     if (muteActions_) {
-        muteActions_->FindAction("MuteToggle", true)->Performed.Unsubscribe<&AudioManager::OnMuteKey>(this);
+        muteKey_ = {};  // before the set it listens to goes
         muteActions_.reset();
     }
 }

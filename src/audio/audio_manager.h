@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class AudioMixer;
@@ -51,6 +52,10 @@ private:
     void FadeMusic(float volume);
 
     std::unique_ptr<engine::InputActionSet> muteActions_;
+    engine::Connection levelComplete_;
+    engine::Connection unmute_;
+    engine::Connection endJingleCompleteUnmute_;
+    engine::Connection muteKey_;  // after muteActions_, so it goes first
 };
 
 }  // namespace halfway

@@ -5,9 +5,11 @@
 
 namespace halfway {
 
-void SoundEffects::OnEnable() { Game(*this).soundEffects.PlaySFX.Subscribe<&SoundEffects::OnPlaySFX>(this); }
+void SoundEffects::OnEnable() {
+    playSFX_ = engine::Connect<&SoundEffects::OnPlaySFX>(Game(*this).soundEffects.PlaySFX, this);
+}
 
-void SoundEffects::OnDisable() { Game(*this).soundEffects.PlaySFX.Unsubscribe<&SoundEffects::OnPlaySFX>(this); }
+void SoundEffects::OnDisable() { playSFX_ = {}; }
 
 Ref<engine::AudioSource>* SoundEffects::SourceFor(SFX value) {
     switch (value) {

@@ -4,6 +4,7 @@
 
 #include "board/game_types.h"
 #include "board/sfx.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class AudioSource;
@@ -39,6 +40,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Connection playSFX_;
 };
 
 }  // namespace halfway

@@ -7,13 +7,13 @@
 namespace halfway {
 
 void SoundManager::OnEnable() {
-    Game(*this).soundManager.PlaySound.Subscribe<&SoundManager::OnPlaySound>(this);
-    Game(*this).soundManager.PlayMusic.Subscribe<&SoundManager::OnPlayMusic>(this);
+    playSound_ = engine::Connect<&SoundManager::OnPlaySound>(Game(*this).soundManager.PlaySound, this);
+    playMusic_ = engine::Connect<&SoundManager::OnPlayMusic>(Game(*this).soundManager.PlayMusic, this);
 }
 
 void SoundManager::OnDisable() {
-    Game(*this).soundManager.PlaySound.Unsubscribe<&SoundManager::OnPlaySound>(this);
-    Game(*this).soundManager.PlayMusic.Unsubscribe<&SoundManager::OnPlayMusic>(this);
+    playSound_ = {};
+    playMusic_ = {};
 }
 
 void SoundManager::OnPlaySound(const EnumValue& value) {

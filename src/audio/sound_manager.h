@@ -7,6 +7,7 @@
 #include "audio/enum_value.h"
 #include "audio/sound_bank.h"
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class AudioSource;
@@ -34,6 +35,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Connection playSound_;
+    engine::Connection playMusic_;
 };
 
 }  // namespace halfway

@@ -80,19 +80,21 @@ void LevelController::Awake() {
 
 void LevelController::OnEnable() {
     inputActions->Enable();
-    Game(*this).levelController.ForceLoadLevel.Subscribe<&LevelController::OnForceLoadLevel>(this);
+    forceLoadLevel_ =
+        engine::Connect<&LevelController::OnForceLoadLevel>(Game(*this).levelController.ForceLoadLevel, this);
 }
 
 void LevelController::OnDisable() {
     inputActions->Disable();
-    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
+    forceLoadLevel_ = {};
 }
 
 void LevelController::Start() {
-    inputActions->GameControl().Accept()->Performed.Subscribe<&LevelController::AcceptPressed>(this);
-    inputActions->GameControl().Menu()->Performed.Subscribe<&LevelController::MenuToggle>(this);
-    Game(*this).levelController.LevelComplete.Subscribe<&LevelController::OnLevelComplete>(this);
-    subscribed_ = true;
+    acceptPressed_ =
+        engine::Connect<&LevelController::AcceptPressed>(inputActions->GameControl().Accept()->Performed, this);
+    menuToggle_ = engine::Connect<&LevelController::MenuToggle>(inputActions->GameControl().Menu()->Performed, this);
+    levelComplete_ =
+        engine::Connect<&LevelController::OnLevelComplete>(Game(*this).levelController.LevelComplete, this);
     if (StageCurtain* curtain = stageCurtain.Get())
         curtain->FadeOut(0.1f, [this] { ShowTitleScreen(); });
     else
@@ -105,11 +107,10 @@ void LevelController::Start() {
 
 void LevelController::OnDestroy() {
     if (inputActions) inputActions->Disable();
-    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&LevelController::OnForceLoadLevel>(this);
-    if (!subscribed_) return;
-    inputActions->GameControl().Accept()->Performed.Unsubscribe<&LevelController::AcceptPressed>(this);
-    inputActions->GameControl().Menu()->Performed.Unsubscribe<&LevelController::MenuToggle>(this);
-    Game(*this).levelController.LevelComplete.Unsubscribe<&LevelController::OnLevelComplete>(this);
+    forceLoadLevel_ = {};
+    acceptPressed_ = {};
+    menuToggle_ = {};
+    levelComplete_ = {};
 }
 
 // ------------------------------------------------------------- the flow

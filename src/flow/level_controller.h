@@ -7,6 +7,7 @@
 
 #include "board/game_types.h"
 #include "common/pref_keys.h"
+#include "engine/event/connection.h"
 #include "engine/scene/prefab.h"
 
 namespace engine {
@@ -112,8 +113,11 @@ private:
     void SlideInEnded();
     void ClearScreensForChosenLevel();
     bool SpeedrunMode() const;
-    bool subscribed_ = false;
     int levelSelectChoices_ = 0;
+    engine::Connection forceLoadLevel_;
+    engine::Connection acceptPressed_;
+    engine::Connection menuToggle_;
+    engine::Connection levelComplete_;
 };
 
 }  // namespace halfway

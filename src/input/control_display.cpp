@@ -8,12 +8,11 @@ namespace halfway {
 
 // Subscribed from creation to destruction, so hidden hints still follow.
 void ControlDisplay::Awake() {
-    Game(*this).inputMethodController.ControlInputChanged.Subscribe<&ControlDisplay::OnControlInputChanged>(this);
+    controlInputChanged_ = engine::Connect<&ControlDisplay::OnControlInputChanged>(
+        Game(*this).inputMethodController.ControlInputChanged, this);
 }
 
-void ControlDisplay::OnDestroy() {
-    Game(*this).inputMethodController.ControlInputChanged.Unsubscribe<&ControlDisplay::OnControlInputChanged>(this);
-}
+void ControlDisplay::OnDestroy() { controlInputChanged_ = {}; }
 
 void ControlDisplay::Start() { OnControlInputChanged(); }
 

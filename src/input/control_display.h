@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class SceneObject;
@@ -27,6 +28,9 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    engine::Connection controlInputChanged_;
 };
 
 }  // namespace halfway

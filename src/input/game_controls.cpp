@@ -61,6 +61,7 @@ struct GameControls::Forward {
     std::string nativePath;
     std::unique_ptr<engine::VirtualControl> control;
     bool down = false;
+    engine::Connection started, canceled;
 };
 
 GameControls::GameControls() = default;
@@ -102,15 +103,16 @@ void GameControls::EnsureSet() {
         forwards_[i] = std::make_unique<Forward>();
         forwards_[i]->action = set_->FindAction(kForwards[i].action);
         forwards_[i]->nativePath = std::string(kForwards[i].nativePath);
-        forwards_[i]->action->Started.Subscribe<&GameControls::OnForwardStarted>(this);
-        forwards_[i]->action->Canceled.Subscribe<&GameControls::OnForwardCanceled>(this);
+        Forward& f = *forwards_[i];
+        f.started = engine::Connect<&GameControls::OnForwardStarted>(f.action->Started, this);
+        f.canceled = engine::Connect<&GameControls::OnForwardCanceled>(f.action->Canceled, this);
     }
-    set_->FindAction("Mute")->Performed.Subscribe<&GameControls::OnMutePressed>(this);
+    mute_ = engine::Connect<&GameControls::OnMutePressed>(set_->FindAction("Mute")->Performed, this);
     // Only real devices drive these: the virtual keys they press themselves
     // would otherwise hold them down for ever.
     engine::InputSystem& input = GetScene().Input();
-    input.DeviceAdded.Subscribe<&GameControls::OnDeviceAdded>(this);
-    input.DeviceRemoved.Subscribe<&GameControls::OnDeviceRemoved>(this);
+    deviceAdded_ = engine::Connect<&GameControls::OnDeviceAdded>(input.DeviceAdded, this);
+    deviceRemoved_ = engine::Connect<&GameControls::OnDeviceRemoved>(input.DeviceRemoved, this);
     RefreshDevices(nullptr);
 }
 
@@ -177,20 +179,16 @@ void GameControls::OnDisable() {
 
 void GameControls::OnDestroy() {
     if (Game(*this).gameControls.Get() == this) Game(*this).gameControls = nullptr;
-    if (set_) {
-        GetScene().Input().DeviceAdded.Unsubscribe<&GameControls::OnDeviceAdded>(this);
-        GetScene().Input().DeviceRemoved.Unsubscribe<&GameControls::OnDeviceRemoved>(this);
-    }
+    deviceAdded_ = {};
+    deviceRemoved_ = {};
+    // Let go of the actions before the set that holds them is disposed.
     for (auto& f : forwards_) {
-        if (!f || !f->action) continue;
-        f->action->Started.Unsubscribe<&GameControls::OnForwardStarted>(this);
-        f->action->Canceled.Unsubscribe<&GameControls::OnForwardCanceled>(this);
+        if (!f) continue;
+        f->started = {};
+        f->canceled = {};
     }
-    if (set_) {
-        if (engine::InputAction* mute = set_->FindAction("Mute"))
-            mute->Performed.Unsubscribe<&GameControls::OnMutePressed>(this);
-        set_->Dispose();
-    }
+    mute_ = {};
+    if (set_) set_->Dispose();
 }
 
 engine::InputAction* GameControls::Action(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class InputAction;
@@ -85,6 +86,9 @@ private:
 
     std::unique_ptr<engine::InputActionSet> set_;
     std::array<std::unique_ptr<Forward>, 2> forwards_;
+    engine::Connection deviceAdded_;
+    engine::Connection deviceRemoved_;
+    engine::Connection mute_;
 };
 
 }  // namespace halfway

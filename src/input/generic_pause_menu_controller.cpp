@@ -23,21 +23,15 @@ bool GenericPauseMenuController::SpeedrunMode() const { return GetScene().Prefs(
 
 void GenericPauseMenuController::OnEnable() {
     GetScene().Events().SetSelected(isWebGL ? baseUIFirstSelectedWebGL.Get() : baseUIFirstSelected.Get());
-    Game(*this)
-        .genericPauseMenuController.SetSkipButtonInteractible.Subscribe<&GenericPauseMenuController::SetSkipButton>(
-            this);
-    Game(*this)
-        .genericPauseMenuController.SetLevelSelectButtonInteractible
-        .Subscribe<&GenericPauseMenuController::SetLevelSelectButton>(this);
+    setSkipButtonInteractible_ = engine::Connect<&GenericPauseMenuController::SetSkipButton>(
+        Game(*this).genericPauseMenuController.SetSkipButtonInteractible, this);
+    setLevelSelectButtonInteractible_ = engine::Connect<&GenericPauseMenuController::SetLevelSelectButton>(
+        Game(*this).genericPauseMenuController.SetLevelSelectButtonInteractible, this);
 }
 
 void GenericPauseMenuController::OnDisable() {
-    Game(*this)
-        .genericPauseMenuController.SetSkipButtonInteractible.Unsubscribe<&GenericPauseMenuController::SetSkipButton>(
-            this);
-    Game(*this)
-        .genericPauseMenuController.SetLevelSelectButtonInteractible
-        .Unsubscribe<&GenericPauseMenuController::SetLevelSelectButton>(this);
+    setSkipButtonInteractible_ = {};
+    setLevelSelectButtonInteractible_ = {};
 }
 
 void GenericPauseMenuController::SetSkipButton(bool isInteractable) {

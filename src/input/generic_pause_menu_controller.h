@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class Button;
@@ -41,6 +42,8 @@ protected:
 
 private:
     bool SpeedrunMode() const;
+    engine::Connection setSkipButtonInteractible_;
+    engine::Connection setLevelSelectButtonInteractible_;
 };
 
 }  // namespace halfway

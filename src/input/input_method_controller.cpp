@@ -12,15 +12,15 @@ namespace halfway {
 void InputMethodController::Start() {
     if (Game(*this).inputMethodController.ControlInputChanged.HasListeners())
         Game(*this).inputMethodController.ControlInputChanged.Raise();
-    GetScene().Input().DeviceActuated.Subscribe<&InputMethodController::OnDeviceActuated>(this);
-    GetScene().Events().PointerWentDown.Subscribe<&InputMethodController::OnPointerWentDown>(this);
-    subscribed_ = true;
+    deviceActuated_ =
+        engine::Connect<&InputMethodController::OnDeviceActuated>(GetScene().Input().DeviceActuated, this);
+    pointerWentDown_ =
+        engine::Connect<&InputMethodController::OnPointerWentDown>(GetScene().Events().PointerWentDown, this);
 }
 
 void InputMethodController::OnDestroy() {
-    if (!subscribed_) return;
-    GetScene().Input().DeviceActuated.Unsubscribe<&InputMethodController::OnDeviceActuated>(this);
-    GetScene().Events().PointerWentDown.Unsubscribe<&InputMethodController::OnPointerWentDown>(this);
+    deviceActuated_ = {};
+    pointerWentDown_ = {};
 }
 
 void InputMethodController::OnDeviceActuated(engine::InputDevice& device) {

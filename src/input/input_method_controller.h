@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class InputDevice;
@@ -30,7 +31,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool subscribed_ = false;
+    engine::Connection deviceActuated_;
+    engine::Connection pointerWentDown_;
 };
 
 }  // namespace halfway

@@ -20,18 +20,17 @@
 namespace halfway {
 
 void PauseMenu::OnEnable() {
-    Game(*this).levelController.ForceLoadLevel.Subscribe<&PauseMenu::OnForceLoadLevel>(this);
-    Game(*this).genericPauseMenuController.SetSkipButtonInteractible.Subscribe<&PauseMenu::OnSkipAllowed>(this);
-    Game(*this).genericPauseMenuController.SetLevelSelectButtonInteractible.Subscribe<&PauseMenu::OnLevelSelectAllowed>(
-        this);
+    forceLoadLevel_ = engine::Connect<&PauseMenu::OnForceLoadLevel>(Game(*this).levelController.ForceLoadLevel, this);
+    setSkipButtonInteractible_ = engine::Connect<&PauseMenu::OnSkipAllowed>(
+        Game(*this).genericPauseMenuController.SetSkipButtonInteractible, this);
+    setLevelSelectButtonInteractible_ = engine::Connect<&PauseMenu::OnLevelSelectAllowed>(
+        Game(*this).genericPauseMenuController.SetLevelSelectButtonInteractible, this);
 }
 
 void PauseMenu::OnDisable() {
-    Game(*this).levelController.ForceLoadLevel.Unsubscribe<&PauseMenu::OnForceLoadLevel>(this);
-    Game(*this).genericPauseMenuController.SetSkipButtonInteractible.Unsubscribe<&PauseMenu::OnSkipAllowed>(this);
-    Game(*this)
-        .genericPauseMenuController.SetLevelSelectButtonInteractible.Unsubscribe<&PauseMenu::OnLevelSelectAllowed>(
-            this);
+    forceLoadLevel_ = {};
+    setSkipButtonInteractible_ = {};
+    setLevelSelectButtonInteractible_ = {};
 }
 
 void PauseMenu::OnSkipAllowed(bool isInteractable) { skipAllowed_ = isInteractable; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class SceneObject;
@@ -63,6 +64,9 @@ private:
     bool levelSelectAllowed_ = false;
     bool gameCompleted_ = false;
     std::int64_t backAtFrame_ = -1;  // one press reaches us twice (menu control and navigator)
+    engine::Connection forceLoadLevel_;
+    engine::Connection setSkipButtonInteractible_;
+    engine::Connection setLevelSelectButtonInteractible_;
 };
 
 }  // namespace halfway

@@ -22,11 +22,9 @@
 namespace halfway {
 
 void BaseTrapReplay::OnEnable() {
-    Game(*this).globalParticleSpawner.SpawnAtPos.Subscribe<&BaseTrapReplay::OnSpawnAtPos>(this);
+    spawnAtPos_ = engine::Connect<&BaseTrapReplay::OnSpawnAtPos>(Game(*this).globalParticleSpawner.SpawnAtPos, this);
 }
-void BaseTrapReplay::OnDisable() {
-    Game(*this).globalParticleSpawner.SpawnAtPos.Unsubscribe<&BaseTrapReplay::OnSpawnAtPos>(this);
-}
+void BaseTrapReplay::OnDisable() { spawnAtPos_ = {}; }
 
 // The burst is sent for a destroyed block too; only a base under the door,
 // seen before the restart puts the board back, is the trap.

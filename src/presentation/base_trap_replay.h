@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ private:
     float age_ = 0.0f;
     std::size_t leftSteps_ = 0, rightSteps_ = 0;
     bool settled_ = false;  // the restart is behind us; a step now ends it
+    engine::Connection spawnAtPos_;
 };
 
 }  // namespace halfway

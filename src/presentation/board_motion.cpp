@@ -45,8 +45,10 @@ void BoardMotion::Start() {
     Remember();
 }
 
-void BoardMotion::OnEnable() { Game(*this).soundEffects.PlaySFX.Subscribe<&BoardMotion::OnPlaySFX>(this); }
-void BoardMotion::OnDisable() { Game(*this).soundEffects.PlaySFX.Unsubscribe<&BoardMotion::OnPlaySFX>(this); }
+void BoardMotion::OnEnable() {
+    playSFX_ = engine::Connect<&BoardMotion::OnPlaySFX>(Game(*this).soundEffects.PlaySFX, this);
+}
+void BoardMotion::OnDisable() { playSFX_ = {}; }
 
 float BoardMotion::TimeFor(const HandMovement& hand) const { return std::min(slideTime, 0.8f * hand.tickDuration); }
 

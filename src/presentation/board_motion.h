@@ -6,6 +6,7 @@
 
 #include "board/game_types.h"
 #include "board/sfx.h"
+#include "engine/event/connection.h"
 #include "engine/grid/grid_layer.h"
 
 namespace halfway {
@@ -69,6 +70,7 @@ private:
     Slide leftLabel_{{}, 1.0f, 0.0f, false}, rightLabel_{{}, 1.0f, 0.0f, false};
     std::unordered_map<CellPos, TileRef> elementsBefore_;
     bool reduced_ = false;
+    engine::Connection playSFX_;
 };
 
 // Hooks the level's hand and element renderers, made already, to a BoardMotion.

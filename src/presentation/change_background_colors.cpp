@@ -8,15 +8,15 @@ namespace halfway {
 
 // Listens from creation to destruction, not only while enabled.
 void ChangeBackgroundColors::Awake() {
-    Game(*this).changeBackgroundColors.ToGreen.Subscribe<&ChangeBackgroundColors::OnToGreen>(this);
-    Game(*this).changeBackgroundColors.ToYellow.Subscribe<&ChangeBackgroundColors::OnToYellow>(this);
-    Game(*this).changeBackgroundColors.ToPurple.Subscribe<&ChangeBackgroundColors::OnToPurple>(this);
+    toGreen_ = engine::Connect<&ChangeBackgroundColors::OnToGreen>(Game(*this).changeBackgroundColors.ToGreen, this);
+    toYellow_ = engine::Connect<&ChangeBackgroundColors::OnToYellow>(Game(*this).changeBackgroundColors.ToYellow, this);
+    toPurple_ = engine::Connect<&ChangeBackgroundColors::OnToPurple>(Game(*this).changeBackgroundColors.ToPurple, this);
 }
 
 void ChangeBackgroundColors::OnDestroy() {
-    Game(*this).changeBackgroundColors.ToGreen.Unsubscribe<&ChangeBackgroundColors::OnToGreen>(this);
-    Game(*this).changeBackgroundColors.ToYellow.Unsubscribe<&ChangeBackgroundColors::OnToYellow>(this);
-    Game(*this).changeBackgroundColors.ToPurple.Unsubscribe<&ChangeBackgroundColors::OnToPurple>(this);
+    toGreen_ = {};
+    toYellow_ = {};
+    toPurple_ = {};
 }
 
 void ChangeBackgroundColors::OnToGreen() { FadeTo(green, greenOpacity); }

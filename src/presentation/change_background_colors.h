@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class Image;
@@ -35,6 +36,9 @@ protected:
 
 private:
     void FadeTo(Color background, Color over);
+    engine::Connection toGreen_;
+    engine::Connection toYellow_;
+    engine::Connection toPurple_;
 };
 
 }  // namespace halfway

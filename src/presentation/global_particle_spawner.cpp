@@ -15,11 +15,10 @@ engine::SceneObject* SpawnCopy(engine::Scene& scene, const engine::Prefab& prefa
 }
 
 void GlobalParticleSpawner::OnEnable() {
-    Game(*this).globalParticleSpawner.SpawnAtPos.Subscribe<&GlobalParticleSpawner::OnSpawnAtPos>(this);
+    spawnAtPos_ =
+        engine::Connect<&GlobalParticleSpawner::OnSpawnAtPos>(Game(*this).globalParticleSpawner.SpawnAtPos, this);
 }
-void GlobalParticleSpawner::OnDisable() {
-    Game(*this).globalParticleSpawner.SpawnAtPos.Unsubscribe<&GlobalParticleSpawner::OnSpawnAtPos>(this);
-}
+void GlobalParticleSpawner::OnDisable() { spawnAtPos_ = {}; }
 
 void GlobalParticleSpawner::OnSpawnAtPos(Vec3 position) { SpawnCopy(GetScene(), toSpawn, position); }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 #include "engine/scene/prefab.h"
 
 namespace halfway {
@@ -19,6 +20,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Connection spawnAtPos_;
 };
 
 // Spawns a copy of a particle object where the scene says.

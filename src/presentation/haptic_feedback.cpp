@@ -21,13 +21,13 @@ void Buzz(const HapticFeedback& haptics, std::span<const int> pattern) {
 
 void HapticFeedback::OnEnable() {
     // The sounds of play already name the moments: a refused move, a cut, the meeting.
-    Game(*this).soundEffects.PlaySFX.Subscribe<&HapticFeedback::OnPlaySFX>(this);
-    Game(*this).stepStack.ForceRestart.Subscribe<&HapticFeedback::OnForceRestart>(this);
+    playSFX_ = engine::Connect<&HapticFeedback::OnPlaySFX>(Game(*this).soundEffects.PlaySFX, this);
+    forceRestart_ = engine::Connect<&HapticFeedback::OnForceRestart>(Game(*this).stepStack.ForceRestart, this);
 }
 
 void HapticFeedback::OnDisable() {
-    Game(*this).soundEffects.PlaySFX.Unsubscribe<&HapticFeedback::OnPlaySFX>(this);
-    Game(*this).stepStack.ForceRestart.Unsubscribe<&HapticFeedback::OnForceRestart>(this);
+    playSFX_ = {};
+    forceRestart_ = {};
 }
 
 bool HapticFeedback::Available() const { return GetScene().GetPlatform().CanVibrate(); }

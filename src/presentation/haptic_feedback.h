@@ -6,6 +6,7 @@
 #include "board/game_types.h"
 #include "board/sfx.h"
 #include "common/pref_keys.h"
+#include "engine/event/connection.h"
 
 namespace halfway {
 
@@ -36,6 +37,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    engine::Connection playSFX_;
+    engine::Connection forceRestart_;
 };
 
 }  // namespace halfway

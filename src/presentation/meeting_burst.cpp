@@ -8,11 +8,9 @@
 namespace halfway {
 
 void MeetingBurst::OnEnable() {
-    Game(*this).levelController.LevelComplete.Subscribe<&MeetingBurst::OnLevelComplete>(this);
+    levelComplete_ = engine::Connect<&MeetingBurst::OnLevelComplete>(Game(*this).levelController.LevelComplete, this);
 }
-void MeetingBurst::OnDisable() {
-    Game(*this).levelController.LevelComplete.Unsubscribe<&MeetingBurst::OnLevelComplete>(this);
-}
+void MeetingBurst::OnDisable() { levelComplete_ = {}; }
 void MeetingBurst::OnDestroy() { GoHome(); }
 
 // The flow has played the burst by now (it listens from before any level).

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ private:
     void OnLevelComplete();
     void GoHome();
     bool met_ = false;
+    engine::Connection levelComplete_;
 };
 
 }  // namespace halfway

@@ -14,11 +14,9 @@
 namespace halfway {
 
 void SuccessStats::OnEnable() {
-    Game(*this).levelController.LevelComplete.Subscribe<&SuccessStats::OnLevelComplete>(this);
+    levelComplete_ = engine::Connect<&SuccessStats::OnLevelComplete>(Game(*this).levelController.LevelComplete, this);
 }
-void SuccessStats::OnDisable() {
-    Game(*this).levelController.LevelComplete.Unsubscribe<&SuccessStats::OnLevelComplete>(this);
-}
+void SuccessStats::OnDisable() { levelComplete_ = {}; }
 
 // Counted at the end of the frame, once the meeting step has been recorded.
 void SuccessStats::OnLevelComplete() { pending_ = true; }

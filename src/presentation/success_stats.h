@@ -8,6 +8,7 @@
 
 #include "board/game_types.h"
 #include "common/pref_keys.h"
+#include "engine/event/connection.h"
 #include "engine/prefs/prefs_store.h"
 #include "level_format/level_data.h"
 
@@ -51,6 +52,7 @@ private:
     void OnLevelComplete();
     bool pending_ = false;
     const engine::SceneObject* shownFor_ = nullptr;
+    engine::Connection levelComplete_;
 };
 
 }  // namespace halfway

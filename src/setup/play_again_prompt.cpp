@@ -7,13 +7,12 @@
 namespace halfway {
 
 void PlayAgainPrompt::OnEnable() {
-    Game(*this).levelController.LevelComplete.Subscribe<&PlayAgainPrompt::OnLevelComplete>(this);
+    levelComplete_ =
+        engine::Connect<&PlayAgainPrompt::OnLevelComplete>(Game(*this).levelController.LevelComplete, this);
     if (engine::SceneObject* m = message.Get()) m->SetActive(showing_);
 }
 
-void PlayAgainPrompt::OnDisable() {
-    Game(*this).levelController.LevelComplete.Unsubscribe<&PlayAgainPrompt::OnLevelComplete>(this);
-}
+void PlayAgainPrompt::OnDisable() { levelComplete_ = {}; }
 
 void PlayAgainPrompt::OnLevelComplete() {
     Invoke("Show", kShowAfter, [this] { Show(); });

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace halfway {
 
@@ -32,6 +33,7 @@ private:
     void Show();
 
     bool showing_ = false;
+    engine::Connection levelComplete_;
 };
 
 }  // namespace halfway

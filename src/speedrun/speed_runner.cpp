@@ -43,23 +43,23 @@ std::int64_t WholeMilliseconds(float seconds) {
 }  // namespace
 
 void SpeedRunner::OnEnable() {
-    Game(*this).speedRunner.ResetTimer.Subscribe<&SpeedRunner::OnResetTimer>(this);
-    Game(*this).speedRunner.LevelStart.Subscribe<&SpeedRunner::OnLevelStart>(this);
-    Game(*this).speedRunner.LevelComplete.Subscribe<&SpeedRunner::OnLevelComplete>(this);
-    Game(*this).speedRunner.StopTimer.Subscribe<&SpeedRunner::OnStopTimer>(this);
-    Game(*this).speedRunner.StartTimer.Subscribe<&SpeedRunner::OnStartTimer>(this);
-    Game(*this).speedRunner.EndTimer.Subscribe<&SpeedRunner::OnEndTimer>(this);
-    Game(*this).speedRunner.PauseTimer.Subscribe<&SpeedRunner::OnPauseToggle>(this);
+    resetTimer_ = engine::Connect<&SpeedRunner::OnResetTimer>(Game(*this).speedRunner.ResetTimer, this);
+    levelStart_ = engine::Connect<&SpeedRunner::OnLevelStart>(Game(*this).speedRunner.LevelStart, this);
+    levelComplete_ = engine::Connect<&SpeedRunner::OnLevelComplete>(Game(*this).speedRunner.LevelComplete, this);
+    stopTimer_ = engine::Connect<&SpeedRunner::OnStopTimer>(Game(*this).speedRunner.StopTimer, this);
+    startTimer_ = engine::Connect<&SpeedRunner::OnStartTimer>(Game(*this).speedRunner.StartTimer, this);
+    endTimer_ = engine::Connect<&SpeedRunner::OnEndTimer>(Game(*this).speedRunner.EndTimer, this);
+    pauseTimer_ = engine::Connect<&SpeedRunner::OnPauseToggle>(Game(*this).speedRunner.PauseTimer, this);
 }
 
 void SpeedRunner::OnDisable() {
-    Game(*this).speedRunner.ResetTimer.Unsubscribe<&SpeedRunner::OnResetTimer>(this);
-    Game(*this).speedRunner.LevelStart.Unsubscribe<&SpeedRunner::OnLevelStart>(this);
-    Game(*this).speedRunner.LevelComplete.Unsubscribe<&SpeedRunner::OnLevelComplete>(this);
-    Game(*this).speedRunner.StopTimer.Unsubscribe<&SpeedRunner::OnStopTimer>(this);
-    Game(*this).speedRunner.StartTimer.Unsubscribe<&SpeedRunner::OnStartTimer>(this);
-    Game(*this).speedRunner.EndTimer.Unsubscribe<&SpeedRunner::OnEndTimer>(this);
-    Game(*this).speedRunner.PauseTimer.Unsubscribe<&SpeedRunner::OnPauseToggle>(this);
+    resetTimer_ = {};
+    levelStart_ = {};
+    levelComplete_ = {};
+    stopTimer_ = {};
+    startTimer_ = {};
+    endTimer_ = {};
+    pauseTimer_ = {};
 }
 
 void SpeedRunner::Start() {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/game_types.h"
+#include "engine/event/connection.h"
 
 namespace engine {
 class TextLabel;
@@ -60,6 +61,13 @@ protected:
 
 private:
     void ShowLeaderboardMessage(bool shown);
+    engine::Connection resetTimer_;
+    engine::Connection levelStart_;
+    engine::Connection levelComplete_;
+    engine::Connection stopTimer_;
+    engine::Connection startTimer_;
+    engine::Connection endTimer_;
+    engine::Connection pauseTimer_;
 };
 
 }  // namespace halfway

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <vector>
 
 namespace engine {
 
-// A process-wide multicast event. Handlers are bound member functions (or free
-// functions) and run synchronously, in the order they subscribed, before
-// Raise returns; a handler may raise other events, which run nested.
+// A multicast event, held by whoever raises it. Handlers are bound member
+// functions (or free functions) and run synchronously, in the order they
+// subscribed, before Raise returns; a handler may raise other events, which
+// run nested. Listeners usually hold a Connection (connection.h) rather than
+// pairing Subscribe and Unsubscribe by hand.
 //
-//     static inline GameEvent<CellPos> ArmCut;
+//     GameEvent<CellPos> ArmCut;
 //     ArmCut.Subscribe<&HandMovement::OnArmCut>(this);
 //     ArmCut.Raise(cell);
 //
@@ -62,27 +63,7 @@ public:
             std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.removed; }));
     }
 
-    // Sets every handler aside, so a game run nested inside this one (a hint
-    // search on a copy of the board) cannot reach the live game's listeners;
-    // PutBack restores them and drops whatever the nested run subscribed.
-    // Neither may be called during a raise of this event.
-    class SetAsideHandlers {
-        friend class GameEvent;
-        std::vector<Handler> handlers_;
-    };
-    SetAsideHandlers SetAside() {
-        assert(raising_ == 0 && "cannot set handlers aside during a raise");
-        Compact();
-        SetAsideHandlers kept;
-        kept.handlers_.swap(handlers_);
-        return kept;
-    }
-    void PutBack(SetAsideHandlers kept) {
-        assert(raising_ == 0 && "cannot put handlers back during a raise");
-        handlers_.swap(kept.handlers_);
-    }
-
-    // Drops every handler; for tests that must start from a clean process state.
+    // Drops every handler; for tests that must start from a clean state.
     void Clear() {
         for (auto& h : handlers_) h.removed = true;
         if (raising_ == 0) Compact();
