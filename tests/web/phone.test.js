@@ -122,7 +122,7 @@ describe('the game installed on a phone', () => {
       assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
       sizes.push(`${icon.sizes} ${icon.purpose}`);
     }
-    assert.deepEqual(sizes.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+    assert.deepEqual(sizes.sort(), ['192x192 any', '512x512 any maskable']);
     const { installabilityErrors } = await phone.cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
   });
