@@ -43,7 +43,7 @@ void HandMovement::OnArmCut(CellPos atPos) {
         if (posDirSteps.size() == 2 && !hands.HasTile(posDirSteps[1].position)) {
             posDirSteps.erase(posDirSteps.begin() + 1, posDirSteps.end());
         }
-        Invoke("DelayedActivateControlsAfterCut", 2.0f, [this] { DelayedActivateControlsAfterCut(); });
+        Invoke(std::string(kDelayedActivate), 2.0f, [this] { DelayedActivateControlsAfterCut(); });
         return;
     }
 

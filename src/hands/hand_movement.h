@@ -9,6 +9,7 @@
 #include "board/tile_pool.h"
 #include "engine/event/connection.h"
 #include "engine/scene/routine.h"
+#include "hands/hand_state.h"
 #include "hands/position_direction.h"
 
 namespace engine {
@@ -45,10 +46,12 @@ public:
     Color noLengthRemainingTextColor{1.0f, 0.0f, 0.0f, 1.0f};
     float tickDuration = 0.25f;
 
-    // Run-time state.
-    int lengthRemaining = 0;
-    CellPos currentHandPos;
-    PosDirList posDirSteps;
+    // Run-time state. What a step changes is one value; the names the rules
+    // use are views of it.
+    HandState state;
+    int& lengthRemaining = state.lengthRemaining;
+    CellPos& currentHandPos = state.currentHandPos;
+    PosDirList& posDirSteps = state.posDirSteps;
     std::unique_ptr<PlayerActions> inputActions;
     float moveTickCounter = 0.0f;
     bool movementHeldDown = false;
@@ -119,6 +122,9 @@ public:
     engine::Routine AnimateOutArmSegments(int startingIndex);
     void DelayedActivateControlsAfterCut();
     bool IsRemovingArm() const { return removingArm_; }
+    // Nothing of a cut is still to come: no arm going, no controls waiting
+    // to come back. The rules run no other timed work of their own.
+    bool CutSettled() const { return !removingArm_ && !IsInvoking(kDelayedActivate); }
     // Ends a removal whose board has been put back by an undo or restart.
     void CancelArmRemoval();
 
@@ -130,6 +136,8 @@ protected:
     void OnDisable() override;
 
 private:
+    static constexpr std::string_view kDelayedActivate = "DelayedActivateControlsAfterCut";
+
     Vec2 StartVector() const { return HandDirectionToVector2(handStartDirection); }
     CellPos BaseCell() const;
     void ClearHeldInput();

@@ -17,13 +17,14 @@ BoardExpander::BoardExpander(const LevelData& level, const SolveOptions& options
     : live_(level, options), prepare_(options.prepare) {}
 
 BoardExpander::Settling BoardExpander::SettleFrame(bool mayRun, int& frames) {
-    if (!live_.Busy()) {
+    if (live_.Settled()) {
         frames = settling_;
         settling_ = 0;
         return Settling::Done;
     }
-    if (settling_ == live_.SettleFrames()) {
-        live_.GiveUpSettling();
+    if (settling_ == live_.SettleCap()) {
+        live_.ReportUnsettled();
+        live_.StopMoving();
         settling_ = 0;
         frames = -1;
         return Settling::Done;
@@ -81,7 +82,7 @@ TryKind BoardExpander::Outcome(int frames, std::vector<std::uint8_t>& out) {
     if (watch_.met) {
         watch_.met = false;
         // The meeting step's own button check may have set a cut going.
-        if (live_.Busy()) live_.GiveUpSettling();
+        if (!live_.Settled()) live_.StopMoving();
         return TryKind::Met;
     }
     if (frames < 0) return TryKind::Unsettled;

@@ -395,17 +395,14 @@ bool BoardState::EncodeHandLayer(std::vector<std::uint8_t>& out) {
 bool BoardState::Unchanged(std::size_t h) const {
     const HandMovement& hand = *hands_[h];
     const HandSeen& seen = seen_[h];
-    return seen.valid && hand.lengthRemaining == seen.length && hand.currentHandPos == seen.cell &&
-           hand.posDirSteps == seen.steps && hand.Owner().LocalPosition() == seen.at;
+    return seen.valid && hand.state == seen.state && hand.Owner().LocalPosition() == seen.at;
 }
 
 void BoardState::Remember(std::size_t h, std::span<const std::uint8_t> bytes) {
     const HandMovement& hand = *hands_[h];
     HandSeen& seen = seen_[h];
     seen.valid = true;
-    seen.steps = hand.posDirSteps;
-    seen.length = hand.lengthRemaining;
-    seen.cell = hand.currentHandPos;
+    seen.state = hand.state;
     seen.at = hand.Owner().LocalPosition();
     seen.bytes.assign(bytes.begin(), bytes.end());
     seen.drawnKnown = false;
@@ -476,9 +473,11 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
         // (bar a block standing on an arm, which the rules never make).
         hand->pushingArm = false;
         hand->originator = false;
-        hand->lengthRemaining = static_cast<std::int8_t>(in.Byte());
+        // Decoded straight into the hand's state, keeping its arm's room.
+        HandState& state = hand->state;
+        state.lengthRemaining = static_cast<std::int8_t>(in.Byte());
         const std::size_t n = in.Byte();
-        PosDirList& steps = hand->posDirSteps;
+        PosDirList& steps = state.posDirSteps;
         steps.clear();
         const bool every = (bits & kEveryCell) != 0;
         for (std::size_t i = 0; i < n && (i == 0 || every); ++i) steps.emplace_back(FromKey(in.Key()), Vec2{});
@@ -493,7 +492,7 @@ void BoardState::Restore(std::span<const std::uint8_t> bytes) {
                 steps.emplace_back(next, kDirections[d]);
             }
         }
-        hand->currentHandPos = (bits & kOwnHandCell) != 0 ? FromKey(in.Key()) : steps.back().position;
+        state.currentHandPos = (bits & kOwnHandCell) != 0 ? FromKey(in.Key()) : steps.back().position;
         Vec3 at;
         if ((bits & kOwnPosition) != 0) {
             std::memcpy(&at, in.at, sizeof at);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/game_types.h"
-#include "hands/position_direction.h"
+#include "hands/hand_state.h"
 
 namespace halfway {
 class HandMovement;
@@ -106,9 +106,7 @@ private:
     // one hand, and the other is neither written nor put back again.
     struct HandSeen {
         bool valid = false;
-        PosDirList steps;
-        int length = 0;
-        CellPos cell;
+        HandState state;
         Vec3 at;
         std::vector<std::uint8_t> bytes;
         // Its arm's cells as drawn, kept while the buttons under it are

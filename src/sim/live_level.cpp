@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "board/game_context.h"
@@ -16,10 +17,11 @@
 namespace halfway::sim {
 namespace {
 
-// A cut arm goes a cell every 0.2 s; a restart waits 2 s for controls.
-float SettleSeconds(const LevelData& level, const SolveOptions& options) {
-    if (options.settleSeconds) return *options.settleSeconds;
-    return 3.0f + 0.2f * static_cast<float>(level.left.maxLength + level.right.maxLength + 4);
+// A cut arm goes a cell every 0.2 s, a restart after a cut waits 2 s for
+// controls; both arms may go, one after the other.
+float SettleCapSeconds(const LevelData& level) {
+    const float longestCut = 2.0f + 0.2f * static_cast<float>(level.left.maxLength + level.right.maxLength + 4);
+    return 2.0f * longestCut;
 }
 
 }  // namespace
@@ -28,8 +30,9 @@ MeetingWatch::MeetingWatch(LiveLevel& live)
     : heard_(engine::Connect<&MeetingWatch::OnMet>(live.Game().levelController.LevelComplete, this)) {}
 
 LiveLevel::LiveLevel(const LevelData& data, const SolveOptions& options)
-    : backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
-      settleFrames_(std::max(1, static_cast<int>(std::ceil(SettleSeconds(data, options) / options.frameTime)))) {
+    : name_(data.name),
+      backend_(std::make_unique<engine::HeadlessBackend>(options.frameTime)),
+      settleCap_(std::max(1, static_cast<int>(std::ceil(SettleCapSeconds(data) / options.frameTime)))) {
     engine::Scene& scene = backend_->GetScene();
     scene.Build([&] {
         AssignPalette(scene.CreateObject("TilePool").AddComponent<TilePool>());
@@ -56,9 +59,19 @@ GameContext& LiveLevel::Game() { return GameContext::Of(GetScene()); }
 
 HandMovement& LiveLevel::Hand(bool left) { return left ? *level_->handLeft : *level_->handRight; }
 
-bool LiveLevel::Busy() { return !Game().levelController.controlsEnabled || GetScene().HasPendingCallsOrRoutines(); }
+bool LiveLevel::Settled() {
+    return Game().levelController.controlsEnabled && Hand(true).CutSettled() && Hand(false).CutSettled();
+}
 
-void LiveLevel::GiveUpSettling() {
+void LiveLevel::ReportUnsettled() {
+    if (reportedUnsettled_) return;
+    reportedUnsettled_ = true;
+    std::fprintf(stderr,
+                 "halfway: a board of level \"%s\" was still moving after %d frames; the rules never let it rest\n",
+                 name_.c_str(), settleCap_);
+}
+
+void LiveLevel::StopMoving() {
     for (bool left : {true, false}) Hand(left).CancelArmRemoval();
     if (stack_ != nullptr) stack_->armRemovalsRunning = 0;
     for (engine::Component* c : GetScene().FindComponents<engine::Component>()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/event/connection.h"
 #include "engine/headless/headless_backend.h"
@@ -50,14 +51,20 @@ public:
     // Its own game's flags and events.
     GameContext& Game();
 
-    // True while the board is still moving (a cut arm going, a restart
-    // waiting): its search runs frames until it rests.
-    bool Busy();
+    // True once the rules have nothing more to do before the next step: no
+    // cut arm still going, no controls waiting to come back after a cut,
+    // controls on. Its search runs frames exactly until then.
+    bool Settled();
     void Frame() { backend_->Step(); }
-    // Frames a board may take to come to rest before it counts as stuck.
-    int SettleFrames() const { return settleFrames_; }
-    // Stops whatever is still running, so it cannot reach into the next board.
-    void GiveUpSettling();
+    // Frames past which a board still moving is a fault in the rules, not a
+    // slow board: twice the longest a cut can take (both arms going one after
+    // the other, a restart waiting for controls). Only a guard.
+    int SettleCap() const { return settleCap_; }
+    // Says once per level that a board hit the cap.
+    void ReportUnsettled();
+    // Stops whatever of a cut is still running, so it cannot reach into the
+    // next board (after the hands met, or past the cap).
+    void StopMoving();
 
     // The undo list as play would have it before a step, kept short. A
     // forced restart inside a step goes back to entry 1 only when there are
@@ -67,8 +74,10 @@ public:
     void PrepareSnapshots(bool fromStart);
 
 private:
+    std::string name_;
     std::unique_ptr<engine::HeadlessBackend> backend_;
-    int settleFrames_;
+    int settleCap_;
+    bool reportedUnsettled_ = false;
     Level* level_ = nullptr;
     StepStack* stack_ = nullptr;
 };

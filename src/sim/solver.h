@@ -28,10 +28,6 @@ struct SolveStep {
 struct SolveOptions {
     // Boards stored before the search gives up.
     std::size_t maxStates = 2'000'000;
-    // Longest a step may take to come to rest (a cut arm is taken away cell
-    // by cell, a restart waits) before it counts as leading nowhere. Unset:
-    // long enough for the level's longest arms.
-    std::optional<float> settleSeconds;
     float frameTime = engine::HeadlessBackend::kDefaultFrameTime;
     // Called after every step the search takes, once the board is at rest,
     // with the steps that lead there from the start: lets a test hold each
@@ -67,7 +63,7 @@ struct SolveResult {
     // them unless it stopped early (at the meeting, or at maxStates).
     std::size_t expanded = 0;
     std::size_t unstorable = 0;  // boards reached but skipped, as too odd to encode
-    std::size_t unsettled = 0;   // steps whose board never came to rest
+    std::size_t unsettled = 0;   // steps whose board never came to rest: a fault in the rules
     std::size_t stateBytes = 0;  // memory the stored boards took at the end
     std::size_t boardBytes = 0;  // of which the boards themselves
     double seconds = 0.0;

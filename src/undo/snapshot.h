@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/game_types.h"
+#include "hands/hand_state.h"
 #include "hands/position_direction.h"
 
 namespace halfway {
@@ -55,6 +56,10 @@ struct HandData {
           basePosition(basePosition_),
           lengthRemaining(lengthRemaining_),
           handPosDirList(std::move(handPosDirList_)) {}
+    HandData(const HandState& state, Vec3 basePosition_)
+        : HandData(state.currentHandPos, basePosition_, state.lengthRemaining, state.posDirSteps) {}
+
+    HandState State() const { return {transform, lengthRemaining, handPosDirList}; }
 };
 
 // A whole board, standing on its own: what the undo list keeps for the
@@ -77,7 +82,7 @@ struct BoardRecord {
 };
 
 // One hand in an undo entry; its arm list is rebuilt from the entry's log.
-struct HandState {
+struct HandEntry {
     CellPos transform;
     Vec3 basePosition;
     std::int32_t lengthRemaining = 0;
@@ -108,8 +113,8 @@ struct CellChange {
 // live in the list's log, so cutting the list is O(1) and an entry costs
 // what its step changed. Entries 0 and 1 keep their whole board instead.
 struct Snapshot {
-    HandState leftHandData;
-    HandState rightHandData;
+    HandEntry leftHandData;
+    HandEntry rightHandData;
     // Where this entry's record starts in the list's log.
     std::uint32_t logBlock = 0;
     std::uint32_t logOffset = 0;

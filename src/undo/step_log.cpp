@@ -17,8 +17,8 @@ std::array<GridLayer*, StepStack::kLayers> StepStack::Layers() const {
     return {level->handTilemap.Get(), level->elementTilemap.Get(), level->buttonTilemap.Get()};
 }
 
-HandState StepStack::StateOf(const HandMovement& hand) const {
-    return {hand.currentHandPos, hand.Owner().WorldPosition(), hand.lengthRemaining};
+HandEntry StepStack::EntryOf(const HandMovement& hand) const {
+    return {hand.state.currentHandPos, hand.Owner().WorldPosition(), hand.state.lengthRemaining};
 }
 
 void StepStack::Append(const void* data, std::size_t bytes) {
@@ -61,10 +61,7 @@ BoardRecord StepStack::RecordLive() const {
         pressed.reserve(board.buttonListener->levelButtons.size());
         for (const LevelButton& b : board.buttonListener->levelButtons) pressed.push_back(b.isPressed ? 1 : 0);
     }
-    const auto hand = [&](const HandMovement& h) {
-        const HandState s = StateOf(h);
-        return HandData(s.transform, s.basePosition, s.lengthRemaining, CopyPosDirList(h.posDirSteps));
-    };
+    const auto hand = [&](const HandMovement& h) { return HandData(h.state, h.Owner().WorldPosition()); };
     return BoardRecord{
         records[0], records[1], records[2], std::move(pressed), hand(*board.handLeft), hand(*board.handRight)};
 }
@@ -76,8 +73,8 @@ void StepStack::NewestFromLive() {
         newestRevision_[l] = layers[l]->Revision();
         layers[l]->ForgetTouched();
     }
-    newestArms_[0] = level->handLeft->posDirSteps;
-    newestArms_[1] = level->handRight->posDirSteps;
+    newestArms_[0] = level->handLeft->state.posDirSteps;
+    newestArms_[1] = level->handRight->state.posDirSteps;
 }
 
 void StepStack::RecordLayerChanges(std::uint8_t index, GridLayer& layer) {
@@ -129,8 +126,8 @@ void StepStack::RecordArm(const PosDirList& live, PosDirList& newest, ArmChange&
 void StepStack::TakeSnapshot() {
     Level& board = *level;
     Snapshot entry;
-    entry.leftHandData = StateOf(*board.handLeft);
-    entry.rightHandData = StateOf(*board.handRight);
+    entry.leftHandData = EntryOf(*board.handLeft);
+    entry.rightHandData = EntryOf(*board.handRight);
     if (snapshots.size() < 2) {
         keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(snapshots.size()), keyframes_.end());
         keyframes_.push_back(RecordLive());
@@ -148,8 +145,8 @@ void StepStack::TakeSnapshot() {
     Snapshot& added = snapshots.back();
     added.otherTransforms = static_cast<std::uint32_t>(others_.size());
     Append(others_.data(), others_.size() * sizeof(TileTransform));
-    RecordArm(board.handLeft->posDirSteps, newestArms_[0], added.leftArm);
-    RecordArm(board.handRight->posDirSteps, newestArms_[1], added.rightArm);
+    RecordArm(board.handLeft->state.posDirSteps, newestArms_[0], added.leftArm);
+    RecordArm(board.handRight->state.posDirSteps, newestArms_[1], added.rightArm);
     if (board.buttonListener) {
         for (const LevelButton& b : board.buttonListener->levelButtons) {
             const std::byte pressed{static_cast<unsigned char>(b.isPressed ? 1 : 0)};

@@ -58,12 +58,10 @@ void StepStack::UnrecordNewest() {
     log_.CutTo({popped.logBlock, popped.logOffset});
 }
 
-void StepStack::RestoreHand(HandMovement& hand, const HandState& state, const PosDirList& steps) const {
+void StepStack::RestoreHand(HandMovement& hand, const HandState& state, Vec3 basePosition) const {
     hand.CancelArmRemoval();
-    hand.Owner().SetWorldPosition(state.basePosition);
-    hand.lengthRemaining = state.lengthRemaining;
-    hand.currentHandPos = state.transform;
-    hand.posDirSteps.assign(steps.begin(), steps.end());
+    hand.Owner().SetWorldPosition(basePosition);
+    hand.state = state;
     hand.UpdateLengthText();
 }
 
@@ -81,8 +79,7 @@ void StepStack::PutBoard(const BoardRecord& board) {
     const HandData* hands[] = {&board.leftHandData, &board.rightHandData};
     HandMovement* handsLive[] = {live.handLeft.Get(), live.handRight.Get()};
     for (std::size_t h = 0; h < 2; ++h) {
-        RestoreHand(*handsLive[h], {hands[h]->transform, hands[h]->basePosition, hands[h]->lengthRemaining},
-                    hands[h]->handPosDirList);
+        RestoreHand(*handsLive[h], hands[h]->State(), hands[h]->basePosition);
     }
 }
 
@@ -131,8 +128,12 @@ void StepStack::BackTo(std::size_t target) {
                 buttons[i].isPressed = pressed[i] != std::byte{0};
             }
         }
-        RestoreHand(*board.handLeft, now.leftHandData, newestArms_[0]);
-        RestoreHand(*board.handRight, now.rightHandData, newestArms_[1]);
+        const HandEntry* entries[] = {&now.leftHandData, &now.rightHandData};
+        HandMovement* handsLive[] = {board.handLeft.Get(), board.handRight.Get()};
+        for (std::size_t h = 0; h < 2; ++h) {
+            RestoreHand(*handsLive[h], {entries[h]->transform, entries[h]->lengthRemaining, newestArms_[h]},
+                        entries[h]->basePosition);
+        }
     }
     armRemovalsRunning = 0;
     if (ButtonListener* listener = board.buttonListener.Get()) listener->UpdateButtonStates();
@@ -145,7 +146,7 @@ BoardRecord StepStack::LatestBoard() const {
     std::vector<std::uint8_t> pressed(now.pressedCount);
     const std::byte* flags = PressedOf(now);
     for (std::size_t i = 0; i < pressed.size(); ++i) pressed[i] = static_cast<std::uint8_t>(flags[i]);
-    const auto hand = [&](const HandState& s, const PosDirList& steps) {
+    const auto hand = [&](const HandEntry& s, const PosDirList& steps) {
         return HandData(s.transform, s.basePosition, s.lengthRemaining, steps);
     };
     return BoardRecord{LayerRecord::Record(newest_[0]),        LayerRecord::Record(newest_[1]),

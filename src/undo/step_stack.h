@@ -91,10 +91,11 @@ private:
     static constexpr std::size_t kLayers = 3;
 
     std::array<GridLayer*, kLayers> Layers() const;
-    HandState StateOf(const HandMovement& hand) const;
+    HandEntry EntryOf(const HandMovement& hand) const;
     BoardRecord RecordLive() const;
     void PutBoard(const BoardRecord& board);
-    void RestoreHand(HandMovement& hand, const HandState& state, const PosDirList& steps) const;
+    // Puts a hand back whole: its state in one assignment, then its object.
+    void RestoreHand(HandMovement& hand, const HandState& state, Vec3 basePosition) const;
     // Undoes to entry `target`, dropping every later entry: straight to the
     // whole board for entries 0 and 1, else the newest entry's "before".
     void BackTo(std::size_t target);
