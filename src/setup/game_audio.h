@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "board/sfx.h"
-#include "board/sfx.h"
 #include "common/pref_keys.h"
 #include "engine/scene/scene.h"
 
