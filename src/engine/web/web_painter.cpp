@@ -68,6 +68,12 @@ int WebPainter::ImageId(const std::string& image) {
     return id;
 }
 
+// The browser draws every tile itself rather than keeping a picture of the
+// still board: in headless Chromium at 4x CPU throttling, repainting a kept
+// picture whenever a hand moves made the 95th percentile frame 46-59 ms,
+// against 23 ms drawing the tiles (tests/web/measure.js).
+constexpr bool kKeepGroupPictures = false;
+
 void WebPainter::Paint(const DrawList& list) {
     commands_.clear();
     commands_.reserve((list.Size() + list.Groups().size()) * kNumbersPerCommand);
@@ -81,7 +87,7 @@ void WebPainter::Paint(const DrawList& list) {
             commands_[groupMark + 9] = static_cast<double>((commands_.size() - groupMark) / kNumbersPerCommand - 1);
             groupMark = 0;
         }
-        if (nextGroup < groups.size() && groups[nextGroup].first == i) {
+        if (kKeepGroupPictures && nextGroup < groups.size() && groups[nextGroup].first == i) {
             // The group's marker: its id and stamp in 32-bit halves, its box,
             // and how many of the commands after it are the group's.
             const DrawGroup& g = groups[nextGroup++];
