@@ -91,7 +91,9 @@ describe('the level editor in a phone browser', () => {
     await tapAt(phone, at.x, at.y);
     await tapRect(phone, s.controls.LeftTurn);  // up -> right
     for (let i = 0; i < 3; i++) await tapRect(phone, s.controls.RightTurn);  // -> right, down, left
-    s = await waitForState(phone.page, (st) => st.editor && st.editor.proven);
+    // The proof of the finished drawing: one of a half-turned one may still
+    // be showing while the last taps are on their way.
+    s = await waitForState(phone.page, (st) => st.editor && st.editor.proven && st.editor.proof.includes('1 step'));
     assert.match(s.editor.proof, /^solvable in 1 step \(\d+ boards searched\)$/);
     await phone.page.screenshot({ path: path.join(SHOTS, 'editor-844x390.png') });
 
