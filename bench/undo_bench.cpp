@@ -16,6 +16,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_object.h"
 #include "hands/hand_movement.h"
+#include "large_level.h"
 #include "level_format/level_file.h"
 #include "sim/sim_session.h"
 #include "undo/step_stack.h"
@@ -48,33 +49,6 @@ std::string RoomLevel() {
     return text + std::string(24, '#') + "\n";
 }
 
-// The largest board a file allows, 64 by 64, with about a thousand walls and
-// blocks; the hands face each other along a clear corridor through the middle.
-std::string LargeLevel() {
-    constexpr int kSide = 64;
-    constexpr int kCorridor = 31;  // the corridor's middle row, counted from the bottom
-    std::vector<std::string> rows(kSide, std::string(kSide, '.'));
-    auto at = [&](int x, int y) -> char& {
-        return rows[static_cast<std::size_t>(kSide - 1 - y)][static_cast<std::size_t>(x)];
-    };
-    for (int i = 0; i < kSide; ++i) at(i, 0) = at(i, kSide - 1) = at(0, i) = at(kSide - 1, i) = '#';
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> cell(1, kSide - 2);
-    int scattered = 0;
-    while (scattered < 748) {  // with the 252 border walls, a thousand cells
-        const int x = cell(rng);
-        const int y = cell(rng);
-        if (std::abs(y - kCorridor) <= 1 || at(x, y) != '.') continue;
-        at(x, y) = scattered % 3 == 0 ? 'B' : '#';
-        ++scattered;
-    }
-    at(1, kCorridor) = 'L';
-    at(kSide - 2, kCorridor) = 'R';
-    std::string text = "name: large\nleft: right 40\nright: left 40\nmap:\n";
-    for (const std::string& row : rows) text += row + "\n";
-    return text;
-}
-
 // A level started headless, with its left hand ready to step out and back.
 struct Fixture {
     std::unique_ptr<halfway::sim::Session> session;
@@ -84,9 +58,10 @@ struct Fixture {
 
     explicit Fixture(Board board) {
         engine::Log::SetEchoToStderr(false);
-        const auto loaded = board == Board::Shipped
-                                ? halfway::LoadLevelFile(kShippedLevel)
-                                : halfway::ParseLevel(board == Board::Room ? RoomLevel() : LargeLevel(), "bench.level");
+        const auto loaded =
+            board == Board::Shipped
+                ? halfway::LoadLevelFile(kShippedLevel)
+                : halfway::ParseLevel(board == Board::Room ? RoomLevel() : bench::Level64(), "bench.level");
         if (!loaded) throw std::runtime_error(loaded.error);
         session = std::make_unique<halfway::sim::Session>(*loaded.level);
         hand = session->GetLevel().handLeft.Get();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_session.h"
 #include "common/quiet_log.h"
 #include "editor/editor_entry.h"
 #include "engine/scene/scene_object.h"
@@ -23,18 +24,6 @@
 #include "sim/sim_session.h"
 
 namespace {
-
-halfway::LevelData Room(const std::string& name) {
-    const auto loaded = halfway::ParseLevel("name: " + name +
-                                                "\nleft: right 4\nright: left 4\nmap:\n"
-                                                "##########\n"
-                                                "#........#\n"
-                                                "#L......R#\n"
-                                                "##########\n",
-                                            name + ".level");
-    EXPECT_TRUE(loaded) << loaded.error;
-    return *loaded.level;
-}
 
 // The three columns of buttons and the sliders, with level select locked:
 // moves pass over it, and its neighbours lead round it.
@@ -146,7 +135,7 @@ Quit Particles - - -)",
 
 class MenuNavigation : public testing::Test {
 protected:
-    MenuNavigation() : session_(std::vector<halfway::LevelData>{Room("A"), Room("B")}) {}
+    MenuNavigation() : session_(std::vector<halfway::LevelData>{test::MeetingRoom("A"), test::MeetingRoom("B")}) {}
     ~MenuNavigation() override { halfway::editor::EditorOpener() = nullptr; }
 
     void Run(std::string_view script) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/game_context.h"
+#include "common/game_session.h"
 #include "common/quiet_log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text_label.h"
@@ -20,21 +21,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-halfway::LevelData Room(const std::string& name) {
-    const auto loaded = halfway::ParseLevel("name: " + name +
-                                                "\nleft: right 4\nright: left 4\nmap:\n"
-                                                "##########\n"
-                                                "#........#\n"
-                                                "#L......R#\n"
-                                                "##########\n",
-                                            name + ".level");
-    EXPECT_TRUE(loaded) << loaded.error;
-    return *loaded.level;
-}
-
 class Menu : public testing::Test {
 protected:
-    Menu() : session_(std::vector<halfway::LevelData>{Room("A"), Room("B")}) { Run("wait 1\naccept\nwait 1.2"); }
+    Menu() : session_(std::vector<halfway::LevelData>{test::MeetingRoom("A"), test::MeetingRoom("B")}) {
+        Run("wait 1\naccept\nwait 1.2");
+    }
 
     void Run(std::string_view script) {
         const auto parsed = halfway::sim::ParseScript(script, "menu-test");
