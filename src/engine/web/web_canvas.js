@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     pending: 0,
     rasters: null,
     looks: null,  // the rasters of each image and tint, by size
+    exacts: null,  // rasters at a drawn size, turned, by image, tint, size and turn
     frame: 0,
     groups: null,  // each group's canvases (two at most), by id
     lineMetrics: null,
@@ -59,11 +60,28 @@ mergeInto(LibraryManager.library, {
         return hit.canvas;
       }
       if (HalfwayCanvas.rasterSpent > HalfwayCanvas.rasterBudget) return HalfwayCanvas.nearest(look, w);
+      var entry = HalfwayCanvas.make(image, w, h, 0, r, g, b);
+      entry.look = look;
+      HalfwayCanvas.rasters.set(key, entry);
+      var sizes = HalfwayCanvas.looks.get(look);
+      if (sizes) sizes.push(entry);
+      else HalfwayCanvas.looks.set(look, [entry]);
+      return entry.canvas;
+    },
+    // A raster of `w` by `h` pixels turned `quarters` quarter turns
+    // counter-clockwise, tinted.
+    make: function(image, w, h, quarters, r, g, b) {
       var started = performance.now();
       var c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
+      var turned = quarters % 2 === 1;
+      c.width = turned ? h : w;
+      c.height = turned ? w : h;
       var x = c.getContext('2d');
+      if (quarters !== 0) {
+        x.translate(c.width / 2, c.height / 2);
+        x.rotate(-quarters * Math.PI / 2);
+        x.translate(-w / 2, -h / 2);
+      }
       x.drawImage(image.img, 0, 0, w, h);
       if (r !== 255 || g !== 255 || b !== 255) {
         x.globalCompositeOperation = 'multiply';
@@ -73,13 +91,43 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(image.img, 0, 0, w, h);
       }
-      var entry = { canvas: c, used: HalfwayCanvas.frame, look: look };
-      HalfwayCanvas.rasters.set(key, entry);
-      var sizes = HalfwayCanvas.looks.get(look);
-      if (sizes) sizes.push(entry);
-      else HalfwayCanvas.looks.set(look, [entry]);
       HalfwayCanvas.rasterSpent += performance.now() - started;
-      return c;
+      var entry = { canvas: c, used: HalfwayCanvas.frame, look: null };
+      // A bitmap is drawn from without a snapshot of a canvas each time.
+      if (typeof createImageBitmap === 'function') {
+        createImageBitmap(c).then(function(bitmap) { entry.canvas = bitmap; }, function() {});
+      }
+      return entry;
+    },
+    // The image at its drawn size in whole pixels, already turned: copied
+    // one to one, which a canvas painting in software does several times
+    // faster than scaling a raster. Made only for a size asked for in the
+    // last few frames running, so a tween that scales an image every frame
+    // uses the quarter-octave rasters instead of making one a frame.
+    steadyFrames: 4,
+    asked: null,  // by key: frames running it was asked for, and the last
+    exact: function(image, w, h, quarters, r, g, b) {
+      var H = HalfwayCanvas;
+      var key = image.id + '|' + r + ',' + g + ',' + b + '|' + w + 'x' + h + '@' + quarters;
+      var hit = H.exacts.get(key);
+      if (hit) {
+        hit.used = H.frame;
+        return hit.canvas;
+      }
+      var seen = H.asked.get(key);
+      if (!seen || seen.last < H.frame - 1) {
+        H.asked.set(key, { frames: 1, last: H.frame });
+        return null;
+      }
+      if (seen.last !== H.frame) {
+        seen.frames++;
+        seen.last = H.frame;
+      }
+      if (seen.frames < H.steadyFrames || H.rasterSpent > H.rasterBudget) return null;
+      H.asked.delete(key);
+      hit = H.make(image, w, h, quarters, r, g, b);
+      H.exacts.set(key, hit);
+      return hit.canvas;
     },
     nearest: function(look, w) {
       var sizes = HalfwayCanvas.looks.get(look);
@@ -106,6 +154,17 @@ mergeInto(LibraryManager.library, {
         }
         var cx = HEAPF64[c + 2] - dx, cy = HEAPF64[c + 3] - dy, w = HEAPF64[c + 4], h = HEAPF64[c + 5];
         var angle = HEAPF64[c + 6];
+        var quarters = Math.round(angle / 90);
+        if (Math.abs(angle - quarters * 90) < 0.01) {
+          quarters = ((quarters % 4) + 4) % 4;
+          var ew = Math.round(w), eh = Math.round(h);
+          var one = ew > 0 && eh > 0 ? H.exact(image, ew, eh, quarters, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]) : null;
+          if (one) {
+            ctx.globalAlpha = HEAPF64[c + 10] / 255;
+            ctx.drawImage(one, Math.round(cx - one.width / 2), Math.round(cy - one.height / 2));
+            return;
+          }
+        }
         var bw = H.bucket(w), bh = H.bucket(h);
         var raster = H.raster(image, bw, bh, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
         if (!raster || raster.width !== bw || raster.height !== bh) H.complete = false;
@@ -196,6 +255,12 @@ mergeInto(LibraryManager.library, {
         sizes.splice(sizes.indexOf(v), 1);
         if (sizes.length === 0) HalfwayCanvas.looks.delete(v.look);
       });
+      HalfwayCanvas.exacts.forEach(function(v, k) {
+        if (frame - v.used > 300) HalfwayCanvas.exacts.delete(k);
+      });
+      HalfwayCanvas.asked.forEach(function(v, k) {
+        if (frame - v.last > 1) HalfwayCanvas.asked.delete(k);
+      });
       if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
     },
   },
@@ -210,6 +275,8 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.images = [];
     HalfwayCanvas.rasters = new Map();
     HalfwayCanvas.looks = new Map();
+    HalfwayCanvas.exacts = new Map();
+    HalfwayCanvas.asked = new Map();
     HalfwayCanvas.groups = new Map();
     HalfwayCanvas.lineMetrics = new Map();
     HalfwayCanvas.widths = new Map();
