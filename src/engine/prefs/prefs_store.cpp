@@ -440,6 +440,20 @@ std::string PrefsStore::Serialize() const {
 }
 
 bool PrefsStore::Save() {
+    if (deferSaves_ && IsPersistent() && Writes()) {
+        saveDue_ = saveDue_ || dirty_;
+        return true;
+    }
+    return Write();
+}
+
+void PrefsStore::WriteDeferred() {
+    if (!saveDue_) return;
+    saveDue_ = false;
+    Write();
+}
+
+bool PrefsStore::Write() {
     if (!IsPersistent()) {
         dirty_ = false;
         return true;
@@ -460,7 +474,8 @@ bool PrefsStore::Save() {
 }
 
 void PrefsStore::SaveIfDirty() {
-    if (dirty_ && Writes()) Save();
+    saveDue_ = false;
+    if (dirty_ && Writes()) Write();
 }
 
 }  // namespace engine

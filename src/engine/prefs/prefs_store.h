@@ -83,7 +83,14 @@ public:
     bool Save();
     // True when there are changes Save() has not written yet.
     bool IsDirty() const { return dirty_; }
+    // Writes at once, deferring or not.
     void SaveIfDirty();
+    // While deferring, Save() only notes that a write is due and returns
+    // true; WriteDeferred() does it. A backend whose frames must stay short
+    // (a browser's, whose file is only a cache until it is copied on) so
+    // moves the write out of the frame that asked for it.
+    void DeferSaves(bool on) { deferSaves_ = on; }
+    void WriteDeferred();
     // Writes to disk that succeeded so far, so a backend whose disk is only a
     // cache (a browser's) can tell when to copy the file on.
     std::uint64_t WriteCount() const { return writes_; }
@@ -131,6 +138,9 @@ private:
     StoreLock lock_;
     Access access_ = Access::Writer;
     bool dirty_ = false;
+    bool deferSaves_ = false;
+    bool saveDue_ = false;
+    bool Write();
     std::uint64_t writes_ = 0;
     std::uint64_t generation_ = 0;
     // Keys whose bad values were logged already: one line each.

@@ -124,6 +124,7 @@ struct WebBackend::Impl {
 
     void Frame(float dt) {
         const double start = emscripten_performance_now();
+        prefs.WriteDeferred();
         if (clipWorker) clipWorker->Pump();
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
@@ -159,6 +160,10 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
     }
     if (options.prefsFolder) {
         impl->prefs = PrefsStore::Open(*options.prefsFolder);
+        // A save is written at the start of the next frame: the frame that
+        // starts a level has enough to do. The file is only a cache until
+        // it is copied to IndexedDB, after the frame that wrote it.
+        impl->prefs.DeferSaves(true);
         // A newer tab took the save: this one plays on without writing, until
         // the player takes it back ("play here"), which reads it afresh.
         Impl* raw = impl.get();

@@ -10,9 +10,6 @@ mergeInto(LibraryManager.library, {
     // into the page as source, which keeps no Map.
     images: null,
     pending: 0,
-    rasters: null,
-    looks: null,  // the rasters of each image and tint, by size
-    exacts: null,  // rasters at a drawn size, turned, by image, tint, size and turn
     frame: 0,
     groups: null,  // each group's canvases (two at most), by id
     lineMetrics: null,
@@ -22,19 +19,25 @@ mergeInto(LibraryManager.library, {
     // Ascent and descent at a size, and the line box the layouter uses: at
     // least 1.2 sizes, as the monospace layouter's lines are.
     metrics: function(size) {
-      var key = size.toFixed(2);
-      var m = HalfwayCanvas.lineMetrics.get(key);
-      if (m) return m;
-      var ctx = HalfwayCanvas.measure;
-      ctx.font = HalfwayCanvas.font(size);
-      var t = ctx.measureText('Mg\u4e2d');
-      var ascent = t.fontBoundingBoxAscent !== undefined ? t.fontBoundingBoxAscent : size * 0.9;
-      var descent = t.fontBoundingBoxDescent !== undefined ? t.fontBoundingBoxDescent : size * 0.25;
+      var m = HalfwayCanvas.lineMetrics;
+      if (!m) {
+        var ctx = HalfwayCanvas.measure;
+        ctx.font = HalfwayCanvas.font(HalfwayCanvas.measureSize);
+        var t = ctx.measureText('Mg\u4e2d');
+        var at = HalfwayCanvas.measureSize;
+        m = HalfwayCanvas.lineMetrics = {
+          ascent: (t.fontBoundingBoxAscent !== undefined ? t.fontBoundingBoxAscent : at * 0.9) / at,
+          descent: (t.fontBoundingBoxDescent !== undefined ? t.fontBoundingBoxDescent : at * 0.25) / at,
+        };
+      }
+      var ascent = m.ascent * size, descent = m.descent * size;
       var height = Math.max(size * 1.2, ascent + descent);
-      m = { ascent: ascent, height: height, baseline: (height - ascent - descent) / 2 + ascent };
-      HalfwayCanvas.lineMetrics.set(key, m);
-      return m;
+      return { ascent: ascent, height: height, baseline: (height - ascent - descent) / 2 + ascent };
     },
+    // Text is measured at one size and scaled: the browser's widths grow
+    // with the size to a hundredth of a percent, and a label whose size is
+    // tweened (a count's punch) then measures nothing new each frame.
+    measureSize: 64,
     // Rasters come in quarter-octave sizes, so a tween that scales an image
     // reuses a few of them instead of making one a frame.
     bucket: function(pixels) {
@@ -51,22 +54,26 @@ mergeInto(LibraryManager.library, {
     // of a second or more.
     rasterBudget: 3,
     rasterSpent: 0,
+    // Rasters are kept on their image, by tint and size: numbers as keys, so
+    // a frame of a few hundred draws builds no strings to find them.
+    tintKey: function(r, g, b) { return (r << 16) | (g << 8) | b; },
     raster: function(image, w, h, r, g, b) {
-      var look = image.id + '|' + r + ',' + g + ',' + b;
-      var key = look + '|' + w + 'x' + h;
-      var hit = HalfwayCanvas.rasters.get(key);
+      var H = HalfwayCanvas;
+      var tint = H.tintKey(r, g, b);
+      var sizes = image.rasters.get(tint);
+      if (!sizes) {
+        sizes = new Map();
+        image.rasters.set(tint, sizes);
+      }
+      var hit = sizes.get(w * 8192 + h);
       if (hit) {
-        hit.used = HalfwayCanvas.frame;
+        hit.used = H.frame;
         return hit.canvas;
       }
-      if (HalfwayCanvas.rasterSpent > HalfwayCanvas.rasterBudget) return HalfwayCanvas.nearest(look, w);
-      var entry = HalfwayCanvas.make(image, w, h, 0, r, g, b);
-      entry.look = look;
-      HalfwayCanvas.rasters.set(key, entry);
-      var sizes = HalfwayCanvas.looks.get(look);
-      if (sizes) sizes.push(entry);
-      else HalfwayCanvas.looks.set(look, [entry]);
-      return entry.canvas;
+      if (H.rasterSpent > H.rasterBudget) return H.nearest(sizes, w);
+      hit = H.make(image, w, h, 0, r, g, b);
+      sizes.set(w * 8192 + h, hit);
+      return hit.canvas;
     },
     // A raster of `w` by `h` pixels turned `quarters` quarter turns
     // counter-clockwise, tinted.
@@ -92,7 +99,7 @@ mergeInto(LibraryManager.library, {
         x.drawImage(image.img, 0, 0, w, h);
       }
       HalfwayCanvas.rasterSpent += performance.now() - started;
-      var entry = { canvas: c, used: HalfwayCanvas.frame, look: null };
+      var entry = { canvas: c, used: HalfwayCanvas.frame };
       // A bitmap is drawn from without a snapshot of a canvas each time.
       if (typeof createImageBitmap === 'function') {
         createImageBitmap(c).then(function(bitmap) { entry.canvas = bitmap; }, function() {});
@@ -105,18 +112,20 @@ mergeInto(LibraryManager.library, {
     // last few frames running, so a tween that scales an image every frame
     // uses the quarter-octave rasters instead of making one a frame.
     steadyFrames: 4,
-    asked: null,  // by key: frames running it was asked for, and the last
     exact: function(image, w, h, quarters, r, g, b) {
       var H = HalfwayCanvas;
-      var key = image.id + '|' + r + ',' + g + ',' + b + '|' + w + 'x' + h + '@' + quarters;
-      var hit = H.exacts.get(key);
+      if (w >= 4096 || h >= 4096) return null;
+      // 24 bits of tint, 12 of each side and 2 of the turn: a double holds them whole.
+      var key = H.tintKey(r, g, b) * 67108864 + w * 16384 + h * 4 + quarters;
+      var hit = image.exacts.get(key);
       if (hit) {
         hit.used = H.frame;
         return hit.canvas;
       }
-      var seen = H.asked.get(key);
+      // Frames running it was asked for, and the last.
+      var seen = image.asked.get(key);
       if (!seen || seen.last < H.frame - 1) {
-        H.asked.set(key, { frames: 1, last: H.frame });
+        image.asked.set(key, { frames: 1, last: H.frame });
         return null;
       }
       if (seen.last !== H.frame) {
@@ -124,18 +133,17 @@ mergeInto(LibraryManager.library, {
         seen.last = H.frame;
       }
       if (seen.frames < H.steadyFrames || H.rasterSpent > H.rasterBudget) return null;
-      H.asked.delete(key);
+      image.asked.delete(key);
       hit = H.make(image, w, h, quarters, r, g, b);
-      H.exacts.set(key, hit);
+      image.exacts.set(key, hit);
       return hit.canvas;
     },
-    nearest: function(look, w) {
-      var sizes = HalfwayCanvas.looks.get(look);
-      if (!sizes) return null;
-      var best = sizes[0];
-      for (var i = 1; i < sizes.length; i++) {
-        if (Math.abs(sizes[i].canvas.width - w) < Math.abs(best.canvas.width - w)) best = sizes[i];
-      }
+    nearest: function(sizes, w) {
+      var best = null;
+      sizes.forEach(function(entry) {
+        if (!best || Math.abs(entry.canvas.width - w) < Math.abs(best.canvas.width - w)) best = entry;
+      });
+      if (!best) return null;
       best.used = HalfwayCanvas.frame;
       return best.canvas;
     },
@@ -248,18 +256,20 @@ mergeInto(LibraryManager.library, {
     },
     evict: function() {
       var frame = HalfwayCanvas.frame;
-      HalfwayCanvas.rasters.forEach(function(v, k) {
-        if (frame - v.used <= 300) return;
-        HalfwayCanvas.rasters.delete(k);
-        var sizes = HalfwayCanvas.looks.get(v.look);
-        sizes.splice(sizes.indexOf(v), 1);
-        if (sizes.length === 0) HalfwayCanvas.looks.delete(v.look);
-      });
-      HalfwayCanvas.exacts.forEach(function(v, k) {
-        if (frame - v.used > 300) HalfwayCanvas.exacts.delete(k);
-      });
-      HalfwayCanvas.asked.forEach(function(v, k) {
-        if (frame - v.last > 1) HalfwayCanvas.asked.delete(k);
+      var old = function(map) {
+        map.forEach(function(v, k) {
+          if (frame - v.used > 300) map.delete(k);
+        });
+      };
+      HalfwayCanvas.images.forEach(function(image) {
+        image.rasters.forEach(function(sizes, tint) {
+          old(sizes);
+          if (sizes.size === 0) image.rasters.delete(tint);
+        });
+        old(image.exacts);
+        image.asked.forEach(function(v, k) {
+          if (frame - v.last > 1) image.asked.delete(k);
+        });
       });
       if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
     },
@@ -273,12 +283,8 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.ctx = canvas.getContext('2d', { alpha: false });
     HalfwayCanvas.measure = document.createElement('canvas').getContext('2d');
     HalfwayCanvas.images = [];
-    HalfwayCanvas.rasters = new Map();
-    HalfwayCanvas.looks = new Map();
-    HalfwayCanvas.exacts = new Map();
-    HalfwayCanvas.asked = new Map();
     HalfwayCanvas.groups = new Map();
-    HalfwayCanvas.lineMetrics = new Map();
+    HalfwayCanvas.lineMetrics = null;
     HalfwayCanvas.widths = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
   },
@@ -289,7 +295,9 @@ mergeInto(LibraryManager.library, {
     var data = HEAPU8.slice(bytes, bytes + length);
     var blob = new Blob([data], { type: svg ? 'image/svg+xml' : 'image/png' });
     var url = URL.createObjectURL(blob);
-    var image = { id: id, img: new Image(), ready: false };
+    // Its rasters: quarter-octave ones by tint, then size; exact ones by one
+    // number of tint, size and turn (see `exact`).
+    var image = { id: id, img: new Image(), ready: false, rasters: new Map(), exacts: new Map(), asked: new Map() };
     HalfwayCanvas.images.push(image);
     HalfwayCanvas.pending++;
     image.img.onload = function() {
@@ -315,14 +323,14 @@ mergeInto(LibraryManager.library, {
   halfway_canvas_text_width__deps: ['$HalfwayCanvas'],
   halfway_canvas_text_width: function(text, length, size) {
     var s = UTF8ToString(text, length);
-    var key = size.toFixed(2) + '|' + s;
-    var w = HalfwayCanvas.widths.get(key);
-    if (w !== undefined) return w;
-    var ctx = HalfwayCanvas.measure;
-    ctx.font = HalfwayCanvas.font(size);
-    w = ctx.measureText(s).width;
-    HalfwayCanvas.widths.set(key, w);
-    return w;
+    var w = HalfwayCanvas.widths.get(s);
+    if (w === undefined) {
+      var ctx = HalfwayCanvas.measure;
+      ctx.font = HalfwayCanvas.font(HalfwayCanvas.measureSize);
+      w = ctx.measureText(s).width / HalfwayCanvas.measureSize;
+      HalfwayCanvas.widths.set(s, w);
+    }
+    return w * size;
   },
 
   // Commands are 11 doubles each: kind, then for an image (0) its id, centre,

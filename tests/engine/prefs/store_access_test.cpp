@@ -108,6 +108,32 @@ TEST_F(StoreAccessTest, AnUnchangedValueCostsNoWrite) {
     EXPECT_EQ(store.WriteCount(), 2u);
 }
 
+TEST_F(StoreAccessTest, ADeferredSaveIsWrittenLaterAndSaveIfDirtyWritesAtOnce) {
+    PrefsStore store = PrefsStore::Open(dir_);
+    store.DeferSaves(true);
+    store.SetInt("currentLevel", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.WriteCount(), 0u) << "a deferred save writes nothing yet";
+    EXPECT_FALSE(fs::exists(file_));
+    store.SetInt("tick", 1);  // changed after the save, before the write: written with it
+    store.WriteDeferred();
+    EXPECT_EQ(store.WriteCount(), 1u);
+    store.WriteDeferred();
+    EXPECT_EQ(store.WriteCount(), 1u) << "one save, one write";
+    store.SetInt("currentLevel", 4);
+    ASSERT_TRUE(store.Save());
+    store.SaveIfDirty();  // the page is hidden: written now, not at the next frame
+    EXPECT_EQ(store.WriteCount(), 2u);
+    store.WriteDeferred();
+    EXPECT_EQ(store.WriteCount(), 2u);
+    PrefsStore::Access access = store.GetAccess();
+    ASSERT_EQ(access, PrefsStore::Access::Writer);
+    store = PrefsStore::InMemory();  // lets the folder's lock go
+    PrefsStore reread = PrefsStore::Open(dir_);
+    EXPECT_EQ(reread.GetInt("currentLevel"), 4);
+    EXPECT_EQ(reread.GetInt("tick"), 1);
+}
+
 // The file a store meets at its path, made by `make` in `dir`.
 struct BadFileCase {
     const char* name;
