@@ -57,8 +57,14 @@ mergeInto(LibraryManager.library, {
     // Rasters are kept on their image, by tint and size: numbers as keys, so
     // a frame of a few hundred draws builds no strings to find them.
     tintKey: function(r, g, b) { return (r << 16) | (g << 8) | b; },
+    step: function(channel) { return channel === 255 ? 255 : Math.round(channel / 8) * 8; },
     raster: function(image, w, h, r, g, b) {
       var H = HalfwayCanvas;
+      // These stand in while a size or a tint changes: a colour fading
+      // meets a raster every eighth step of it, not a new one each frame.
+      r = H.step(r);
+      g = H.step(g);
+      b = H.step(b);
       var tint = H.tintKey(r, g, b);
       var sizes = image.rasters.get(tint);
       if (!sizes) {
@@ -77,8 +83,9 @@ mergeInto(LibraryManager.library, {
     },
     // A raster of `w` by `h` pixels turned `quarters` quarter turns
     // counter-clockwise, tinted.
-    make: function(image, w, h, quarters, r, g, b) {
+    make: function(image, w, h, quarters, r, g, b, upright) {
       var started = performance.now();
+      image.tints.add(HalfwayCanvas.tintKey(r, g, b));
       var c = document.createElement('canvas');
       var turned = quarters % 2 === 1;
       c.width = turned ? h : w;
@@ -89,8 +96,13 @@ mergeInto(LibraryManager.library, {
         x.rotate(-quarters * Math.PI / 2);
         x.translate(-w / 2, -h / 2);
       }
-      x.drawImage(image.img, 0, 0, w, h);
-      if (r !== 255 || g !== 255 || b !== 255) {
+      if (upright) {
+        // Turned from the upright raster, already tinted: no second drawing of the art.
+        x.drawImage(upright, 0, 0);
+      } else {
+        x.drawImage(image.img, 0, 0, w, h);
+      }
+      if (!upright && (r !== 255 || g !== 255 || b !== 255)) {
         x.globalCompositeOperation = 'multiply';
         x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
         x.fillRect(0, 0, w, h);
@@ -98,13 +110,12 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(image.img, 0, 0, w, h);
       }
+      // The canvas draws when it is first read: read a pixel now, so the
+      // art is drawn here, inside the budget, and not when it is first
+      // copied, where all of a new screen's art would land in one frame.
+      x.getImageData(0, 0, 1, 1);
       HalfwayCanvas.rasterSpent += performance.now() - started;
-      var entry = { canvas: c, used: HalfwayCanvas.frame };
-      // A bitmap is drawn from without a snapshot of a canvas each time.
-      if (typeof createImageBitmap === 'function') {
-        createImageBitmap(c).then(function(bitmap) { entry.canvas = bitmap; }, function() {});
-      }
-      return entry;
+      return { canvas: c, used: HalfwayCanvas.frame };
     },
     // The image at its drawn size in whole pixels, already turned: copied
     // one to one, which a canvas painting in software does several times
@@ -122,19 +133,34 @@ mergeInto(LibraryManager.library, {
         hit.used = H.frame;
         return hit.canvas;
       }
-      // Frames running it was asked for, and the last.
-      var seen = image.asked.get(key);
-      if (!seen || seen.last < H.frame - 1) {
-        image.asked.set(key, { frames: 1, last: H.frame });
-        return null;
+      // Art seen for the first time is made at its size at once (a level's
+      // tiles sliding in): a scaled raster first would draw it twice.
+      if (image.tints.size > 0) {
+        // Frames running it was asked for, and the last.
+        var seen = image.asked.get(key);
+        if (!seen || seen.last < H.frame - 1) {
+          seen = { frames: 0, last: H.frame - 1 };
+          image.asked.set(key, seen);
+        }
+        if (seen.last !== H.frame) {
+          seen.frames++;
+          seen.last = H.frame;
+        }
+        if (seen.frames < H.steadyFrames) return null;
       }
-      if (seen.last !== H.frame) {
-        seen.frames++;
-        seen.last = H.frame;
-      }
-      if (seen.frames < H.steadyFrames || H.rasterSpent > H.rasterBudget) return null;
+      if (H.rasterSpent > H.rasterBudget) return null;
       image.asked.delete(key);
-      hit = H.make(image, w, h, quarters, r, g, b);
+      // A turned raster is the upright one turned: the art is drawn once
+      // for all four ways a tile faces.
+      var upright = null;
+      if (quarters !== 0) {
+        upright = image.exacts.get(key - quarters);
+        if (!upright) {
+          upright = H.make(image, w, h, 0, r, g, b, null);
+          image.exacts.set(key - quarters, upright);
+        }
+      }
+      hit = H.make(image, w, h, quarters, r, g, b, upright ? upright.canvas : null);
       image.exacts.set(key, hit);
       return hit.canvas;
     },
@@ -202,7 +228,10 @@ mergeInto(LibraryManager.library, {
         }
       } else if (kind === 2) {
         var size = HEAPF64[c + 5];
-        ctx.font = H.font(size);
+        // In half-pixel steps: a label whose size is tweened (a count's
+        // punch) then meets sizes whose glyphs the browser has made before,
+        // not a new size each frame; half a pixel is not seen.
+        ctx.font = H.font(Math.round(size * 2) / 2);
         ctx.globalAlpha = HEAPF64[c + 9] / 255;
         ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
         ctx.fillText(UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]), HEAPF64[c + 3] - dx,
@@ -267,6 +296,9 @@ mergeInto(LibraryManager.library, {
           if (sizes.size === 0) image.rasters.delete(tint);
         });
         old(image.exacts);
+        // The tints it still has rasters in.
+        image.tints = new Set(image.rasters.keys());
+        image.exacts.forEach(function(v, k) { image.tints.add(Math.floor(k / 67108864)); });
         image.asked.forEach(function(v, k) {
           if (frame - v.last > 1) image.asked.delete(k);
         });
@@ -296,8 +328,8 @@ mergeInto(LibraryManager.library, {
     var blob = new Blob([data], { type: svg ? 'image/svg+xml' : 'image/png' });
     var url = URL.createObjectURL(blob);
     // Its rasters: quarter-octave ones by tint, then size; exact ones by one
-    // number of tint, size and turn (see `exact`).
-    var image = { id: id, img: new Image(), ready: false, rasters: new Map(), exacts: new Map(), asked: new Map() };
+    // number of tint, size and turn (see `exact`); the tints it has any in.
+    var image = { id: id, img: new Image(), ready: false, rasters: new Map(), exacts: new Map(), asked: new Map(), tints: new Set() };
     HalfwayCanvas.images.push(image);
     HalfwayCanvas.pending++;
     image.img.onload = function() {
