@@ -1,5 +1,5 @@
 // The page around the game: sizes the canvas to the screen at the device's
-// pixel density, shows "tap to start" until the player's first gesture (the
+// pixel density (lower where frames come slowly), shows "tap to start" until the player's first gesture (the
 // browser allows sound only after one), then starts the game and, on a
 // phone, asks for full screen in landscape.
 (function () {
@@ -54,9 +54,35 @@
     });
   }
 
+  // Pixels drawn per CSS pixel: the display's density, until frames come
+  // slower than 36 a second. A phone that paints the canvas on its
+  // processor pays for every pixel of it every frame; the canvas is then
+  // drawn at two thirds of the density, once, and the browser scales it up.
+  var densityCap = Infinity;
+  var frameGaps = [];
+  var lastFrame = 0;
+  function watchFrameRate() {
+    if (densityCap !== Infinity) return;
+    var now = performance.now();
+    var gap = now - lastFrame;
+    lastFrame = now;
+    // A pause (the page hidden, the tab in the background) says nothing of the frames.
+    if (!(gap > 0 && gap < 250)) return;
+    frameGaps.push(gap);
+    if (frameGaps.length < 45) return;
+    var median = frameGaps.sort(function (a, b) { return a - b; })[frameGaps.length >> 1];
+    frameGaps.length = 0;
+    var dpr = window.devicePixelRatio || 1;
+    if (median <= 28 || dpr <= 1) return;
+    densityCap = Math.max(1, (dpr * 2) / 3);
+    console.log('Frames come every ' + median.toFixed(1) + ' ms: the game is drawn at ' +
+                densityCap.toFixed(2) + ' pixels per CSS pixel from now on, not ' + dpr + '.');
+    fit();
+  }
+
   function fit() {
     safeAreaAge = 0;
-    var dpr = window.devicePixelRatio || 1;
+    var dpr = Math.min(densityCap, window.devicePixelRatio || 1);
     var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
     var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
     if (canvas.width !== w) canvas.width = w;
@@ -134,7 +160,11 @@
   window.Module = {
     canvas: canvas,
     safeArea: [0, 0, 0, 0],
-    readSafeArea: pollSafeArea,
+    // Asked by the game every frame.
+    readSafeArea: function () {
+      pollSafeArea();
+      watchFrameRate();
+    },
     print: function (text) { console.log(text); },
     // The game's log: its error lines are errors, the rest information.
     printErr: function (text) {

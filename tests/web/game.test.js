@@ -61,8 +61,11 @@ describe('the game in a phone browser', () => {
     const title = await waitForState(phone.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
     assert.equal(title.currentLevel, 0);
     assert.match(title.texts.titleScreenTitle, /Meet Halfway/);
-    assert.equal(title.canvas.width, PHONE.width * PHONE.deviceScaleFactor, 'drawn at the screen\'s own pixels');
-    assert.equal(title.canvas.height, PHONE.height * PHONE.deviceScaleFactor);
+    // At the screen's own pixels, or at two thirds of them where this
+    // machine's frames came too slowly (see the slow phone below).
+    const density = title.canvas.width / PHONE.width;
+    assert.ok(density === PHONE.deviceScaleFactor || density === 2, `drawn at ${density} pixels per CSS pixel`);
+    assert.equal(title.canvas.height, PHONE.height * density);
     assert.equal(title.menu.buttons.Quit.shown, false, 'a page cannot quit');
     await phone.page.screenshot({ path: path.join(SHOTS, 'title-844x390.png') });
     assert.deepEqual(phone.errors, []);
@@ -101,6 +104,34 @@ describe('the game in a phone browser', () => {
     assert.ok(stats.frames >= 300);
     measured.frameMs = stats;
     measured.framesPerSecond = ((end.frames - start.frames) * 1000) / (end.at - start.at);
+  });
+
+  // A phone that paints on its processor: its frames come slower than 36 a
+  // second, and the page draws the canvas at two thirds of the density.
+  it('draws fewer pixels on a phone whose frames come slowly', async () => {
+    const slow = await openPhone(browser);
+    try {
+      await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
+      await slow.page.goto(server.url);
+      await readyToTap(slow.page, 60000);
+      await tap(slow.cdp, PHONE.width / 2, PHONE.height / 2);
+      await slow.page.waitForFunction(() => {
+        const canvas = document.getElementById('canvas');
+        return canvas.width === Math.round(canvas.clientWidth * 2);
+      }, null, { timeout: 60000, polling: 500 });
+      await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      const title = await waitForState(slow.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+      assert.equal(title.canvas.width, PHONE.width * 2);
+      assert.equal(title.canvas.height, PHONE.height * 2);
+      // Touch still lands where the sticks are drawn.
+      await tap(slow.cdp, PHONE.width / 2, PHONE.height / 2);
+      await waitForState(slow.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
+      await playByTouch(slow.page, slow.cdp, firstLevelSolution());
+      await waitForState(slow.page, (s) => s.screen === 'success');
+      assert.deepEqual(slow.errors, []);
+    } finally {
+      await slow.context.close();
+    }
   });
 
   it('keeps the saved level across a reload', async () => {

@@ -134,6 +134,11 @@ async function throttledPlay(browser, url, rate) {
     title.frames,
   );
   const longestGap = await longestGapSince(phone.page, title.at);
+  // Canvas pixels per CSS pixel at the end: the page lowers it when frames come slowly.
+  const density = await phone.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return canvas.width / canvas.clientWidth;
+  });
   await phone.context.close();
   return {
     frames: stats.frames,
@@ -144,6 +149,7 @@ async function throttledPlay(browser, url, rate) {
     // Which frame: counted from the title's first, and from the level's.
     worstAfterTitleAt: { fromTitle: afterTitle.worstFrame - title.frames, fromLevel: afterTitle.worstFrame - level.frames },
     longestGapAfterTitleMs: longestGap,
+    density,
     errors: phone.errors,
   };
 }
@@ -189,6 +195,7 @@ async function main() {
       worstAfterTitleMs: pick('worstAfterTitleMs'),
       worstAfterTitleAt: runs.map((r) => r.worstAfterTitleAt),
       longestGapAfterTitleMs: pick('longestGapAfterTitleMs'),
+      density: pick('density'),
     };
     const errors = runs.flatMap((r) => r.errors);
     if (errors.length) misses.push(`console errors at ${rate}x: ${errors.join('; ')}`);
