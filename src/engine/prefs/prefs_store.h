@@ -90,6 +90,7 @@ public:
     // (a browser's, whose file is only a cache until it is copied on) so
     // moves the write out of the frame that asked for it.
     void DeferSaves(bool on) { deferSaves_ = on; }
+    bool SaveDue() const { return saveDue_; }
     void WriteDeferred();
     // Writes to disk that succeeded so far, so a backend whose disk is only a
     // cache (a browser's) can tell when to copy the file on.

@@ -82,6 +82,19 @@ struct WebBackend::Impl {
         FlushIfWritten();
     }
 
+    // A save is written at the end of the first quiet frame after the one
+    // that asked for it (a level's start and its slide-in have enough to
+    // do), and within half a second at most.
+    static constexpr double kQuietFrameMs = 6.0;
+    static constexpr int kFramesASaveWaits = 30;
+    int saveWaited = 0;
+    void WriteSaveWhenQuiet(double frameMs) {
+        if (!prefs.SaveDue()) return;
+        if (frameMs >= kQuietFrameMs && ++saveWaited < kFramesASaveWaits) return;
+        saveWaited = 0;
+        prefs.WriteDeferred();
+    }
+
     void FlushIfWritten() {
         if (prefs.WriteCount() == flushedWrites) return;
         flushedWrites = prefs.WriteCount();
@@ -124,7 +137,6 @@ struct WebBackend::Impl {
 
     void Frame(float dt) {
         const double start = emscripten_performance_now();
-        prefs.WriteDeferred();
         if (clipWorker) clipWorker->Pump();
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
@@ -134,6 +146,7 @@ struct WebBackend::Impl {
         BuildDrawList(*scene, list);
         painter->Paint(list);
         if (WebPainter::ImagesPending() == 0) ++settledFrames;
+        WriteSaveWhenQuiet(emscripten_performance_now() - start);
         FlushIfWritten();
         const TimedFrame timed{frames, emscripten_performance_now() - start};
         if (workTimes.size() < kTimedFrames)
@@ -160,9 +173,8 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
     }
     if (options.prefsFolder) {
         impl->prefs = PrefsStore::Open(*options.prefsFolder);
-        // A save is written at the start of the next frame: the frame that
-        // starts a level has enough to do. The file is only a cache until
-        // it is copied to IndexedDB, after the frame that wrote it.
+        // Saves wait for a quiet frame (WriteSaveWhenQuiet): the file is only
+        // a cache until it is copied to IndexedDB, after the frame that wrote it.
         impl->prefs.DeferSaves(true);
         // A newer tab took the save: this one plays on without writing, until
         // the player takes it back ("play here"), which reads it afresh.
