@@ -69,7 +69,7 @@
     // A pause (the page hidden, the tab in the background) says nothing of the frames.
     if (!(gap > 0 && gap < 250)) return;
     frameGaps.push(gap);
-    if (frameGaps.length < 45) return;
+    if (frameGaps.length < 20) return;
     var median = frameGaps.sort(function (a, b) { return a - b; })[frameGaps.length >> 1];
     frameGaps.length = 0;
     var dpr = window.devicePixelRatio || 1;
