@@ -130,6 +130,8 @@ private:
     void Load();
     void Put(std::string_view key, Value value);
     std::string Serialize() const;
+    // What Save() does when it does not defer.
+    bool Write();
     void ReportBadValue(std::string_view key, std::string_view wanted) const;
 
     std::map<std::string, Value, std::less<>> values_;
@@ -140,8 +142,7 @@ private:
     Access access_ = Access::Writer;
     bool dirty_ = false;
     bool deferSaves_ = false;
-    bool saveDue_ = false;
-    bool Write();
+    bool saveDue_ = false;  // a deferred Save() not yet written
     std::uint64_t writes_ = 0;
     std::uint64_t generation_ = 0;
     // Keys whose bad values were logged already: one line each.

@@ -126,8 +126,7 @@ TEST_F(StoreAccessTest, ADeferredSaveIsWrittenLaterAndSaveIfDirtyWritesAtOnce) {
     EXPECT_EQ(store.WriteCount(), 2u);
     store.WriteDeferred();
     EXPECT_EQ(store.WriteCount(), 2u);
-    PrefsStore::Access access = store.GetAccess();
-    ASSERT_EQ(access, PrefsStore::Access::Writer);
+    ASSERT_EQ(store.GetAccess(), PrefsStore::Access::Writer);
     store = PrefsStore::InMemory();  // lets the folder's lock go
     PrefsStore reread = PrefsStore::Open(dir_);
     EXPECT_EQ(reread.GetInt("currentLevel"), 4);
