@@ -35,6 +35,7 @@ protected:
 
 private:
     float time_ = 0.0f;
+    std::vector<float> placedAt_;  // the step each shape was last placed for
 };
 
 }  // namespace halfway

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "level_format/level_file.h"
 #include "presentation/background_animation_controller.h"
@@ -125,6 +126,41 @@ TEST(BackgroundAnimation, FreezingStoresTheChoice) {
     EXPECT_EQ(a.app.Prefs().GetInt("backgroundAnimDisabled"), 1);
     a.app.Step(10);
     EXPECT_EQ(a.drift->Elapsed(), before) << "it holds its frame";
+}
+
+// Each shape is placed afresh only every tenth of a second, the shapes on
+// different frames, so the frames between draw the same picture of each and
+// no frame moves them all (a painter then has little to repaint).
+TEST(BackgroundAnimation, TheShapesMoveInTenthOfASecondStepsOnDifferentFrames) {
+    Animated a(false);
+    std::vector<engine::RectTransform*> rects;
+    a.app.GetScene().Build([&] {
+        for (int i = 0; i < 3; ++i) {
+            rects.push_back(&a.app.GetScene().CreateObject("Shape").AddComponent<engine::RectTransform>());
+            a.drift->shapes.push_back({rects.back(), {0, 0}, {60, 40}, 41.0f, 0.2f * static_cast<float>(i)});
+        }
+    });
+    a.app.Step(1);
+    std::vector<int> moves(rects.size(), 0);
+    int framesMovingTwo = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        std::vector<engine::Vec2> before;
+        for (const engine::RectTransform* r : rects) before.push_back(r->anchoredPosition);
+        a.app.Step(1);
+        int moved = 0;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (rects[i]->anchoredPosition.x != before[i].x || rects[i]->anchoredPosition.y != before[i].y) {
+                ++moves[i];
+                ++moved;
+            }
+        }
+        if (moved > 1) ++framesMovingTwo;
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_GE(moves[i], 9) << "shape " << i << " still drifts";
+        EXPECT_LE(moves[i], 11) << "shape " << i << ": a second of frames holds about ten places";
+    }
+    EXPECT_EQ(framesMovingTwo, 0);
 }
 
 engine::Prefab Burst() {

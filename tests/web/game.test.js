@@ -134,6 +134,68 @@ describe('the game in a phone browser', () => {
     }
   });
 
+  // The canvas is repainted only where a frame's draws differ from the last
+  // one's; painting all of the frame again must then change no pixel: on the
+  // title (its shapes drifting), as the level starts, between moves and on
+  // the success screen.
+  it('paints only what changed, to the picture painting all of it gives', async () => {
+    const own = await openPhone(browser);
+    const pixelsAWholePaintChanges = () =>
+      own.page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const ctx = canvas.getContext('2d');
+        const left = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+        Module.halfwayPaintWhole();
+        const whole = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+        // A shade either way is the canvas blending a faint edge differently
+        // under a clip; a draw left out or left behind differs by more.
+        let differ = 0;
+        for (let i = 0; i < left.length; i += 4) {
+          for (let c = 0; c < 3; c++) {
+            if (Math.abs(left[i + c] - whole[i + c]) > 2) {
+              differ++;
+              break;
+            }
+          }
+        }
+        return differ;
+      });
+    const after = (frames) => waitForState(own.page, new Function('s', `return s.frames >= ${frames};`));
+    try {
+      // Read back every frame, a canvas is painted in memory from the start:
+      // otherwise the browser moves it there at the first read, and its
+      // blending there differs by a shade from the one before.
+      await own.page.addInitScript(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, options) {
+          return getContext.call(this, type, type === '2d' ? { ...options, willReadFrequently: true } : options);
+        };
+      });
+      await own.page.goto(server.url);
+      await readyToTap(own.page);
+      await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
+      const title = await waitForState(own.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+      await after(title.frames + 30);
+      assert.equal(await pixelsAWholePaintChanges(), 0, 'the title');
+      await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
+      const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
+      assert.equal(await pixelsAWholePaintChanges(), 0, 'the level as it starts');
+      const solution = firstLevelSolution();
+      const moved = await playByTouch(own.page, own.cdp, solution.slice(0, 2));
+      assert.equal(await pixelsAWholePaintChanges(), 0, 'after two moves');
+      await after(moved.frames + 20);
+      assert.equal(await pixelsAWholePaintChanges(), 0, 'after two moves, settled');
+      await playByTouch(own.page, own.cdp, solution.slice(2));
+      const success = await waitForState(own.page, (s) => s.screen === 'success');
+      await after(success.frames + 10);
+      assert.equal(await pixelsAWholePaintChanges(), 0, 'the success screen');
+      assert.ok(level.frames > title.frames);
+      assert.deepEqual(own.errors, []);
+    } finally {
+      await own.context.close();
+    }
+  });
+
   it('keeps the saved level across a reload', async () => {
     // The store reaches the browser's storage a moment after it is written:
     // wait until some IndexedDB record holds the saved level.

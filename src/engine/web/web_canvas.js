@@ -11,7 +11,6 @@ mergeInto(LibraryManager.library, {
     images: null,
     pending: 0,
     frame: 0,
-    groups: null,  // each group's canvases (two at most), by id
     lineMetrics: null,
     widths: null,
     fontStack: '"Noto Sans", "Noto Sans CJK SC", "Microsoft YaHei", "PingFang SC", "WenQuanYi Micro Hei", sans-serif',
@@ -38,6 +37,16 @@ mergeInto(LibraryManager.library, {
     // with the size to a hundredth of a percent, and a label whose size is
     // tweened (a count's punch) then measures nothing new each frame.
     measureSize: 64,
+    textWidth: function(text, size) {
+      var H = HalfwayCanvas;
+      var w = H.widths.get(text);
+      if (w === undefined) {
+        H.measure.font = H.font(H.measureSize);
+        w = H.measure.measureText(text).width / H.measureSize;
+        H.widths.set(text, w);
+      }
+      return w * size;
+    },
     // Rasters come in quarter-octave sizes, so a tween that scales an image
     // reuses a few of them instead of making one a frame.
     bucket: function(pixels) {
@@ -173,51 +182,118 @@ mergeInto(LibraryManager.library, {
       best.used = HalfwayCanvas.frame;
       return best.canvas;
     },
-    // One command at `c` (an index into HEAPF64), moved by (dx, dy). Notes
-    // in `complete` a draw that was left out or made do with another size,
-    // so a group's picture is not kept with it.
-    complete: true,
-    draw: function(ctx, c, dx, dy) {
+    // Each frame's draws are first resolved into a plan: what each command
+    // draws (a raster copied at whole pixels, a raster scaled, a rectangle,
+    // a text), where, and the box it may touch. The plan is compared with the
+    // last frame's, and only where they differ is the canvas painted again:
+    // a canvas painting in software pays for every pixel it draws, and most
+    // frames of play change a few tiles (`paint`).
+    plans: null,  // this frame's and the last one's, swapped each frame
+    nextSourceId: 1,
+    Plan: function(capacity) {
+      return { n: 0, cap: capacity, sig: new Float64Array(capacity * 10), hash: new Int32Array(capacity),
+               box: new Int32Array(capacity * 4), src: new Array(capacity), str: new Array(capacity),
+               width: 0, height: 0, clear: -1 };
+    },
+    sourceId: function(canvas) {
+      if (!canvas.halfwayId) canvas.halfwayId = HalfwayCanvas.nextSourceId++;
+      return canvas.halfwayId;
+    },
+    // Fills entry `k` of `plan` from the command at `c` (an index into
+    // HEAPF64); false when it draws nothing (art not loaded, no raster yet).
+    resolve: function(plan, k, c) {
       var H = HalfwayCanvas;
-      var kind = HEAPF64[c];
+      var sig = plan.sig, at = k * 10, kind = HEAPF64[c];
+      plan.src[k] = null;
+      plan.str[k] = null;
       if (kind === 0) {
         var image = H.images[HEAPF64[c + 1]];
-        if (!image || !image.ready) {
-          H.complete = false;
-          return;
-        }
-        var cx = HEAPF64[c + 2] - dx, cy = HEAPF64[c + 3] - dy, w = HEAPF64[c + 4], h = HEAPF64[c + 5];
-        var angle = HEAPF64[c + 6];
+        if (!image || !image.ready) return false;
+        var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
+        var angle = HEAPF64[c + 6], alpha = HEAPF64[c + 10];
         var quarters = Math.round(angle / 90);
         if (Math.abs(angle - quarters * 90) < 0.01) {
           quarters = ((quarters % 4) + 4) % 4;
           var ew = Math.round(w), eh = Math.round(h);
           var one = ew > 0 && eh > 0 ? H.exact(image, ew, eh, quarters, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]) : null;
           if (one) {
-            ctx.globalAlpha = HEAPF64[c + 10] / 255;
-            ctx.drawImage(one, Math.round(cx - one.width / 2), Math.round(cy - one.height / 2));
-            return;
+            var x = Math.round(cx - one.width / 2), y = Math.round(cy - one.height / 2);
+            plan.src[k] = one;
+            sig[at] = 1; sig[at + 1] = H.sourceId(one); sig[at + 2] = x; sig[at + 3] = y; sig[at + 4] = alpha;
+            sig[at + 5] = sig[at + 6] = sig[at + 7] = sig[at + 8] = sig[at + 9] = 0;
+            H.setBox(plan, k, x, y, x + one.width, y + one.height, 0);
+            return true;
           }
         }
-        var bw = H.bucket(w), bh = H.bucket(h);
-        var raster = H.raster(image, bw, bh, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
-        if (!raster || raster.width !== bw || raster.height !== bh) H.complete = false;
-        if (!raster) return;
-        ctx.globalAlpha = HEAPF64[c + 10] / 255;
-        if (angle === 0) {
+        var raster = H.raster(image, H.bucket(w), H.bucket(h), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
+        if (!raster) return false;
+        plan.src[k] = raster;
+        sig[at] = 2; sig[at + 1] = H.sourceId(raster); sig[at + 2] = cx; sig[at + 3] = cy; sig[at + 4] = w;
+        sig[at + 5] = h; sig[at + 6] = angle; sig[at + 7] = alpha; sig[at + 8] = sig[at + 9] = 0;
+        H.turnedBox(plan, k, cx, cy, w, h, angle);
+        return true;
+      }
+      if (kind === 1) {
+        sig[at] = 3;
+        for (var i = 1; i <= 9; i++) sig[at + i] = HEAPF64[c + i];
+        H.turnedBox(plan, k, HEAPF64[c + 1], HEAPF64[c + 2], HEAPF64[c + 3], HEAPF64[c + 4], HEAPF64[c + 5]);
+        return true;
+      }
+      if (kind === 2) {
+        var text = UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]);
+        var size = HEAPF64[c + 5], left = HEAPF64[c + 3], top = HEAPF64[c + 4];
+        plan.str[k] = text;
+        sig[at] = 4; sig[at + 1] = size; sig[at + 2] = left; sig[at + 3] = top;
+        for (var j = 6; j <= 9; j++) sig[at + j - 2] = HEAPF64[c + j];
+        sig[at + 8] = sig[at + 9] = 0;
+        // Glyphs reach past the advance and the line box: half a size of room.
+        var room = Math.ceil(size / 2);
+        H.setBox(plan, k, left, top, left + H.textWidth(text, size), top + H.metrics(size).height, room);
+        return true;
+      }
+      return false;
+    },
+    setBox: function(plan, k, x0, y0, x1, y1, margin) {
+      var b = plan.box, at = k * 4;
+      b[at] = Math.floor(x0) - margin;
+      b[at + 1] = Math.floor(y0) - margin;
+      b[at + 2] = Math.ceil(x1) + margin;
+      b[at + 3] = Math.ceil(y1) + margin;
+    },
+    // The box of a `w` by `h` rectangle centred at (cx, cy), turned `angle`
+    // degrees, with a pixel for smoothing.
+    turnedBox: function(plan, k, cx, cy, w, h, angle) {
+      var hw = w / 2, hh = h / 2;
+      if (angle !== 0) {
+        var a = angle * Math.PI / 180, cos = Math.abs(Math.cos(a)), sin = Math.abs(Math.sin(a));
+        hw = w / 2 * cos + h / 2 * sin;
+        hh = w / 2 * sin + h / 2 * cos;
+      }
+      HalfwayCanvas.setBox(plan, k, cx - hw, cy - hh, cx + hw, cy + hh, 2);
+    },
+    // Entry `k` of `plan` on the canvas.
+    render: function(ctx, plan, k) {
+      var H = HalfwayCanvas;
+      var sig = plan.sig, at = k * 10, form = sig[at];
+      if (form === 1) {
+        ctx.globalAlpha = sig[at + 4] / 255;
+        ctx.drawImage(plan.src[k], sig[at + 2], sig[at + 3]);
+      } else if (form === 2) {
+        var raster = plan.src[k], cx = sig[at + 2], cy = sig[at + 3], w = sig[at + 4], h = sig[at + 5];
+        ctx.globalAlpha = sig[at + 7] / 255;
+        if (sig[at + 6] === 0) {
           ctx.drawImage(raster, cx - w / 2, cy - h / 2, w, h);
         } else {
           // Counter-clockwise on screen, whose y grows downwards.
           ctx.translate(cx, cy);
-          ctx.rotate(-angle * Math.PI / 180);
+          ctx.rotate(-sig[at + 6] * Math.PI / 180);
           ctx.drawImage(raster, -w / 2, -h / 2, w, h);
           ctx.setTransform(1, 0, 0, 1, 0, 0);
         }
-      } else if (kind === 1) {
-        var rx = HEAPF64[c + 1] - dx, ry = HEAPF64[c + 2] - dy, rw = HEAPF64[c + 3], rh = HEAPF64[c + 4];
-        var ra = HEAPF64[c + 5];
-        ctx.globalAlpha = HEAPF64[c + 9] / 255;
-        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
+      } else if (form === 3) {
+        var rx = sig[at + 1], ry = sig[at + 2], rw = sig[at + 3], rh = sig[at + 4], ra = sig[at + 5];
+        ctx.globalAlpha = sig[at + 9] / 255;
+        ctx.fillStyle = 'rgb(' + sig[at + 6] + ',' + sig[at + 7] + ',' + sig[at + 8] + ')';
         if (ra === 0) {
           ctx.fillRect(rx - rw / 2, ry - rh / 2, rw, rh);
         } else {
@@ -226,62 +302,127 @@ mergeInto(LibraryManager.library, {
           ctx.fillRect(-rw / 2, -rh / 2, rw, rh);
           ctx.setTransform(1, 0, 0, 1, 0, 0);
         }
-      } else if (kind === 2) {
-        var size = HEAPF64[c + 5];
+      } else if (form === 4) {
+        var size = sig[at + 1];
         // In half-pixel steps: a label whose size is tweened (a count's
         // punch) then meets sizes whose glyphs the browser has made before,
         // not a new size each frame; half a pixel is not seen.
         ctx.font = H.font(Math.round(size * 2) / 2);
-        ctx.globalAlpha = HEAPF64[c + 9] / 255;
-        ctx.fillStyle = 'rgb(' + HEAPF64[c + 6] + ',' + HEAPF64[c + 7] + ',' + HEAPF64[c + 8] + ')';
-        ctx.fillText(UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]), HEAPF64[c + 3] - dx,
-                     HEAPF64[c + 4] - dy + H.metrics(size).baseline);
+        ctx.globalAlpha = sig[at + 7] / 255;
+        ctx.fillStyle = 'rgb(' + sig[at + 4] + ',' + sig[at + 5] + ',' + sig[at + 6] + ')';
+        ctx.fillText(plan.str[k], sig[at + 2], sig[at + 3] + H.metrics(size).baseline);
       }
     },
-    // The group whose marker is at `c`, of `n` commands: copied from its
-    // canvas when one was painted with the same stamp and box, else painted
-    // into one and copied. Two are kept a group: the board with and without
-    // a layer that moves now and then (a hand).
-    paintGroup: function(ctx, c, n) {
-      var H = HalfwayCanvas;
-      var key = HEAPF64[c + 1] + ':' + HEAPF64[c + 2];
-      var stamp = HEAPF64[c + 3] + ':' + HEAPF64[c + 4];
-      var x = HEAPF64[c + 5], y = HEAPF64[c + 6], w = HEAPF64[c + 7], h = HEAPF64[c + 8];
-      var kept = H.groups.get(key);
-      if (!kept) {
-        kept = [];
-        H.groups.set(key, kept);
+    hashOf: function(plan, k) {
+      var sig = plan.sig, at = k * 10, h = 0;
+      for (var i = 0; i < 10; i++) h = (Math.imul(h, 31) + (sig[at + i] * 64 | 0)) | 0;
+      var text = plan.str[k];
+      if (text !== null) {
+        for (var j = 0; j < text.length; j++) h = (Math.imul(h, 31) + text.charCodeAt(j)) | 0;
       }
-      var picture = null;
-      for (var k = 0; k < kept.length; k++) {
-        var p = kept[k];
-        if (p.stamp === stamp && p.x === x && p.y === y && p.canvas.width === w && p.canvas.height === h) picture = p;
+      return h;
+    },
+    same: function(a, i, b, j) {
+      if (a.hash[i] !== b.hash[j] || a.str[i] !== b.str[j] || a.src[i] !== b.src[j]) return false;
+      for (var s = 0; s < 10; s++) {
+        if (a.sig[i * 10 + s] !== b.sig[j * 10 + s]) return false;
       }
-      if (!picture) {
-        // The least used of two makes way.
-        if (kept.length >= 2) {
-          kept.sort(function(a, b) { return a.used - b.used; });
-          picture = kept[0];
-        } else {
-          picture = { canvas: document.createElement('canvas') };
-          kept.push(picture);
-        }
-        var canvas = picture.canvas;
-        canvas.width = w;  // also clears it
-        canvas.height = h;
-        var g = canvas.getContext('2d');
-        g.imageSmoothingEnabled = true;
-        H.complete = true;
-        for (var d = 1; d <= n; d++) H.draw(g, c + d * 11, x, y);
-        // A picture with art still loading is not kept: the next frame tries again.
-        picture.stamp = H.complete ? stamp : '';
-        picture.x = x;
-        picture.y = y;
-      }
-      picture.used = H.frame;
-      ctx.globalAlpha = 1;
-      ctx.drawImage(picture.canvas, x, y);
       return true;
+    },
+    // Where the picture of `now` may differ from that of `before`: the boxes
+    // of the entries of either that are not in both, in the same order. A
+    // pixel outside them is covered by the same entries in the same order in
+    // both, so it is already right.
+    changes: function(before, now, rects) {
+      var H = HalfwayCanvas;
+      var p = 0, byHash = null;
+      for (var i = 0; i < now.n; i++) {
+        var j = -1;
+        if (p < before.n && H.same(before, p, now, i)) {
+          j = p;
+        } else {
+          if (!byHash) {
+            byHash = new Map();
+            for (var o = 0; o < before.n; o++) {
+              var list = byHash.get(before.hash[o]);
+              if (!list) byHash.set(before.hash[o], list = []);
+              list.push(o);
+            }
+          }
+          var found = byHash.get(now.hash[i]);
+          if (found) {
+            for (var q = 0; q < found.length; q++) {
+              if (found[q] >= p && H.same(before, found[q], now, i)) {
+                j = found[q];
+                break;
+              }
+            }
+          }
+        }
+        if (j < 0) {
+          H.addRect(rects, now.box, i);
+          continue;
+        }
+        for (; p < j; p++) H.addRect(rects, before.box, p);
+        p = j + 1;
+      }
+      for (; p < before.n; p++) H.addRect(rects, before.box, p);
+    },
+    // Adds box `k` to `rects` (left, top, right, bottom, four numbers each),
+    // kept within the canvas; boxes that meet are joined.
+    addRect: function(rects, box, k) {
+      var W = HalfwayCanvas.canvas.width, Hh = HalfwayCanvas.canvas.height;
+      var x0 = Math.max(0, box[k * 4]), y0 = Math.max(0, box[k * 4 + 1]);
+      var x1 = Math.min(W, box[k * 4 + 2]), y1 = Math.min(Hh, box[k * 4 + 3]);
+      if (!(x1 > x0 && y1 > y0)) return;
+      for (var r = 0; r < rects.length; r += 4) {
+        if (x0 <= rects[r + 2] && rects[r] <= x1 && y0 <= rects[r + 3] && rects[r + 1] <= y1) {
+          // Joined, then taken out and put back, to join what the union now meets.
+          x0 = Math.min(x0, rects[r]);
+          y0 = Math.min(y0, rects[r + 1]);
+          x1 = Math.max(x1, rects[r + 2]);
+          y1 = Math.max(y1, rects[r + 3]);
+          rects.splice(r, 4);
+          r = -4;
+        }
+      }
+      rects.push(x0, y0, x1, y1);
+    },
+    meets: function(box, k, rects) {
+      for (var r = 0; r < rects.length; r += 4) {
+        if (box[k * 4] < rects[r + 2] && rects[r] < box[k * 4 + 2] && box[k * 4 + 1] < rects[r + 3] &&
+            rects[r + 1] < box[k * 4 + 3]) {
+          return true;
+        }
+      }
+      return false;
+    },
+    // Paints `plan` within `rects` (left, top, right, bottom, four numbers
+    // each) or, `whole`, all of it.
+    paintPlan: function(plan, rects, whole) {
+      var H = HalfwayCanvas, ctx = H.ctx;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = 'source-over';
+      ctx.imageSmoothingEnabled = true;
+      if (whole) rects = [0, 0, plan.width, plan.height];
+      // Clipped even when whole: a clipped draw blends a shade differently,
+      // and every pixel is then blended the same way however it was painted.
+      ctx.beginPath();
+      for (var c = 0; c < rects.length; c += 4) ctx.rect(rects[c], rects[c + 1], rects[c + 2] - rects[c], rects[c + 3] - rects[c + 1]);
+      ctx.clip();
+      ctx.fillStyle = 'rgb(' + (plan.clear >> 16) + ',' + ((plan.clear >> 8) & 255) + ',' + (plan.clear & 255) + ')';
+      for (var f = 0; f < rects.length; f += 4) ctx.fillRect(rects[f], rects[f + 1], rects[f + 2] - rects[f], rects[f + 3] - rects[f + 1]);
+      for (var k = 0; k < plan.n; k++) {
+        if (whole || H.meets(plan.box, k, rects)) H.render(ctx, plan, k);
+      }
+      ctx.restore();
+    },
+    // Set when the page's fonts change: text may draw differently from the same plan.
+    repaintAll: false,
+    evictNow: function() {
+      if (HalfwayCanvas.frame % 60 === 0) HalfwayCanvas.evict();
     },
     evict: function() {
       var frame = HalfwayCanvas.frame;
@@ -315,7 +456,15 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.ctx = canvas.getContext('2d', { alpha: false });
     HalfwayCanvas.measure = document.createElement('canvas').getContext('2d');
     HalfwayCanvas.images = [];
-    HalfwayCanvas.groups = new Map();
+    HalfwayCanvas.plans = [HalfwayCanvas.Plan(256), HalfwayCanvas.Plan(256)];
+    HalfwayCanvas.repaintAll = true;
+    // The last frame painted anew, all of it, from what it drew: the tests
+    // compare it with what painting only the changes left on the canvas.
+    Module['halfwayPaintWhole'] = function() {
+      HalfwayCanvas.paintPlan(HalfwayCanvas.plans[0], null, true);
+    };
+    // A font that arrives late draws the same texts differently.
+    if (document.fonts) document.fonts.addEventListener('loadingdone', function() { HalfwayCanvas.repaintAll = true; });
     HalfwayCanvas.lineMetrics = null;
     HalfwayCanvas.widths = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
@@ -354,23 +503,13 @@ mergeInto(LibraryManager.library, {
 
   halfway_canvas_text_width__deps: ['$HalfwayCanvas'],
   halfway_canvas_text_width: function(text, length, size) {
-    var s = UTF8ToString(text, length);
-    var w = HalfwayCanvas.widths.get(s);
-    if (w === undefined) {
-      var ctx = HalfwayCanvas.measure;
-      ctx.font = HalfwayCanvas.font(HalfwayCanvas.measureSize);
-      w = ctx.measureText(s).width / HalfwayCanvas.measureSize;
-      HalfwayCanvas.widths.set(s, w);
-    }
-    return w * size;
+    return HalfwayCanvas.textWidth(UTF8ToString(text, length), size);
   },
 
   // Commands are 11 doubles each: kind, then for an image (0) its id, centre,
   // size, angle and tint; for a rect (1) centre, size, angle and colour, one
   // unused; for text (2) the UTF-8 pointer and length, top-left, pixel size
-  // and colour; for a group (3) its id and stamp as 32-bit halves, its box
-  // (left, top, width, height) and how many of the commands after it are
-  // the group's.
+  // and colour.
   halfway_canvas_paint__deps: ['$HalfwayCanvas'],
   halfway_canvas_paint: function(commands, count, r, g, b) {
     var H = HalfwayCanvas;
@@ -378,32 +517,36 @@ mergeInto(LibraryManager.library, {
     if (!ctx) return;
     H.frame++;
     H.rasterSpent = 0;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.globalCompositeOperation = 'source-over';
-    ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
-    ctx.fillRect(0, 0, H.canvas.width, H.canvas.height);
-    ctx.imageSmoothingEnabled = true;
-    var base = commands >> 3;
+    var before = H.plans[0], now = H.plans[1];
+    if (now.cap < count) now = H.Plan(Math.max(count, now.cap * 2));
+    H.plans[0] = now;
+    H.plans[1] = before;
+    var base = commands >> 3, n = 0;
     for (var i = 0; i < count; i++) {
-      var c = base + i * 11;
-      if (HEAPF64[c] !== 3) {
-        H.draw(ctx, c, 0, 0);
-        continue;
-      }
-      var n = HEAPF64[c + 9];
-      if (H.paintGroup(ctx, c, n)) {
-        i += n;
+      if (H.resolve(now, n, base + i * 11)) {
+        now.hash[n] = H.hashOf(now, n);
+        n++;
       }
     }
-    ctx.globalAlpha = 1;
-    if (H.frame % 60 === 0) {
-      H.evict();
-      H.groups.forEach(function(kept, k) {
-        var used = kept.filter(function(p) { return H.frame - p.used <= 300; });
-        if (used.length === 0) H.groups.delete(k);
-        else H.groups.set(k, used);
-      });
+    now.n = n;
+    now.width = H.canvas.width;
+    now.height = H.canvas.height;
+    now.clear = (r << 16) | (g << 8) | b;
+    var rects = [];
+    var whole = H.repaintAll || before.width !== now.width || before.height !== now.height || before.clear !== now.clear;
+    if (!whole) {
+      H.changes(before, now, rects);
+      var area = 0;
+      for (var a = 0; a < rects.length; a += 4) area += (rects[a + 2] - rects[a]) * (rects[a + 3] - rects[a + 1]);
+      // Past half the canvas, a clip saves less than it costs.
+      whole = area > now.width * now.height / 2;
     }
+    H.repaintAll = false;
+    if (!whole && rects.length === 0) {
+      H.evictNow();
+      return;  // the same picture: the canvas is left as it is, and not sent again
+    }
+    H.paintPlan(now, rects, whole);
+    H.evictNow();
   },
 });

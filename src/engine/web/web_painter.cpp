@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 #include "engine/file/read_file.h"
 #include "engine/log/log.h"
@@ -68,44 +67,15 @@ int WebPainter::ImageId(const std::string& image) {
     return id;
 }
 
-// The browser draws every tile itself rather than keeping a picture of the
-// still board: in headless Chromium at 4x CPU throttling, repainting a kept
-// picture whenever a hand moves made the 95th percentile frame 46-59 ms,
-// against 23 ms drawing the tiles (tests/web/measure.js).
-constexpr bool kKeepGroupPictures = false;
-
+// The browser is given every draw and repaints only where the picture
+// changed from the last frame (web_canvas.js), rather than keeping pictures
+// of the still layers: in headless Chromium at 4x CPU throttling, repainting
+// a kept picture of the board whenever a hand moved made the 95th percentile
+// frame 46-59 ms, against 23 ms drawing the tiles (tests/web/measure.js).
 void WebPainter::Paint(const DrawList& list) {
     commands_.clear();
-    commands_.reserve((list.Size() + list.Groups().size()) * kNumbersPerCommand);
-    const auto& all = list.Commands();
-    const auto& groups = list.Groups();
-    std::size_t nextGroup = 0;
-    std::size_t groupMark = 0;  // where the open group's marker is, to fill in its count
-    std::size_t groupEnd = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (groupMark > 0 && i == groupEnd) {
-            commands_[groupMark + 9] = static_cast<double>((commands_.size() - groupMark) / kNumbersPerCommand - 1);
-            groupMark = 0;
-        }
-        if (kKeepGroupPictures && nextGroup < groups.size() && groups[nextGroup].first == i) {
-            // The group's marker: its id and stamp in 32-bit halves, its box,
-            // and how many of the commands after it are the group's.
-            const DrawGroup& g = groups[nextGroup++];
-            int box[4];
-            list.GroupBox(g, box);
-            if (box[2] > box[0] && box[3] > box[1]) {
-                groupMark = commands_.size();
-                groupEnd = g.first + g.count;
-                const auto half = [](std::uint64_t v, int shift) {
-                    return static_cast<double>((v >> shift) & 0xFFFFFFFFu);
-                };
-                commands_.insert(commands_.end(), {3.0, half(g.id, 0), half(g.id, 32), half(g.stamp, 0),
-                                                   half(g.stamp, 32), static_cast<double>(box[0]),
-                                                   static_cast<double>(box[1]), static_cast<double>(box[2] - box[0]),
-                                                   static_cast<double>(box[3] - box[1]), 0.0, 0.0});
-            }
-        }
-        const DrawCommand& command = all[i];
+    commands_.reserve(list.Size() * kNumbersPerCommand);
+    for (const DrawCommand& command : list.Commands()) {
         switch (command.kind) {
             case DrawCommand::Kind::Image: {
                 const DrawImage& d = list.Image(command);
@@ -137,9 +107,6 @@ void WebPainter::Paint(const DrawList& list) {
                 break;
             }
         }
-    }
-    if (groupMark > 0) {
-        commands_[groupMark + 9] = static_cast<double>((commands_.size() - groupMark) / kNumbersPerCommand - 1);
     }
     const Color clear = list.ClearColor();
     halfway_canvas_paint(commands_.data(), commands_.size() / kNumbersPerCommand, static_cast<int>(Byte(clear.r)),

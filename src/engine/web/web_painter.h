@@ -14,8 +14,7 @@ namespace engine {
 //
 // Images are the SVG (or PNG) files below the assets folder, handed to the
 // browser to decode on first use; a draw of one still decoding is skipped.
-// A group of the list (the board's still layers) is painted once into a
-// canvas of its own and copied from then on, while its stamp holds.
+// The page repaints only the parts of the canvas whose draws changed.
 class WebPainter : public DrawListPainter {
 public:
     static constexpr std::size_t kNumbersPerCommand = 11;
