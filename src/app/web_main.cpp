@@ -17,6 +17,9 @@
 #include "audio/game_sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/scene.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_backend.h"
 #include "engine/web/web_clip_worker.h"
@@ -25,6 +28,7 @@
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
 #include "setup/game_scene.h"
+#include "setup/single_level_scene.h"
 
 namespace {
 
@@ -99,11 +103,33 @@ void WarmRepaint(void* left) {
     emscripten_set_timeout(WarmRepaint, kWarmRepaintMs, reinterpret_cast<void*>(remaining - 1));
 }
 
+// The browser compiles the game's code function by function as it is first
+// called, and starting a level calls much of it for the first time: on a
+// phone tens of milliseconds, all in the frame the level starts. So while
+// "tap to start" shows, the first level is built in a scene of its own (its
+// store in memory, its sound silent), run for a few frames and drawn into a
+// list no one paints, then thrown away.
+constexpr int kWarmLevelFrames = 3;
+
+void WarmLevelCode(void*) {
+    Game& game = TheGame();
+    if (!game.backend || game.started || game.levels.empty()) return;
+    engine::Scene scratch;
+    scratch.SetBuilder([&](engine::Scene& s) { halfway::BuildSingleLevelScene(s, game.levels.front()); });
+    scratch.Load();
+    engine::DrawList list;
+    for (int i = 0; i < kWarmLevelFrames; ++i) {
+        scratch.Frame(1.0f / 60.0f);
+        engine::BuildDrawList(scratch, list);
+    }
+}
+
 void WarmUp(void*) {
     Game& game = TheGame();
     if (!game.backend || game.started) return;
     game.backend->LoadAllImages();
     game.backend->Frame(1.0f / 60.0f);
+    emscripten_set_timeout(WarmLevelCode, 0, nullptr);
     emscripten_set_timeout(WarmRepaint, kWarmRepaintMs, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}));
 }
 
