@@ -150,9 +150,16 @@ void OnPrefsMounted() {
     // first played: the level's opening woosh alone holds up that frame by
     // tens of milliseconds on a phone. One asked for before the worker has
     // it is made here as before.
-    if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) woosh->TryRenderInBackground();
+    // Each is then copied into the browser's buffer in a quiet frame of the
+    // title, not in the frame that first plays it.
+    if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) {
+        woosh->TryRenderInBackground();
+        game.backend->Audio().PrepareClip(woosh);
+    }
     for (const auto& effect : sounds.sfx) {
-        if (effect) effect->TryRenderInBackground();
+        if (!effect) continue;
+        effect->TryRenderInBackground();
+        game.backend->Audio().PrepareClip(effect);
     }
     const auto gameBuilder = [](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); };
     game.backend->GetScene().SetBuilder(gameBuilder);
@@ -197,6 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
     state["sound"] = {{"workerRunning", worker && worker->Running()},
                       {"fromWorker", worker ? worker->Finished() : 0},
                       {"waitingVoices", game.backend->Audio().WaitingVoiceCount()},
+                      {"preparingClips", game.backend->Audio().PreparingClipCount()},
+                      {"clipsInBuffers", game.backend->Audio().UploadedClipCount()},
                       {"musicReady", halfway::GameSounds::Shared().music->SamplesReady()}};
     state["canvas"] = {{"width", w}, {"height", h}, {"cssWidth", cssW}, {"cssHeight", cssH}};
     game.state = state.dump();

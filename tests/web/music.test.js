@@ -108,6 +108,11 @@ describe('the music in a phone browser', () => {
     await waitForState(page, (s) => s.sound.fromWorker >= 14);
     const woosh = await clipHashes(page, 'woosh');
     assert.equal(woosh.held, woosh.here);
+    // And each is copied into the browser's buffer on the title, before any
+    // level plays it: the music and the 13 effects are in buffers.
+    const prepared = await waitForState(page, (s) => s.sound.preparingClips === 0);
+    assert.ok(prepared.sound.clipsInBuffers >= 14, `${prepared.sound.clipsInBuffers} clips in buffers, not the music and 13 effects`);
+    assert.equal(prepared.screen, 'title');
     assert.deepEqual(phone.errors, []);
     await phone.context.close();
   });

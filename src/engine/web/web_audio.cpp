@@ -221,6 +221,22 @@ int WebAudio::StartVoice(const std::shared_ptr<const AudioClip>& clip, float gai
     return voice;
 }
 
+void WebAudio::PrepareClip(const std::shared_ptr<const AudioClip>& clip) {
+    if (context_ && clip && clip->Frames() > 0) preparing_.push_back(clip);
+}
+
+void WebAudio::PrepareOne() {
+    for (std::size_t i = 0; i < preparing_.size(); ++i) {
+        const std::shared_ptr<const AudioClip> clip = preparing_[i].lock();
+        // Not in yet: the next one that is goes first. Nobody holding it: not needed.
+        if (clip && !clip->SamplesReady()) continue;
+        if (!clip || UploadClip(clip, kFramesFilledPerPump) != Upload::Partly) {
+            preparing_.erase(preparing_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+}
+
 void WebAudio::Pump(bool mayRenderHere) {
     for (std::size_t i = 0; i < waiting_.size();) {
         const WaitingVoice& w = waiting_[i];
@@ -234,6 +250,7 @@ void WebAudio::Pump(bool mayRenderHere) {
         if (upload == Upload::Done) halfway_audio_start(context_, w.voice, JsId(*w.clip), ClampGain(w.gain), 1);
         waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    if (mayRenderHere) PrepareOne();
 }
 
 void WebAudio::StopVoice(int voice) {

@@ -47,6 +47,13 @@ public:
     void Pump(bool mayRenderHere);
     // How many voices wait for their samples.
     int WaitingVoiceCount() const { return static_cast<int>(waiting_.size()); }
+    // Copies `clip` into its buffer before it first plays, in Pump() once its
+    // samples are in (one clip a frame, in frames Pump may do long work in),
+    // rather than in the frame that first plays it: a level's start plays
+    // several effects for the first time at once.
+    void PrepareClip(const std::shared_ptr<const AudioClip>& clip);
+    // How many clips wait to be prepared.
+    int PreparingClipCount() const { return static_cast<int>(preparing_.size()); }
 
     // Browsers keep audio suspended until a user gesture: call from the gesture's handler
     // (every gesture's, if need be: it is cheap once running).
@@ -67,6 +74,8 @@ private:
     Upload UploadClip(const std::shared_ptr<const AudioClip>& clip, std::size_t frames = SIZE_MAX);
     // Lets go of the buffers of clips nobody holds any more.
     void ReleaseExpiredClips();
+    // Fills a piece of the first clip asked to be prepared whose samples are in.
+    void PrepareOne();
 
     int context_ = 0;  // handle of the JS side's context, 0 when there is none
     int nextVoice_ = 0;
@@ -81,7 +90,8 @@ private:
         std::shared_ptr<const AudioClip> clip;
         float gain;
     };
-    std::vector<WaitingVoice> waiting_;  // all looping
+    std::vector<WaitingVoice> waiting_;                      // all looping
+    std::vector<std::weak_ptr<const AudioClip>> preparing_;  // in the order asked
 };
 
 }  // namespace engine

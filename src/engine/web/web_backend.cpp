@@ -137,6 +137,7 @@ struct WebBackend::Impl {
 
     void Frame(float dt) {
         const double start = emscripten_performance_now();
+        halfway_canvas_frame_began();
         if (clipWorker) clipWorker->Pump();
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
@@ -242,7 +243,10 @@ void WebBackend::Run() {
 
 void WebBackend::Frame(float dt) { impl_->Frame(dt); }
 
-void WebBackend::Repaint() { impl_->painter->Paint(impl_->list); }
+void WebBackend::Repaint() {
+    halfway_canvas_frame_began();
+    impl_->painter->Paint(impl_->list);
+}
 
 int WebBackend::FramesRun() const { return impl_->frames; }
 

@@ -54,19 +54,25 @@ mergeInto(LibraryManager.library, {
       var steps = Math.ceil(Math.log2(Math.min(pixels, 4096)) * 4);
       return Math.min(4096, Math.ceil(Math.pow(2, steps / 4)));
     },
-    // The image at a size with a colour multiplied in; its alpha is applied
-    // when it is drawn.
     // Milliseconds of making rasters a frame may spend; past them it makes do
     // with another size of the same look (null: none yet, left out). A screen
     // that shows much new art at once (the title, a level sliding in) so fills
     // in over a few frames instead of stalling one, on a phone for a tenth
-    // of a second or more.
+    // of a second or more. 3 ms, less in a frame whose other work already
+    // took long (the one that starts a level), so that it stays near 8 ms in
+    // all, but at least 1, so new art still comes in.
+    rasterBudgetMost: 3,
+    rasterBudgetLeast: 1,
+    frameAimMs: 8,
     rasterBudget: 3,
     rasterSpent: 0,
+    frameBegan: 0,  // performance.now() when the frame's work began
     // Rasters are kept on their image, by tint and size: numbers as keys, so
     // a frame of a few hundred draws builds no strings to find them.
     tintKey: function(r, g, b) { return (r << 16) | (g << 8) | b; },
     step: function(channel) { return channel === 255 ? 255 : Math.round(channel / 8) * 8; },
+    // The image at a size with a colour multiplied in; its alpha is applied
+    // when it is drawn.
     raster: function(image, w, h, r, g, b) {
       var H = HalfwayCanvas;
       // These stand in while a size or a tint changes: a colour fading
@@ -495,6 +501,9 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
+  halfway_canvas_frame_began__deps: ['$HalfwayCanvas'],
+  halfway_canvas_frame_began: function() { HalfwayCanvas.frameBegan = performance.now(); },
+
   halfway_canvas_images_pending__deps: ['$HalfwayCanvas'],
   halfway_canvas_images_pending: function() { return HalfwayCanvas.pending; },
 
@@ -517,6 +526,8 @@ mergeInto(LibraryManager.library, {
     if (!ctx) return;
     H.frame++;
     H.rasterSpent = 0;
+    var spent = performance.now() - H.frameBegan;
+    H.rasterBudget = Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, H.frameAimMs - spent));
     var before = H.plans[0], now = H.plans[1];
     if (now.cap < count) now = H.Plan(Math.max(count, now.cap * 2));
     H.plans[0] = now;
