@@ -1,5 +1,6 @@
 #include "setup/game_backdrop.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -41,13 +42,22 @@ protected:
         const engine::Image* over = tint.Get();
         if (bg == nullptr || over == nullptr) return;
         if (engine::Camera* c = camera.Get()) c->backgroundColor = Over(over->color, bg->color);
-        const Color shape = WithAlpha(Over(over->color, shapeColor), shapeColor.a);
+        const Color shape = WithAlpha(InSixteenths(Over(over->color, shapeColor)), shapeColor.a);
         for (const Ref<engine::Image>& s : shapes) {
             if (engine::Image* image = s.Get()) image->color = shape;
         }
     }
 
 private:
+    // The shapes show at a few percent: their colour moves in sixteenths, a
+    // step of which is under a shade on screen, so a theme's fade recolours
+    // them a few times, not every frame (the browser keeps a tinted raster of
+    // each, which a new colour makes again).
+    static Color InSixteenths(Color c) {
+        const auto step = [](float v) { return std::round(v * 16.0f) / 16.0f; };
+        return {step(c.r), step(c.g), step(c.b), c.a};
+    }
+
     // `top` over an opaque `under`.
     static Color Over(Color top, Color under) {
         const float a = top.a;

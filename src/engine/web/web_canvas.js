@@ -138,6 +138,12 @@ mergeInto(LibraryManager.library, {
     // last few frames running, so a tween that scales an image every frame
     // uses the quarter-octave rasters instead of making one a frame.
     steadyFrames: 4,
+    // Art drawn at under 8% opacity (the backdrop's drifting shapes) shows no
+    // detail: it is scaled from a raster of at most 128 pixels a side rather
+    // than given its own at each size, which for a large one costs a phone
+    // tens of milliseconds to make.
+    faintAlpha: 20,
+    faintPixels: 128,
     exact: function(image, w, h, quarters, r, g, b) {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return null;
@@ -218,7 +224,8 @@ mergeInto(LibraryManager.library, {
         var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
         var angle = HEAPF64[c + 6], alpha = HEAPF64[c + 10];
         var quarters = Math.round(angle / 90);
-        if (Math.abs(angle - quarters * 90) < 0.01) {
+        var faint = alpha < H.faintAlpha;
+        if (!faint && Math.abs(angle - quarters * 90) < 0.01) {
           quarters = ((quarters % 4) + 4) % 4;
           var ew = Math.round(w), eh = Math.round(h);
           var one = ew > 0 && eh > 0 ? H.exact(image, ew, eh, quarters, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]) : null;
@@ -231,7 +238,9 @@ mergeInto(LibraryManager.library, {
             return true;
           }
         }
-        var raster = H.raster(image, H.bucket(w), H.bucket(h), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
+        // A faint one comes from a raster of at most faintPixels a side, scaled.
+        var shrink = faint ? Math.min(1, H.faintPixels / Math.max(w, h)) : 1;
+        var raster = H.raster(image, H.bucket(w * shrink), H.bucket(h * shrink), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
         if (!raster) return false;
         plan.src[k] = raster;
         sig[at] = 2; sig[at + 1] = H.sourceId(raster); sig[at + 2] = cx; sig[at + 3] = cy; sig[at + 4] = w;
