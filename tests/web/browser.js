@@ -85,8 +85,14 @@ async function waitForState(page, predicate, timeout = 20000, { polling = 'raf' 
   const handle = await page.waitForFunction(
     (source) => {
       if (!window.Module || !Module._halfway_state || !Module.UTF8ToString) return false;
+      // Each read's time is kept, so timings can leave the test's own work out.
+      const began = performance.now();
       const state = JSON.parse(Module.UTF8ToString(Module._halfway_state()));
-      if (!new Function('state', 'return (' + source + ')(state);')(state)) return false;
+      const tests = (window.halfwayStateTests = window.halfwayStateTests || new Map());
+      if (!tests.has(source)) tests.set(source, new Function('state', 'return (' + source + ')(state);'));
+      const met = tests.get(source)(state);
+      (window.halfwayStateReads = window.halfwayStateReads || []).push([began, performance.now()]);
+      if (!met) return false;
       state.at = performance.now();
       return state;
     },

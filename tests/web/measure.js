@@ -53,11 +53,18 @@ function recordFrames(page) {
   });
 }
 
+// Less the test's own reads of the game's state within each gap: a read
+// builds the whole state, tens of milliseconds at 6x, which no player pays.
 async function longestGapSince(page, since) {
   return page.evaluate((from) => {
     const t = window.halfwayFrameStarts.filter((x) => x >= from);
+    const reads = window.halfwayStateReads || [];
     let worst = 0;
-    for (let i = 1; i < t.length; i++) worst = Math.max(worst, t[i] - t[i - 1]);
+    for (let i = 1; i < t.length; i++) {
+      let reading = 0;
+      for (const [began, ended] of reads) reading += Math.max(0, Math.min(ended, t[i]) - Math.max(began, t[i - 1]));
+      worst = Math.max(worst, t[i] - t[i - 1] - reading);
+    }
     return worst;
   }, since);
 }
