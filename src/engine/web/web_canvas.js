@@ -478,8 +478,14 @@ mergeInto(LibraryManager.library, {
     Module['halfwayPaintWhole'] = function() {
       HalfwayCanvas.paintPlan(HalfwayCanvas.plans[0], null, true);
     };
-    // A font that arrives late draws the same texts differently.
-    if (document.fonts) document.fonts.addEventListener('loadingdone', function() { HalfwayCanvas.repaintAll = true; });
+    // A font that arrives late draws the same texts differently; a canvas
+    // whose context the browser took back (a phone in the background) comes
+    // back blank; a page shown again is painted whole in case its canvas was
+    // not kept while hidden.
+    var again = function() { HalfwayCanvas.repaintAll = true; };
+    if (document.fonts) document.fonts.addEventListener('loadingdone', again);
+    canvas.addEventListener('contextrestored', again);
+    document.addEventListener('visibilitychange', again);
     HalfwayCanvas.lineMetrics = null;
     HalfwayCanvas.widths = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
