@@ -152,10 +152,7 @@ void OnPrefsMounted() {
     // it is made here as before.
     // Each is then copied into the browser's buffer in a quiet frame of the
     // title, not in the frame that first plays it.
-    if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) {
-        woosh->TryRenderInBackground();
-        game.backend->Audio().PrepareClip(woosh);
-    }
+    if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) woosh->TryRenderInBackground();
     for (const auto& effect : sounds.sfx) {
         if (!effect) continue;
         effect->TryRenderInBackground();

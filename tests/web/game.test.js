@@ -147,8 +147,9 @@ describe('the game in a phone browser', () => {
         const left = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
         Module.halfwayPaintWhole();
         const whole = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-        // A shade either way is the canvas blending a faint edge differently
-        // under a clip; a draw left out or left behind differs by more.
+        // Two shades either way: the canvas now and then blends the faintest
+        // edges a shade apart from one painting to the next; a draw left out
+        // or left behind differs by more.
         let differ = 0;
         for (let i = 0; i < left.length; i += 4) {
           for (let c = 0; c < 3; c++) {

@@ -338,7 +338,8 @@ mergeInto(LibraryManager.library, {
       return h;
     },
     same: function(a, i, b, j) {
-      if (a.hash[i] !== b.hash[j] || a.str[i] !== b.str[j] || a.src[i] !== b.src[j]) return false;
+      // The signature holds a raster's id; a text's words are beside it.
+      if (a.hash[i] !== b.hash[j] || a.str[i] !== b.str[j]) return false;
       for (var s = 0; s < 10; s++) {
         if (a.sig[i * 10 + s] !== b.sig[j * 10 + s]) return false;
       }
@@ -421,12 +422,13 @@ mergeInto(LibraryManager.library, {
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
       ctx.imageSmoothingEnabled = true;
-      if (whole) rects = [0, 0, plan.width, plan.height];
-      // Clipped even when whole: a clipped draw blends a shade differently,
-      // and every pixel is then blended the same way however it was painted.
-      ctx.beginPath();
-      for (var c = 0; c < rects.length; c += 4) ctx.rect(rects[c], rects[c + 1], rects[c + 2] - rects[c], rects[c + 3] - rects[c + 1]);
-      ctx.clip();
+      if (whole) {
+        rects = [0, 0, plan.width, plan.height];
+      } else {
+        ctx.beginPath();
+        for (var c = 0; c < rects.length; c += 4) ctx.rect(rects[c], rects[c + 1], rects[c + 2] - rects[c], rects[c + 3] - rects[c + 1]);
+        ctx.clip();
+      }
       ctx.fillStyle = 'rgb(' + (plan.clear >> 16) + ',' + ((plan.clear >> 8) & 255) + ',' + (plan.clear & 255) + ')';
       for (var f = 0; f < rects.length; f += 4) ctx.fillRect(rects[f], rects[f + 1], rects[f + 2] - rects[f], rects[f + 3] - rects[f + 1]);
       for (var k = 0; k < plan.n; k++) {
@@ -434,11 +436,9 @@ mergeInto(LibraryManager.library, {
       }
       ctx.restore();
     },
-    // Set when the page's fonts change: text may draw differently from the same plan.
+    // Set when the canvas may no longer hold the last plan's picture (see
+    // halfway_canvas_init): the next frame is painted whole.
     repaintAll: false,
-    evictNow: function() {
-      if (HalfwayCanvas.frame % 60 === 0) HalfwayCanvas.evict();
-    },
     evict: function() {
       var frame = HalfwayCanvas.frame;
       var old = function(map) {
@@ -540,6 +540,7 @@ mergeInto(LibraryManager.library, {
     var ctx = H.ctx;
     if (!ctx) return;
     H.frame++;
+    if (H.frame % 60 === 0) H.evict();
     H.rasterSpent = 0;
     var spent = performance.now() - H.frameBegan;
     H.rasterBudget = Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, H.frameAimMs - spent));
@@ -568,11 +569,8 @@ mergeInto(LibraryManager.library, {
       whole = area > now.width * now.height / 2;
     }
     H.repaintAll = false;
-    if (!whole && rects.length === 0) {
-      H.evictNow();
-      return;  // the same picture: the canvas is left as it is, and not sent again
-    }
+    // The same picture: the canvas is left as it is, and not sent again.
+    if (!whole && rects.length === 0) return;
     H.paintPlan(now, rects, whole);
-    H.evictNow();
   },
 });
