@@ -98,7 +98,7 @@ mergeInto(LibraryManager.library, {
     },
     // A raster of `w` by `h` pixels turned `quarters` quarter turns
     // counter-clockwise, tinted.
-    make: function(image, w, h, quarters, r, g, b, upright) {
+    make: function(image, w, h, quarters, r, g, b, from) {
       var started = performance.now();
       image.tints.add(HalfwayCanvas.tintKey(r, g, b));
       var c = document.createElement('canvas');
@@ -111,13 +111,13 @@ mergeInto(LibraryManager.library, {
         x.rotate(-quarters * Math.PI / 2);
         x.translate(-w / 2, -h / 2);
       }
-      if (upright) {
-        // Turned from the upright raster, already tinted: no second drawing of the art.
-        x.drawImage(upright, 0, 0);
+      if (from) {
+        // From a raster of it already tinted (upright, or small): no second drawing of the art.
+        x.drawImage(from, 0, 0, w, h);
       } else {
         x.drawImage(image.img, 0, 0, w, h);
       }
-      if (!upright && (r !== 255 || g !== 255 || b !== 255)) {
+      if (!from && (r !== 255 || g !== 255 || b !== 255)) {
         x.globalCompositeOperation = 'multiply';
         x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
         x.fillRect(0, 0, w, h);
@@ -139,16 +139,24 @@ mergeInto(LibraryManager.library, {
     // uses the quarter-octave rasters instead of making one a frame.
     steadyFrames: 4,
     // Art drawn at under 8% opacity (the backdrop's drifting shapes) shows no
-    // detail: it is scaled from a raster of at most 128 pixels a side rather
-    // than given its own at each size, which for a large one costs a phone
-    // tens of milliseconds to make.
+    // detail: it is drawn from a raster of at most 128 pixels a side rather
+    // than from the art at its size, which for a large one costs a phone
+    // tens of milliseconds to make. Once its size holds, that raster is
+    // scaled once into one of its size, copied from then on: scaling it
+    // every frame cost a phone more than half of painting the whole screen.
     faintAlpha: 20,
     faintPixels: 128,
-    exact: function(image, w, h, quarters, r, g, b) {
+    faintRaster: function(image, w, h, r, g, b) {
+      var shrink = Math.min(1, HalfwayCanvas.faintPixels / Math.max(w, h));
+      return HalfwayCanvas.raster(image, HalfwayCanvas.bucket(w * shrink), HalfwayCanvas.bucket(h * shrink), r, g, b);
+    },
+    // 24 bits of tint, one of faintness, 12 of each side and 2 of the turn: a
+    // double holds them whole.
+    tintUnit: 134217728,
+    exact: function(image, w, h, quarters, r, g, b, faint) {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return null;
-      // 24 bits of tint, 12 of each side and 2 of the turn: a double holds them whole.
-      var key = H.tintKey(r, g, b) * 67108864 + w * 16384 + h * 4 + quarters;
+      var key = H.tintKey(r, g, b) * H.tintUnit + (faint ? 67108864 : 0) + w * 16384 + h * 4 + quarters;
       var hit = image.exacts.get(key);
       if (hit) {
         hit.used = H.frame;
@@ -170,18 +178,22 @@ mergeInto(LibraryManager.library, {
         if (seen.frames < H.steadyFrames) return null;
       }
       if (H.rasterSpent > H.rasterBudget) return null;
-      image.asked.delete(key);
       // A turned raster is the upright one turned: the art is drawn once
       // for all four ways a tile faces.
-      var upright = null;
-      if (quarters !== 0) {
-        upright = image.exacts.get(key - quarters);
+      var from = null;
+      if (faint) {
+        from = H.faintRaster(image, w, h, r, g, b);
+        if (!from) return null;
+      } else if (quarters !== 0) {
+        var upright = image.exacts.get(key - quarters);
         if (!upright) {
           upright = H.make(image, w, h, 0, r, g, b, null);
           image.exacts.set(key - quarters, upright);
         }
+        from = upright.canvas;
       }
-      hit = H.make(image, w, h, quarters, r, g, b, upright ? upright.canvas : null);
+      image.asked.delete(key);
+      hit = H.make(image, w, h, quarters, r, g, b, from);
       image.exacts.set(key, hit);
       return hit.canvas;
     },
@@ -224,11 +236,11 @@ mergeInto(LibraryManager.library, {
         var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
         var angle = HEAPF64[c + 6], alpha = HEAPF64[c + 10];
         var quarters = Math.round(angle / 90);
-        var faint = alpha < H.faintAlpha;
-        if (!faint && Math.abs(angle - quarters * 90) < 0.01) {
+        var faint = alpha < H.faintAlpha, r = HEAPF64[c + 7], g = HEAPF64[c + 8], b = HEAPF64[c + 9];
+        if (Math.abs(angle - quarters * 90) < 0.01) {
           quarters = ((quarters % 4) + 4) % 4;
           var ew = Math.round(w), eh = Math.round(h);
-          var one = ew > 0 && eh > 0 ? H.exact(image, ew, eh, quarters, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]) : null;
+          var one = ew > 0 && eh > 0 ? H.exact(image, ew, eh, quarters, r, g, b, faint) : null;
           if (one) {
             var x = Math.round(cx - one.width / 2), y = Math.round(cy - one.height / 2);
             plan.src[k] = one;
@@ -238,9 +250,7 @@ mergeInto(LibraryManager.library, {
             return true;
           }
         }
-        // A faint one comes from a raster of at most faintPixels a side, scaled.
-        var shrink = faint ? Math.min(1, H.faintPixels / Math.max(w, h)) : 1;
-        var raster = H.raster(image, H.bucket(w * shrink), H.bucket(h * shrink), HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9]);
+        var raster = faint ? H.faintRaster(image, w, h, r, g, b) : H.raster(image, H.bucket(w), H.bucket(h), r, g, b);
         if (!raster) return false;
         plan.src[k] = raster;
         sig[at] = 2; sig[at + 1] = H.sourceId(raster); sig[at + 2] = cx; sig[at + 3] = cy; sig[at + 4] = w;
@@ -454,7 +464,7 @@ mergeInto(LibraryManager.library, {
         old(image.exacts);
         // The tints it still has rasters in.
         image.tints = new Set(image.rasters.keys());
-        image.exacts.forEach(function(v, k) { image.tints.add(Math.floor(k / 67108864)); });
+        image.exacts.forEach(function(v, k) { image.tints.add(Math.floor(k / HalfwayCanvas.tintUnit)); });
         image.asked.forEach(function(v, k) {
           if (frame - v.last > 1) image.asked.delete(k);
         });
