@@ -99,6 +99,8 @@ mergeInto(LibraryManager.library, {
     // A raster of `w` by `h` pixels turned `quarters` quarter turns
     // counter-clockwise, tinted.
     make: function(image, w, h, quarters, r, g, b, from) {
+      var tinted = !from && (r !== 255 || g !== 255 || b !== 255);
+      var art = tinted ? HalfwayCanvas.plain(image, w, h) : image.img;
       var started = performance.now();
       image.tints.add(HalfwayCanvas.tintKey(r, g, b));
       var c = document.createElement('canvas');
@@ -111,19 +113,15 @@ mergeInto(LibraryManager.library, {
         x.rotate(-quarters * Math.PI / 2);
         x.translate(-w / 2, -h / 2);
       }
-      if (from) {
-        // From a raster of it already tinted (upright, or small): no second drawing of the art.
-        x.drawImage(from, 0, 0, w, h);
-      } else {
-        x.drawImage(image.img, 0, 0, w, h);
-      }
-      if (!from && (r !== 255 || g !== 255 || b !== 255)) {
+      // From a raster of it already tinted (upright, or small): no second drawing of the art.
+      x.drawImage(from || art, 0, 0, w, h);
+      if (tinted) {
         x.globalCompositeOperation = 'multiply';
         x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
         x.fillRect(0, 0, w, h);
         // The fill covered the see-through parts too: cut it back to the image.
         x.globalCompositeOperation = 'destination-in';
-        x.drawImage(image.img, 0, 0, w, h);
+        x.drawImage(art, 0, 0, w, h);
       }
       // The canvas draws when it is first read: read a pixel now, so the
       // art is drawn here, inside the budget, and not when it is first
@@ -195,6 +193,21 @@ mergeInto(LibraryManager.library, {
       image.asked.delete(key);
       hit = H.make(image, w, h, quarters, r, g, b, from);
       image.exacts.set(key, hit);
+      return hit.canvas;
+    },
+    // The untinted upright raster of `w` by `h`, kept with the exact ones: a
+    // tint is made from it, so the art itself (an SVG, costly to draw) is
+    // drawn once a size, not twice for every tint of it.
+    plain: function(image, w, h) {
+      var H = HalfwayCanvas;
+      if (w >= 4096 || h >= 4096) return image.img;
+      var key = H.tintKey(255, 255, 255) * H.tintUnit + w * 16384 + h * 4;
+      var hit = image.exacts.get(key);
+      if (!hit) {
+        hit = H.make(image, w, h, 0, 255, 255, 255, null);
+        image.exacts.set(key, hit);
+      }
+      hit.used = H.frame;
       return hit.canvas;
     },
     nearest: function(sizes, w) {
