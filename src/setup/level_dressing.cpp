@@ -98,7 +98,8 @@ void DressLevel(Level& level, const LevelData& data) {
     trap.board = BoardBounds(data);
 
     // The game's first level shows what solves every level.
-    if (GameContext::Of(scene).levelController.currentLevel == 0 && !scene.FindComponents<LevelController>().empty()) {
+    if (GameContext::Of(scene).levelController.currentLevel == 0 &&
+        scene.FirstComponent<LevelController>() != nullptr) {
         GoalGhost& ghost = level.Owner().AddComponent<GoalGhost>();
         ghost.level = &level;
         ghost.leftStart = FirstCell(data.left);

@@ -106,6 +106,15 @@ public:
         }
         return found;
     }
+    // The first of them, or null: stops there rather than casting every component.
+    template <typename T>
+    T* FirstComponent() const {
+        for (Component* c : components_) {
+            if (c->IsDestroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
 
     // The recipe of the scene. Load builds it; a reload (applied at the end
     // of the frame) destroys every non-persistent object and builds it again.
