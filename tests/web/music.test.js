@@ -43,7 +43,14 @@ const frameStats = (page, since) =>
   page.evaluate((from) => JSON.parse(Module.UTF8ToString(Module._halfway_frame_stats(from))), since);
 
 const clipHashes = (page, name) =>
-  page.evaluate((n) => JSON.parse(Module.ccall('halfway_clip_hashes', 'string', ['string'], [n]) || 'null'), name);
+  page.evaluate((n) => {
+    const size = Module.lengthBytesUTF8(n) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(n, at, size);
+    const hashes = Module._halfway_clip_hashes(at);
+    Module._free(at);
+    return hashes ? JSON.parse(Module.UTF8ToString(hashes)) : null;
+  }, name);
 
 async function startPhone(browser, server, setUp = async () => {}) {
   const phone = await openPhone(browser);
