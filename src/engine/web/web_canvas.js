@@ -75,6 +75,7 @@ mergeInto(LibraryManager.library, {
     // when it is drawn.
     raster: function(image, w, h, r, g, b) {
       var H = HalfwayCanvas;
+      var exactTint = H.tintKey(r, g, b);
       // These stand in while a size or a tint changes: a colour fading
       // meets a raster every eighth step of it, not a new one each frame.
       r = H.step(r);
@@ -91,13 +92,19 @@ mergeInto(LibraryManager.library, {
         hit.used = H.frame;
         return hit.canvas;
       }
+      // A size met in passing (a count's punch, a zoom) is scaled from the
+      // raster of the same look at a size near it, when there is one, rather
+      // than made anew: on a phone a punch made a raster a frame.
+      hit = H.nearExact(image, exactTint, w);
+      if (hit) return hit;
       if (H.rasterSpent > H.rasterBudget) return H.nearest(sizes, w);
       hit = H.make(image, w, h, 0, r, g, b);
       sizes.set(w * 8192 + h, hit);
       return hit.canvas;
     },
     // A raster of `w` by `h` pixels turned `quarters` quarter turns
-    // counter-clockwise, tinted.
+    // counter-clockwise, tinted; drawn `from` a raster of it already tinted
+    // (upright, or small) when there is one.
     make: function(image, w, h, quarters, r, g, b, from) {
       var tinted = !from && (r !== 255 || g !== 255 || b !== 255);
       var art = tinted ? HalfwayCanvas.plain(image, w, h) : image.img;
@@ -113,7 +120,6 @@ mergeInto(LibraryManager.library, {
         x.rotate(-quarters * Math.PI / 2);
         x.translate(-w / 2, -h / 2);
       }
-      // From a raster of it already tinted (upright, or small): no second drawing of the art.
       x.drawImage(from || art, 0, 0, w, h);
       if (tinted) {
         x.globalCompositeOperation = 'multiply';
@@ -154,7 +160,7 @@ mergeInto(LibraryManager.library, {
     exact: function(image, w, h, quarters, r, g, b, faint) {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return null;
-      var key = H.tintKey(r, g, b) * H.tintUnit + (faint ? 67108864 : 0) + w * 16384 + h * 4 + quarters;
+      var key = H.tintKey(r, g, b) * H.tintUnit + (faint ? H.tintUnit / 2 : 0) + w * 16384 + h * 4 + quarters;
       var hit = image.exacts.get(key);
       if (hit) {
         hit.used = H.frame;
@@ -209,6 +215,22 @@ mergeInto(LibraryManager.library, {
       }
       hit.used = H.frame;
       return hit.canvas;
+    },
+    // The upright exact raster of `tint` whose width is nearest `w`, within
+    // about a third either way; faint ones left out.
+    nearExact: function(image, tint, w) {
+      var H = HalfwayCanvas, best = null, bestOff = 0.4;
+      image.exacts.forEach(function(entry, key) {
+        if (Math.floor(key / H.tintUnit) !== tint || key % (H.tintUnit / 2) % 4 !== 0 || key % H.tintUnit >= H.tintUnit / 2) return;
+        var off = Math.abs(Math.log(w / entry.canvas.width));
+        if (off < bestOff) {
+          best = entry;
+          bestOff = off;
+        }
+      });
+      if (!best) return null;
+      best.used = H.frame;
+      return best.canvas;
     },
     nearest: function(sizes, w) {
       var best = null;
