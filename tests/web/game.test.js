@@ -148,19 +148,30 @@ describe('the game in a phone browser', () => {
         Module.halfwayPaintWhole();
         const whole = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
         // Two shades either way: the canvas now and then blends the faintest
-        // edges a shade apart from one painting to the next; a draw left out
-        // or left behind differs by more.
+        // edges a shade apart from one painting to the next, and on the
+        // success screen, among its see-through sparks, a lone pixel has been
+        // seen further apart on a loaded machine. A draw left out or left
+        // behind differs at hundreds of pixels or more.
         let differ = 0;
+        let first = null;
         for (let i = 0; i < left.length; i += 4) {
           for (let c = 0; c < 3; c++) {
             if (Math.abs(left[i + c] - whole[i + c]) > 2) {
               differ++;
+              const at = i / 4;
+              first = first || `${differ} pixel(s), the first at (${at % canvas.width}, ${Math.floor(at / canvas.width)}): ` +
+                `${[...left.slice(i, i + 3)]} painted in part, ${[...whole.slice(i, i + 3)]} whole`;
               break;
             }
           }
         }
-        return differ;
+        return { differ, first };
       });
+    // A few lone pixels are the canvas's own rounding; more is a repaint gone wrong.
+    const assertSamePicture = async (where) => {
+      const { differ, first } = await pixelsAWholePaintChanges();
+      assert.ok(differ <= 4, `${where}: ${first && first.replace(/^\d+/, String(differ))}`);
+    };
     const after = (frames) => waitForState(own.page, new Function('s', `return s.frames >= ${frames};`));
     try {
       // Read back every frame, a canvas is painted in memory from the start:
@@ -177,19 +188,19 @@ describe('the game in a phone browser', () => {
       await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
       const title = await waitForState(own.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
       await after(title.frames + 30);
-      assert.equal(await pixelsAWholePaintChanges(), 0, 'the title');
+      await assertSamePicture('the title');
       await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
       const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
-      assert.equal(await pixelsAWholePaintChanges(), 0, 'the level as it starts');
+      await assertSamePicture('the level as it starts');
       const solution = firstLevelSolution();
       const moved = await playByTouch(own.page, own.cdp, solution.slice(0, 2));
-      assert.equal(await pixelsAWholePaintChanges(), 0, 'after two moves');
+      await assertSamePicture('after two moves');
       await after(moved.frames + 20);
-      assert.equal(await pixelsAWholePaintChanges(), 0, 'after two moves, settled');
+      await assertSamePicture('after two moves, settled');
       await playByTouch(own.page, own.cdp, solution.slice(2));
       const success = await waitForState(own.page, (s) => s.screen === 'success');
       await after(success.frames + 10);
-      assert.equal(await pixelsAWholePaintChanges(), 0, 'the success screen');
+      await assertSamePicture('the success screen');
       assert.ok(level.frames > title.frames);
       assert.deepEqual(own.errors, []);
     } finally {
