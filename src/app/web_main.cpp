@@ -149,9 +149,8 @@ void OnPrefsMounted() {
     // Then the effects, which would otherwise be made on the main thread when
     // first played: the level's opening woosh alone holds up that frame by
     // tens of milliseconds on a phone. One asked for before the worker has
-    // it is made here as before.
-    // Each is then copied into the browser's buffer in a quiet frame of the
-    // title, not in the frame that first plays it.
+    // it is made here as before. Each is then copied into the browser's
+    // buffer in a quiet frame of the title, not in the frame that first plays it.
     if (const auto& woosh = sounds.Sfx(halfway::SFX::woosh)) woosh->TryRenderInBackground();
     for (const auto& effect : sounds.sfx) {
         if (!effect) continue;

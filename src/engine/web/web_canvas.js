@@ -140,7 +140,7 @@ mergeInto(LibraryManager.library, {
     // one to one, which a canvas painting in software does several times
     // faster than scaling a raster. Made only for a size asked for in the
     // last few frames running, so a tween that scales an image every frame
-    // uses the quarter-octave rasters instead of making one a frame.
+    // uses rasters of other sizes instead of making one a frame.
     steadyFrames: 4,
     // Art drawn at under 8% opacity (the backdrop's drifting shapes) shows no
     // detail: it is drawn from a raster of at most 128 pixels a side rather
@@ -154,13 +154,16 @@ mergeInto(LibraryManager.library, {
       var shrink = Math.min(1, HalfwayCanvas.faintPixels / Math.max(w, h));
       return HalfwayCanvas.raster(image, HalfwayCanvas.bucket(w * shrink), HalfwayCanvas.bucket(h * shrink), r, g, b);
     },
-    // 24 bits of tint, one of faintness, 12 of each side and 2 of the turn: a
-    // double holds them whole.
+    // An exact raster's key: 24 bits of tint, one of faintness, 12 of each
+    // side and 2 of the turn, which a double holds whole.
     tintUnit: 134217728,
+    exactKey: function(tint, faint, w, h, quarters) {
+      return tint * HalfwayCanvas.tintUnit + (faint ? HalfwayCanvas.tintUnit / 2 : 0) + w * 16384 + h * 4 + quarters;
+    },
     exact: function(image, w, h, quarters, r, g, b, faint) {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return null;
-      var key = H.tintKey(r, g, b) * H.tintUnit + (faint ? H.tintUnit / 2 : 0) + w * 16384 + h * 4 + quarters;
+      var key = H.exactKey(H.tintKey(r, g, b), faint, w, h, quarters);
       var hit = image.exacts.get(key);
       if (hit) {
         hit.used = H.frame;
@@ -182,13 +185,13 @@ mergeInto(LibraryManager.library, {
         if (seen.frames < H.steadyFrames) return null;
       }
       if (H.rasterSpent > H.rasterBudget) return null;
-      // A turned raster is the upright one turned: the art is drawn once
-      // for all four ways a tile faces.
       var from = null;
       if (faint) {
         from = H.faintRaster(image, w, h, r, g, b);
         if (!from) return null;
       } else if (quarters !== 0) {
+        // A turned raster is the upright one turned: the art is drawn once
+        // for all four ways a tile faces.
         var upright = image.exacts.get(key - quarters);
         if (!upright) {
           upright = H.make(image, w, h, 0, r, g, b, null);
@@ -207,7 +210,7 @@ mergeInto(LibraryManager.library, {
     plain: function(image, w, h) {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return image.img;
-      var key = H.tintKey(255, 255, 255) * H.tintUnit + w * 16384 + h * 4;
+      var key = H.exactKey(H.tintKey(255, 255, 255), false, w, h, 0);
       var hit = image.exacts.get(key);
       if (!hit) {
         hit = H.make(image, w, h, 0, 255, 255, 255, null);
@@ -217,7 +220,7 @@ mergeInto(LibraryManager.library, {
       return hit.canvas;
     },
     // The upright exact raster of `tint` whose width is nearest `w`, within
-    // about a third either way; faint ones left out.
+    // half again either way; faint ones left out.
     nearExact: function(image, tint, w) {
       var H = HalfwayCanvas, best = null, bestOff = 0.4;
       image.exacts.forEach(function(entry, key) {
