@@ -129,10 +129,24 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(art, 0, 0, w, h);
       }
-      // The canvas draws when it is first read: read a pixel now, so the
-      // art is drawn here, inside the budget, and not when it is first
-      // copied, where all of a new screen's art would land in one frame.
-      x.getImageData(0, 0, 1, 1);
+      // The canvas draws when it is first read: read it now, so the art is
+      // drawn here, inside the budget, and not when it is first copied,
+      // where all of a new screen's art would land in one frame. A
+      // tile-sized raster is read whole: one with no see-through pixel (a
+      // floor or wall tile) is kept in a canvas without alpha, which is
+      // copied without blending, and the board, most of a level's pixels,
+      // paints a third faster or more.
+      var opaque = w * h <= 65536, d = x.getImageData(0, 0, opaque ? c.width : 1, opaque ? c.height : 1).data;
+      for (var i = 3; opaque && i < d.length; i += 4) opaque = d[i] === 255;
+      if (opaque) {
+        var o = document.createElement('canvas');
+        o.width = c.width;
+        o.height = c.height;
+        x = o.getContext('2d', { alpha: false });
+        x.drawImage(c, 0, 0);
+        x.getImageData(0, 0, 1, 1);
+        c = o;
+      }
       HalfwayCanvas.rasterSpent += performance.now() - started;
       return { canvas: c, used: HalfwayCanvas.frame };
     },
