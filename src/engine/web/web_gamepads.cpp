@@ -45,9 +45,16 @@ float Analog(const EmscriptenGamepadEvent& e, int i) {
 
 }  // namespace
 
-WebGamepads::WebGamepads(InputSystem& input) : input_(input) {}
+WebGamepads::WebGamepads(InputSystem& input) : input_(input) {
+    emscripten_set_gamepadconnected_callback(this, EM_FALSE,
+                                             [](int, const EmscriptenGamepadEvent*, void* self) -> EM_BOOL {
+                                                 static_cast<WebGamepads*>(self)->announced_ = true;
+                                                 return EM_FALSE;
+                                             });
+}
 
 WebGamepads::~WebGamepads() {
+    emscripten_set_gamepadconnected_callback(nullptr, EM_FALSE, nullptr);
     InputSystem* input = input_.Get();
     for (Pad& pad : pads_) {
         if (InputDevice* device = pad.device.Get(); input && device) input->RemoveDevice(*device);
@@ -61,6 +68,9 @@ std::size_t WebGamepads::Count() const {
 bool WebGamepads::Poll() {
     InputSystem* input = input_.Get();
     if (!input || !supported_) return false;
+    if (Count() == 0 && !announced_ && ++idleFrames_ < kIdleFramesBetweenPolls) return false;
+    idleFrames_ = 0;
+    announced_ = false;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
         supported_ = false;
         Log::Info("This browser reports no gamepads; keyboard, mouse and touch still work.");

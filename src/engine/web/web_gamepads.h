@@ -14,7 +14,10 @@ class InputSystem;
 
 // The browser's gamepads as Gamepad devices, one each, polled once a frame:
 // the page only reports their state, not changes. Pads in the standard
-// mapping are read; others have no known layout and are left alone.
+// mapping are read; others have no known layout and are left alone. With no
+// pad seen, the page is asked only every few frames (asking copies every
+// pad's state, a phone's most frequent needless work) and at once when it
+// announces one.
 class WebGamepads {
 public:
     explicit WebGamepads(InputSystem& input);
@@ -41,9 +44,13 @@ private:
         Vec2 dpad;
     };
 
+    static constexpr int kIdleFramesBetweenPolls = 30;
+
     Ref<InputSystem> input_;
     std::vector<Pad> pads_;  // by the page's index; empty device: no pad there
     bool supported_ = true;
+    bool announced_ = false;  // the page said a pad came since the last poll
+    int idleFrames_ = 0;
 };
 
 }  // namespace engine
