@@ -2,6 +2,9 @@
 // closure compiler): emscripten's glue leaves its names and layout as
 // written. Top-level names are shortened too, but for the ones the page and
 // its tests reach from outside (the module object and the file system).
+// Functions in object literals become methods (`m(){}` for `m: function(){}`),
+// which cannot be called with `new`: none of these scripts does so (their
+// constructors are assigned, not written in a literal).
 //   NODE_PATH=/usr/share/nodejs node cmake/web_minify.js FILE...
 'use strict';
 
@@ -18,7 +21,7 @@ const outside = ['Module', 'FS'];
       result = await minify(source, {
         ecma: 2020,
         toplevel: true,
-        compress: { passes: 2 },
+        compress: { passes: 2, unsafe_methods: true },
         mangle: { reserved: outside },
       });
     } catch (e) {
