@@ -305,4 +305,36 @@ describe('the game in a desktop browser', () => {
     assert.deepEqual(state.hands.right.pos, [rx, ry + 1]);
     assert.deepEqual(desk.errors, []);
   });
+
+  // With no pad the page is asked for pads only now and then; one plugged in
+  // while the game runs is announced and read from then on. The page's pads
+  // are a stand-in here: headless Chromium has none.
+  it('is played with a gamepad plugged in while it runs', async () => {
+    const { page } = desk;
+    let state = await waitForState(page, (s) => s.screen === 'level' && s.controlsEnabled);
+    const [lx, ly] = state.hands.left.pos;
+    await page.evaluate(() => {
+      const pad = {
+        id: 'Stand-in pad',
+        index: 0,
+        connected: true,
+        mapping: 'standard',
+        timestamp: 0,
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+      };
+      window.standInPad = pad;
+      Object.defineProperty(navigator, 'getGamepads', { value: () => [pad], configurable: true });
+      window.dispatchEvent(Object.assign(new Event('gamepadconnected'), { gamepad: pad }));
+    });
+    const tilt = (x) => page.evaluate((x) => {
+      window.standInPad.axes[0] = x;
+      window.standInPad.timestamp++;
+    }, x);
+    await tilt(1);
+    state = await waitForState(page, new Function('s', `return s.hands.left.pos[0] !== ${lx};`));
+    await tilt(0);
+    assert.deepEqual(state.hands.left.pos, [lx + 1, ly]);
+    assert.deepEqual(desk.errors, []);
+  });
 });
