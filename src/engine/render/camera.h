@@ -21,6 +21,9 @@ public:
 
     float PixelsPerUnit() const;
     Vec2 ViewCenter() const;
+    // The view's centre in pixels from the world's origin, y up; what its
+    // parent adds is whole pixels (see camera.cpp).
+    Vec2 CenterPixels() const;
     // Window pixels with the origin top-left and y down, as draw lists use.
     Vec2 WorldToScreen(Vec2 world) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
