@@ -59,13 +59,17 @@ mergeInto(LibraryManager.library, {
     // that shows much new art at once (the title, a level sliding in) so fills
     // in over a few frames instead of stalling one, on a phone for a tenth
     // of a second or more. 3 ms, less in a frame whose other work already
-    // took long (the one that starts a level), so that it stays near 8 ms in
-    // all, but at least 1, so new art still comes in.
+    // took long, so that it stays near 8 ms in all, but at least 1, so new
+    // art still comes in. A frame already past 8 ms before painting (the one
+    // that starts a level) makes none, unless the one before was such a
+    // frame and made none: on a phone one raster there took a tenth of its
+    // longest frame.
     rasterBudgetMost: 3,
     rasterBudgetLeast: 1,
     frameAimMs: 8,
     rasterBudget: 3,
     rasterSpent: 0,
+    skipped: false,  // the last frame made no art for being long
     frameBegan: 0,  // performance.now() when the frame's work began
     // Rasters are kept on their image, by tint and size: numbers as keys, so
     // a frame of a few hundred draws builds no strings to find them.
@@ -97,7 +101,12 @@ mergeInto(LibraryManager.library, {
       // than made anew: on a phone a punch made a raster a frame.
       hit = H.nearExact(image, exactTint, w);
       if (hit) return hit;
-      if (H.rasterSpent > H.rasterBudget) return H.nearest(sizes, w);
+      // Or from one of these near it, until the size has held a few frames:
+      // a pop-in's growth made a raster every quarter octave of it.
+      var over = H.rasterSpent > H.rasterBudget;
+      var held = H.steady(image, -1 - (tint * 67108864 + w * 8192 + h)) >= H.steadyFrames;
+      hit = H.nearest(sizes, w, over ? Infinity : held ? 0 : 0.4);
+      if (hit || over) return hit;
       hit = H.make(image, w, h, 0, r, g, b);
       sizes.set(w * 8192 + h, hit);
       return hit.canvas;
@@ -114,7 +123,7 @@ mergeInto(LibraryManager.library, {
       var turned = quarters % 2 === 1;
       c.width = turned ? h : w;
       c.height = turned ? w : h;
-      var x = c.getContext('2d');
+      var x = c.getContext('2d', { alpha: !image.opaque });
       if (quarters !== 0) {
         x.translate(c.width / 2, c.height / 2);
         x.rotate(-quarters * Math.PI / 2);
@@ -131,13 +140,15 @@ mergeInto(LibraryManager.library, {
       }
       // The canvas draws when it is first read: read it now, so the art is
       // drawn here, inside the budget, and not when it is first copied,
-      // where all of a new screen's art would land in one frame. A
-      // tile-sized raster is read whole: one with no see-through pixel (a
-      // floor or wall tile) is kept in a canvas without alpha, which is
-      // copied without blending, and the board, most of a level's pixels,
-      // paints a third faster or more.
-      var opaque = w * h <= 65536, d = x.getImageData(0, 0, opaque ? c.width : 1, opaque ? c.height : 1).data;
+      // where all of a new screen's art would land in one frame. The first
+      // tile-sized raster of an image is read whole: one with no see-through
+      // pixel (a floor or wall tile) is kept, and the image's later ones
+      // made, in a canvas without alpha, which is copied without blending:
+      // the board, most of a level's pixels, paints a third faster or more.
+      var check = image.opaque === undefined && w * h <= 65536, opaque = check;
+      var d = x.getImageData(0, 0, check ? c.width : 1, check ? c.height : 1).data;
       for (var i = 3; opaque && i < d.length; i += 4) opaque = d[i] === 255;
+      if (check) image.opaque = opaque;
       if (opaque) {
         var o = document.createElement('canvas');
         o.width = c.width;
@@ -185,19 +196,7 @@ mergeInto(LibraryManager.library, {
       }
       // Art seen for the first time is made at its size at once (a level's
       // tiles sliding in): a scaled raster first would draw it twice.
-      if (image.tints.size > 0) {
-        // Frames running it was asked for, and the last.
-        var seen = image.asked.get(key);
-        if (!seen || seen.last < H.frame - 1) {
-          seen = { frames: 0, last: H.frame - 1 };
-          image.asked.set(key, seen);
-        }
-        if (seen.last !== H.frame) {
-          seen.frames++;
-          seen.last = H.frame;
-        }
-        if (seen.frames < H.steadyFrames) return null;
-      }
+      if (image.tints.size > 0 && H.steady(image, key) < H.steadyFrames) return null;
       if (H.rasterSpent > H.rasterBudget) return null;
       var from = null;
       if (faint) {
@@ -233,6 +232,17 @@ mergeInto(LibraryManager.library, {
       hit.used = H.frame;
       return hit.canvas;
     },
+    // How many frames running, this one with them, `key` was asked for
+    // (an exact raster's key; a passing size's, negative).
+    steady: function(image, key) {
+      var H = HalfwayCanvas, seen = image.asked.get(key);
+      if (!seen || seen.last < H.frame - 1) image.asked.set(key, (seen = { frames: 0, last: H.frame - 1 }));
+      if (seen.last !== H.frame) {
+        seen.frames++;
+        seen.last = H.frame;
+      }
+      return seen.frames;
+    },
     // The upright exact raster of `tint` whose width is nearest `w`, within
     // half again either way; faint ones left out.
     nearExact: function(image, tint, w) {
@@ -249,10 +259,16 @@ mergeInto(LibraryManager.library, {
       best.used = H.frame;
       return best.canvas;
     },
-    nearest: function(sizes, w) {
+    // Of `sizes`, the raster whose width is nearest `w`, within e^`within`
+    // either way.
+    nearest: function(sizes, w, within) {
       var best = null;
       sizes.forEach(function(entry) {
-        if (!best || Math.abs(entry.canvas.width - w) < Math.abs(best.canvas.width - w)) best = entry;
+        var off = Math.abs(Math.log(entry.canvas.width / w));
+        if (off < within) {
+          best = entry;
+          within = off;
+        }
       });
       if (!best) return null;
       best.used = HalfwayCanvas.frame;
@@ -603,9 +619,10 @@ mergeInto(LibraryManager.library, {
     if (!ctx) return;
     H.frame++;
     if (H.frame % 60 === 0) H.evict();
-    H.rasterSpent = 0;
     var spent = performance.now() - H.frameBegan;
-    H.rasterBudget = Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, H.frameAimMs - spent));
+    H.skipped = spent > H.frameAimMs && !H.skipped;
+    H.rasterBudget = H.skipped ? -1 : Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, H.frameAimMs - spent));
+    H.rasterSpent = 0;
     var before = H.plans[0], now = H.plans[1];
     if (now.cap < count) now = H.Plan(Math.max(count, now.cap * 2));
     H.plans[0] = now;
