@@ -22,5 +22,16 @@ endif()
 string(SHA256 build "${all}")
 string(SUBSTRING ${build} 0 16 BUILD)
 set(FILES "{${files}\n}")
+# Its comments are for whoever reads the template; phones are sent the code
+# (a third of the worker's bytes).
+file(READ ${TEMPLATE} source)
+string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" source "${source}")
+string(CONFIGURE "${source}" worker @ONLY)
 # Rewritten only when it changes, so an unchanged build stays the same worker.
-configure_file(${TEMPLATE} ${OUT}/sw.js @ONLY)
+set(written "")
+if(EXISTS ${OUT}/sw.js)
+  file(READ ${OUT}/sw.js written)
+endif()
+if(NOT worker STREQUAL written)
+  file(WRITE ${OUT}/sw.js "${worker}")
+endif()
