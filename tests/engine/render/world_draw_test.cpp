@@ -170,6 +170,47 @@ TEST_F(WorldDraw, NeighbouringCellsShareEdgesAtFractionalScales) {
     }
 }
 
+// A slide moves the camera's parent by fractions of a pixel a frame; the
+// board must move by whole pixels, every cell alike, or its tiles' rounded
+// sizes flicker by a pixel on the way (and a painter meets new sizes).
+TEST_F(WorldDraw, ACameraCarriedByItsParentMovesTheBoardByWholePixels) {
+    constexpr int kW = 5, kH = 3;
+    HeadlessBackend other;
+    Scene& s = other.GetScene();
+    SceneObject& rig = s.CreateObject("Rig");
+    Camera& cam = s.CreateObject("Camera", &rig).AddComponent<Camera>();
+    cam.orthographicSize = 2.77f;
+    cam.Owner().SetLocalPosition({0.37f, 0.21f, 0.0f});  // its own fit stays exact
+    SceneObject& object = s.CreateObject("Floor");
+    GridLayer& layer = object.AddComponent<GridLayer>();
+    object.AddComponent<GridRenderer>();
+    for (int x = 0; x < kW; ++x)
+        for (int y = 0; y < kH; ++y) layer.SetTile({x, y}, &floor);
+    PrepareScreen(s, {844.0f, 390.0f});
+    const auto boxesWithRigAt = [&](float x) {
+        rig.SetLocalPosition({x, 0.0f, 0.0f});
+        DrawList list;
+        BuildDrawList(s, list);
+        return CellBoxes(list, kW, kH);
+    };
+    const auto rest = boxesWithRigAt(0.0f);
+    const Vec2 exact = cam.WorldToScreen({0.0f, 0.0f});
+    EXPECT_NEAR(exact.x, 422.0f - 0.37f * cam.PixelsPerUnit(), 1e-3f) << "at rest the view is where the fit put it";
+    for (const float x : {0.013f, 0.5f, 3.71f, 12.345f, 25.0f}) {
+        SCOPED_TRACE(testing::Message() << "rig at " << x);
+        const auto moved = boxesWithRigAt(x);
+        const float shift = moved.at({0, 0}).x0 - rest.at({0, 0}).x0;
+        EXPECT_EQ(shift, std::round(shift));
+        EXPECT_NEAR(shift, -x * cam.PixelsPerUnit(), 0.5f);
+        for (const auto& [cell, box] : moved) {
+            const PixelBox& was = rest.at(cell);
+            EXPECT_EQ(box.x0 - was.x0, shift);
+            EXPECT_EQ(box.x1 - box.x0, was.x1 - was.x0);
+            EXPECT_EQ(box.y0, was.y0);
+        }
+    }
+}
+
 TEST_F(WorldDraw, WorldUpIsScreenUp) {
     // 800 pixels for 10 units: 80 a unit, the camera's object at the centre.
     camera.Owner().SetLocalPosition({1.0f, -1.0f, -10.0f});
