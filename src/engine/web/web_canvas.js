@@ -144,7 +144,8 @@ mergeInto(LibraryManager.library, {
       // tile-sized raster of an image is read whole: one with no see-through
       // pixel (a floor or wall tile) is kept, and the image's later ones
       // made, in a canvas without alpha, which is copied without blending:
-      // the board, most of a level's pixels, paints a third faster or more.
+      // a whole repaint of level 0 on a slowed phone is a sixth quicker
+      // (tests/web/repaint.js).
       var check = image.opaque === undefined && w * h <= 65536, opaque = check;
       var d = x.getImageData(0, 0, check ? c.width : 1, check ? c.height : 1).data;
       for (var i = 3; opaque && i < d.length; i += 4) opaque = d[i] === 255;
