@@ -293,7 +293,8 @@ mergeInto(LibraryManager.library, {
       return canvas.halfwayId;
     },
     // Fills entry `k` of `plan` from the command at `c` (an index into
-    // HEAPF64); false when it draws nothing (art not loaded, no raster yet).
+    // HEAPF64); false when it draws nothing (off the canvas, art not loaded,
+    // no raster yet).
     resolve: function(plan, k, c) {
       var H = HalfwayCanvas;
       var sig = plan.sig, at = k * 10, kind = HEAPF64[c];
@@ -303,6 +304,7 @@ mergeInto(LibraryManager.library, {
         var image = H.images[HEAPF64[c + 1]];
         if (!image || !image.ready) return false;
         var cx = HEAPF64[c + 2], cy = HEAPF64[c + 3], w = HEAPF64[c + 4], h = HEAPF64[c + 5];
+        if (H.offCanvas(cx, cy, w, h)) return false;
         var angle = HEAPF64[c + 6], alpha = HEAPF64[c + 10];
         var quarters = Math.round(angle / 90);
         var faint = alpha < H.faintAlpha, r = HEAPF64[c + 7], g = HEAPF64[c + 8], b = HEAPF64[c + 9];
@@ -328,6 +330,7 @@ mergeInto(LibraryManager.library, {
         return true;
       }
       if (kind === 1) {
+        if (H.offCanvas(HEAPF64[c + 1], HEAPF64[c + 2], HEAPF64[c + 3], HEAPF64[c + 4])) return false;
         sig[at] = 3;
         for (var i = 1; i <= 9; i++) sig[at + i] = HEAPF64[c + i];
         H.turnedBox(plan, k, HEAPF64[c + 1], HEAPF64[c + 2], HEAPF64[c + 3], HEAPF64[c + 4], HEAPF64[c + 5]);
@@ -346,6 +349,13 @@ mergeInto(LibraryManager.library, {
         return true;
       }
       return false;
+    },
+    // Whether a `w` by `h` box centred at (cx, cy), turned any way, lies
+    // wholly off the canvas: a board sliding in is neither drawn nor has its
+    // art made before it shows.
+    offCanvas: function(cx, cy, w, h) {
+      var r = (w + h) / 2 + 2, c = HalfwayCanvas.canvas;
+      return cx + r < 0 || cy + r < 0 || cx - r > c.width || cy - r > c.height;
     },
     setBox: function(plan, k, x0, y0, x1, y1, margin) {
       var b = plan.box, at = k * 4;
