@@ -244,27 +244,12 @@ mergeInto(LibraryManager.library, {
       }
       return seen.frames;
     },
-    // The upright exact raster of `tint` whose width is nearest `w`, within
-    // half again either way; faint ones left out.
-    nearExact: function(image, tint, w) {
-      var H = HalfwayCanvas, best = null, bestOff = 0.4;
-      image.exacts.forEach(function(entry, key) {
-        if (Math.floor(key / H.tintUnit) !== tint || key % (H.tintUnit / 2) % 4 !== 0 || key % H.tintUnit >= H.tintUnit / 2) return;
-        var off = Math.abs(Math.log(w / entry.canvas.width));
-        if (off < bestOff) {
-          best = entry;
-          bestOff = off;
-        }
-      });
-      if (!best) return null;
-      best.used = H.frame;
-      return best.canvas;
-    },
-    // Of `sizes`, the raster whose width is nearest `w`, within e^`within`
-    // either way.
-    nearest: function(sizes, w, within) {
+    // Of the rasters in `map`, the one whose width is nearest `w`, within
+    // e^`within` either way; `accept(key)`, when given, says which may serve.
+    nearest: function(map, w, within, accept) {
       var best = null;
-      sizes.forEach(function(entry) {
+      map.forEach(function(entry, key) {
+        if (accept && !accept(key)) return;
         var off = Math.abs(Math.log(entry.canvas.width / w));
         if (off < within) {
           best = entry;
@@ -274,6 +259,14 @@ mergeInto(LibraryManager.library, {
       if (!best) return null;
       best.used = HalfwayCanvas.frame;
       return best.canvas;
+    },
+    // The upright exact raster of `tint` whose width is nearest `w`, within
+    // half again either way; faint ones left out.
+    nearExact: function(image, tint, w) {
+      var unit = HalfwayCanvas.tintUnit;
+      return HalfwayCanvas.nearest(image.exacts, w, 0.4, function(key) {
+        return Math.floor(key / unit) === tint && key % (unit / 2) % 4 === 0 && key % unit < unit / 2;
+      });
     },
     // Each frame's draws are first resolved into a plan: what each command
     // draws (a raster copied at whole pixels, a raster scaled, a rectangle,
