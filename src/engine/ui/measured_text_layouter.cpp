@@ -165,7 +165,25 @@ float TopOfText(Rect box, float totalHeight, TextAlignment a) {
 
 }  // namespace
 
+// A layout depends on the box's size, not on where it is: it is made at the
+// origin and moved, so a sliding label is measured once, and the same text
+// in the same size of box comes out the same wherever it is.
 TextLayout MeasuredTextLayouter::Layout(const RichText& text, Rect box, const TextLayoutSettings& settings) const {
+    const Rect atOrigin{0.0f, 0.0f, box.width, box.height};
+    TextLayout layout = CachedAtOrigin(text, atOrigin, settings);
+    for (LaidOutChar& c : layout.chars) {
+        c.box.x += box.x;
+        c.box.y += box.y;
+    }
+    for (TextLine& line : layout.lines) {
+        line.box.x += box.x;
+        line.box.y += box.y;
+    }
+    return layout;
+}
+
+TextLayout MeasuredTextLayouter::CachedAtOrigin(const RichText& text, Rect box,
+                                                const TextLayoutSettings& settings) const {
     const std::lock_guard lock(cacheMutex_);
     ++uses_;
     const auto same = [&](const CachedLayout& c) {

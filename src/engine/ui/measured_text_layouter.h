@@ -21,7 +21,8 @@ namespace engine {
 // to and including it ends, so boxes tile without gaps.
 //
 // Measuring every prefix is costly and labels are laid out every frame, so the
-// last kCachedLayouts results are kept.
+// last kCachedLayouts results are kept, by the box's size: a label that only
+// moves is not measured again.
 class MeasuredTextLayouter : public TextLayouter {
 public:
     static constexpr std::size_t kCachedLayouts = 64;
@@ -43,6 +44,7 @@ private:
         std::uint64_t lastUse = 0;
     };
 
+    TextLayout CachedAtOrigin(const RichText& text, Rect box, const TextLayoutSettings& settings) const;
     TextLayout Compute(const RichText& text, Rect box, const TextLayoutSettings& settings) const;
 
     mutable std::mutex cacheMutex_;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas_helpers.h"
@@ -159,6 +160,41 @@ TEST_F(SdlTextLayouterTest, RemembersLayoutsOnlyForTheSameTextBoxAndSettings) {
             EXPECT_TRUE(SameBoxes(layouter_->Layout(text, c.box, c.settings), fresh)) << c.text << " round " << round;
         }
     }
+}
+
+// A label sliding across the screen keeps its box's size: it is measured
+// once, and each frame's layout is the first one moved with the box.
+TEST_F(SdlTextLayouterTest, MeasuresAMovingBoxOnceAndMovesItsLayout) {
+    struct Counting : SdlTextLayouter {
+        using SdlTextLayouter::SdlTextLayouter;
+        float TextWidth(std::string_view utf8, float size) const override {
+            ++measured;
+            return SdlTextLayouter::TextWidth(utf8, size);
+        }
+        mutable int measured = 0;
+    };
+    const Counting layouter(fonts_);
+    const RichText text = RichText::Parse("see the\n<size=30>credits</size>");
+    const TextLayoutSettings settings{kSize, 1.0f, TextAlignment::MiddleCenter};
+    const Rect first{12.0f, 40.0f, 90.0f, 120.0f};
+    const TextLayout there = layouter.Layout(text, first, settings);
+    const int measuredOnce = layouter.measured;
+    ASSERT_GT(measuredOnce, 0);
+    for (const Vec2 by : {Vec2{0.5f, 0.0f}, Vec2{-300.25f, 7.0f}, Vec2{1000.0f, -1000.0f}}) {
+        const TextLayout moved = layouter.Layout(text, {first.x + by.x, first.y + by.y, 90.0f, 120.0f}, settings);
+        ASSERT_EQ(moved.chars.size(), there.chars.size());
+        for (std::size_t i = 0; i < moved.chars.size(); ++i) {
+            EXPECT_NEAR(moved.chars[i].box.x, there.chars[i].box.x + by.x, 1e-3f) << i;
+            EXPECT_NEAR(moved.chars[i].box.y, there.chars[i].box.y + by.y, 1e-3f) << i;
+            EXPECT_EQ(moved.chars[i].box.width, there.chars[i].box.width) << i;
+        }
+        ASSERT_EQ(moved.lines.size(), there.lines.size());
+        for (std::size_t l = 0; l < moved.lines.size(); ++l) {
+            EXPECT_NEAR(moved.lines[l].box.x, there.lines[l].box.x + by.x, 1e-3f) << l;
+            EXPECT_NEAR(moved.lines[l].box.y, there.lines[l].box.y + by.y, 1e-3f) << l;
+        }
+    }
+    EXPECT_EQ(layouter.measured, measuredOnce);
 }
 
 TEST(SdlTextLayouter, FollowsTheMonospaceRulesWhenTheFontWillNotOpen) {
