@@ -41,9 +41,14 @@ target_link_options(halfway_web PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/web_canvas.js"
   # Timers through emscripten_set_timeout, and this stand-in for what the file
   # system asks of emscripten's Browser helper, keep Browser out.
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/web_files_browser.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@/levels"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/web_files_browser.js")
+# The levels and the art, packed file by file in sorted order rather than in
+# the order the disk lists its folders: the pack is the same on every machine,
+# and like files side by side gzip 118 bytes smaller.
+foreach(file ${WEB_DATA})
+  file(RELATIVE_PATH packed ${CMAKE_SOURCE_DIR} ${file})
+  target_link_options(halfway_web PRIVATE "SHELL:--preload-file ${file}@/${packed}")
+endforeach()
 
 # The page, its style and script (shrunk) and the app manifest, copied beside
 # the game; the service worker's template is filled in last (below).
@@ -103,12 +108,14 @@ if(NOT HALFWAY_RSVG)
   message(FATAL_ERROR "rsvg-convert is missing; run scripts/ensure-deps.sh web to install librsvg2-bin.")
 endif()
 find_program(HALFWAY_PNGQUANT pngquant)
+find_program(HALFWAY_ZOPFLIPNG zopflipng)
 set(WEB_ICONS)
 foreach(icon icon-192 icon-maskable-512 apple-touch-icon favicon-32)
   list(APPEND WEB_ICONS ${HALFWAY_WEB_OUT}/${icon}.png)
 endforeach()
 add_custom_command(OUTPUT ${WEB_ICONS}
                    COMMAND ${CMAKE_COMMAND} -DRSVG=${HALFWAY_RSVG} -DPNGQUANT=${HALFWAY_PNGQUANT}
+                           -DZOPFLIPNG=${HALFWAY_ZOPFLIPNG}
                            -DART=${CMAKE_SOURCE_DIR}/assets/tiles/clasp.svg -DOUT=${HALFWAY_WEB_OUT}
                            -P ${CMAKE_SOURCE_DIR}/cmake/web_icons.cmake
                    DEPENDS ${CMAKE_SOURCE_DIR}/assets/tiles/clasp.svg ${CMAKE_SOURCE_DIR}/cmake/web_icons.cmake

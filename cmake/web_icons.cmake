@@ -4,8 +4,10 @@
 # PNGQUANT names pngquant, cut to a palette of 8 colours without dithering:
 # the art has about as many flat colours, and its edges stay smooth enough at
 # the sizes a launcher shows them at (8 KB for the four, from 25 KB at
-# pngquant's default quality).
-#   cmake -DRSVG=... [-DPNGQUANT=...] -DART=assets/tiles/clasp.svg -DOUT=build/web -P cmake/web_icons.cmake
+# pngquant's default quality). Where ZOPFLIPNG names zopflipng, each is then
+# packed again, losslessly (7.2 KB to 6.3 KB).
+#   cmake -DRSVG=... [-DPNGQUANT=...] [-DZOPFLIPNG=...] -DART=assets/tiles/clasp.svg -DOUT=build/web
+#         -P cmake/web_icons.cmake
 file(READ ${ART} art)
 # The tile's drawing without its own <svg> element, to nest in the icon's.
 string(REGEX REPLACE "^.*<svg[^>]*>" "" art "${art}")
@@ -41,6 +43,14 @@ function(draw name size inset rounded)
     if(failed)
       message(FATAL_ERROR "pngquant could not shrink ${name}.png.")
     endif()
+  endif()
+  if(ZOPFLIPNG)
+    execute_process(COMMAND ${ZOPFLIPNG} -y -m ${OUT}/${name}.png ${OUT}/${name}.packed.png
+                    RESULT_VARIABLE failed OUTPUT_QUIET)
+    if(failed)
+      message(FATAL_ERROR "zopflipng could not pack ${name}.png.")
+    endif()
+    file(RENAME ${OUT}/${name}.packed.png ${OUT}/${name}.png)
   endif()
 endfunction()
 

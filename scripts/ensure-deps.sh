@@ -46,9 +46,9 @@ for group in "${groups[@]}"; do
     format) PACKAGES+=(clang-format) ;;
     # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
     # pako packs level codes in the page, where emscripten has no zlib; the
-    # home-screen icons are drawn by rsvg-convert and shrunk by pngquant;
-    # terser shrinks emscripten's scripts.
-    web) PACKAGES+=(emscripten node-acorn binaryen node-pako librsvg2-bin pngquant node-terser) ;;
+    # home-screen icons are drawn by rsvg-convert and shrunk by pngquant and
+    # zopflipng; terser shrinks emscripten's scripts.
+    web) PACKAGES+=(emscripten node-acorn binaryen node-pako librsvg2-bin pngquant zopfli node-terser) ;;
     browser)
       PACKAGES+=(chromium)
       # Any node and npm will do (one that bundles npm conflicts with Debian's).
