@@ -17,16 +17,16 @@
 #include "audio/game_sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_backend.h"
 #include "engine/web/web_clip_worker.h"
 #include "engine/web/web_painter.h"
 #include "engine/web/web_storage.h"
+#include "flow/level_controller.h"
 #include "level_format/level_file.h"
 #include "level_format/level_list.h"
+#include "presentation/hide_show_rect_transform.h"
 #include "setup/game_scene.h"
 #include "setup/single_level_scene.h"
 
@@ -107,21 +107,25 @@ void WarmRepaint(void* left) {
 // called, and starting a level calls much of it for the first time: on a
 // phone tens of milliseconds, all in the frame the level starts. So while
 // "tap to start" shows, the first level is built in a scene of its own (its
-// store in memory, its sound silent), run for a few frames and drawn into a
-// list no one paints, then thrown away.
-constexpr int kWarmLevelFrames = 3;
+// store in memory, its sound silent) and run until its board has come in,
+// then thrown away; its art at the sizes it was drawn is made meanwhile, in
+// the title's quiet frames: on a phone, making it as the board slid in took
+// half of each of those frames. Again when the canvas changes size, while
+// the title shows.
+constexpr float kWarmLevelSeconds = 3.0f;
 
-void WarmLevelCode(void*) {
+bool TitleStillAhead() {
     Game& game = TheGame();
-    if (!game.backend || game.started || game.levels.empty()) return;
-    engine::Scene scratch;
-    scratch.SetBuilder([&](engine::Scene& s) { halfway::BuildSingleLevelScene(s, game.levels.front()); });
-    scratch.Load();
-    engine::DrawList list;
-    for (int i = 0; i < kWarmLevelFrames; ++i) {
-        scratch.Frame(1.0f / 60.0f);
-        engine::BuildDrawList(scratch, list);
-    }
+    if (!game.started) return true;
+    const auto flows = game.backend->GetScene().FindComponents<halfway::LevelController>();
+    return !flows.empty() && flows.front()->titleScreen && flows.front()->titleScreen->IsShown();
+}
+
+void WarmFirstLevel() {
+    Game& game = TheGame();
+    if (game.levels.empty()) return;
+    game.backend->PrepareArtOf([](engine::Scene& s) { halfway::BuildSingleLevelScene(s, TheGame().levels.front()); },
+                               kWarmLevelSeconds, TitleStillAhead);
 }
 
 void WarmUp(void*) {
@@ -129,7 +133,7 @@ void WarmUp(void*) {
     if (!game.backend || game.started) return;
     game.backend->LoadAllImages();
     game.backend->Frame(1.0f / 60.0f);
-    emscripten_set_timeout(WarmLevelCode, 0, nullptr);
+    WarmFirstLevel();
     emscripten_set_timeout(WarmRepaint, kWarmRepaintMs, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}));
 }
 
@@ -196,6 +200,7 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
     nlohmann::json state = halfway::app::WebStateJson(game.backend->GetScene(), cssPerPixel, static_cast<float>(h));
     state["frames"] = game.backend->FramesRun();
     state["imagesPending"] = engine::WebPainter::ImagesPending();
+    state["rastersMade"] = engine::WebPainter::RastersMade();
     const engine::WebClipWorker* worker = game.backend->ClipWorker();
     state["sound"] = {{"workerRunning", worker && worker->Running()},
                       {"fromWorker", worker ? worker->Finished() : 0},

@@ -208,6 +208,33 @@ describe('the game in a phone browser', () => {
     }
   });
 
+  // The first level's art is made while the title waits for its tap, so
+  // its board slides in drawn from it: 44 rasters were made in the frames
+  // the board moved in before, 9 now (the hands' and the meeting's, whose
+  // sizes come from their own animations).
+  it('makes the first level\'s art while the title waits', async () => {
+    const own = await openPhone(browser);
+    try {
+      await own.page.goto(server.url);
+      await readyToTap(own.page);
+      await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
+      let title = await waitForState(own.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+      // The title waits until it has made all it will: nothing new in half a second.
+      for (let made = -1; made !== title.rastersMade; ) {
+        made = title.rastersMade;
+        await own.page.waitForTimeout(500);
+        title = await waitForState(own.page, () => true);
+      }
+      await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
+      const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
+      const made = level.rastersMade - title.rastersMade;
+      assert.ok(made <= 15, `${made} rasters made as level 0 came in`);
+      assert.deepEqual(own.errors, []);
+    } finally {
+      await own.context.close();
+    }
+  });
+
   it('keeps the saved level across a reload', async () => {
     // The store reaches the browser's storage a moment after it is written:
     // wait until some IndexedDB record holds the saved level.

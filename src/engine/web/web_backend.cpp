@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <optional>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
@@ -28,6 +30,10 @@ constexpr std::size_t kTimedFrames = 600;  // ten seconds at 60 Hz
 // A clip that must render on the main thread waits until the screen has been
 // shown whole for this many frames: the player sees the game, not a blank page.
 constexpr int kSettledFramesBeforeLongWork = 2;
+// An update this long (the one that builds a level, on a slow phone) is not
+// drawn in the same frame: the picture waits one frame, and neither frame
+// holds the screen for the build and the drawing together.
+constexpr double kLongUpdateMs = 12.0;
 
 // clang-format off
 // Left, right, top, bottom: what the page last read of the display's safe
@@ -55,13 +61,55 @@ struct WebBackend::Impl {
     std::uint64_t flushedWrites = 0;
     double lastTime = 0.0;
     int frames = 0;
-    int settledFrames = 0;  // painted with every image in
+    int settledFrames = 0;       // painted with every image in
+    bool drawingPutOff = false;  // the last frame's update was long and it drew nothing
     struct TimedFrame {
         int frame;
         double ms;
     };
     std::vector<TimedFrame> workTimes;  // a ring of kTimedFrames
     bool running = false;
+
+    // A screen whose art is made before it shows (see PrepareArtOf).
+    struct ArtAhead {
+        std::function<void(Scene&)> build;
+        bool (*wanted)() = nullptr;
+        float seconds = 0.0f;
+        Vec2 preparedFor;  // the canvas size its art was made at
+        bool queued = false;
+    };
+    std::optional<ArtAhead> artAhead;
+
+    // In a task of its own: building and running the scene is a few frames'
+    // work on a phone.
+    void PrepareArtSoon() {
+        if (!artAhead || artAhead->queued) return;
+        artAhead->queued = true;
+        emscripten_set_timeout([](void* self) { static_cast<Impl*>(self)->PrepareArt(); }, 0, this);
+    }
+
+    static constexpr float kPreparingStep = 0.1f;
+    void PrepareArt() {
+        if (!artAhead) return;
+        artAhead->queued = false;
+        if (!artAhead->wanted()) {
+            artAhead.reset();
+            return;
+        }
+        const Vec2 size = CanvasSize();
+        const Insets insets = SafeInsets(size);
+        Scene scratch;
+        scratch.SetBuilder(artAhead->build);
+        scratch.Load();
+        for (float t = 0.0f; t < artAhead->seconds; t += kPreparingStep) {
+            PrepareScreen(scratch, size, insets);
+            scratch.Frame(kPreparingStep);
+        }
+        DrawList art;
+        BuildDrawList(scratch, art);
+        painter->Prepare(art);
+        artAhead->preparedFor = size;
+    }
 
     ~Impl() {
         // The scene goes first: its components may still save or play sounds.
@@ -84,15 +132,24 @@ struct WebBackend::Impl {
 
     // A save is written at the end of the first quiet frame after the one
     // that asked for it (a level's start and its slide-in have enough to
-    // do), and within half a second at most.
+    // do), and within half a second at most: then before the frame draws,
+    // so that a long write (the session's first runs code not run before)
+    // puts the drawing off to the next frame rather than adding to it.
     static constexpr double kQuietFrameMs = 6.0;
     static constexpr int kFramesASaveWaits = 30;
     int saveWaited = 0;
+    void WriteSaveIfOverdue() {
+        if (prefs.SaveDue() && saveWaited + 1 >= kFramesASaveWaits) WriteSave();
+    }
     void WriteSaveWhenQuiet(double frameMs) {
         if (!prefs.SaveDue()) return;
         if (frameMs >= kQuietFrameMs && ++saveWaited < kFramesASaveWaits) return;
+        WriteSave();
+    }
+    void WriteSave() {
         saveWaited = 0;
         prefs.WriteDeferred();
+        FlushIfWritten();
     }
 
     void FlushIfWritten() {
@@ -142,11 +199,16 @@ struct WebBackend::Impl {
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
         const Vec2 size = CanvasSize();
+        if (artAhead && artAhead->preparedFor != size) PrepareArtSoon();
         PrepareScreen(*scene, size, SafeInsets(size));
         scene->Frame(dt);
-        BuildDrawList(*scene, list);
-        painter->Paint(list);
-        if (WebPainter::ImagesPending() == 0) ++settledFrames;
+        WriteSaveIfOverdue();
+        drawingPutOff = !drawingPutOff && emscripten_performance_now() - start > kLongUpdateMs;
+        if (!drawingPutOff) {
+            BuildDrawList(*scene, list);
+            painter->Paint(list);
+            if (WebPainter::ImagesPending() == 0) ++settledFrames;
+        }
         WriteSaveWhenQuiet(emscripten_performance_now() - start);
         FlushIfWritten();
         const TimedFrame timed{frames, emscripten_performance_now() - start};
@@ -246,6 +308,11 @@ void WebBackend::Frame(float dt) { impl_->Frame(dt); }
 void WebBackend::Repaint() {
     halfway_canvas_frame_began();
     impl_->painter->Paint(impl_->list);
+}
+
+void WebBackend::PrepareArtOf(std::function<void(Scene&)> build, float seconds, bool (*wanted)()) {
+    impl_->artAhead = Impl::ArtAhead{std::move(build), wanted, seconds, {}, false};
+    impl_->PrepareArtSoon();
 }
 
 int WebBackend::FramesRun() const { return impl_->frames; }

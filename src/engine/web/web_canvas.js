@@ -160,6 +160,7 @@ mergeInto(LibraryManager.library, {
         c = o;
       }
       HalfwayCanvas.rasterSpent += performance.now() - started;
+      HalfwayCanvas.made++;
       return { canvas: c, used: HalfwayCanvas.frame };
     },
     // The image at its drawn size in whole pixels, already turned: copied
@@ -186,20 +187,24 @@ mergeInto(LibraryManager.library, {
     exactKey: function(tint, faint, w, h, quarters) {
       return tint * HalfwayCanvas.tintUnit + (faint ? HalfwayCanvas.tintUnit / 2 : 0) + w * 16384 + h * 4 + quarters;
     },
-    exact: function(image, w, h, quarters, r, g, b, faint) {
+    // `ahead`: made for a screen not shown yet (see `wanted`).
+    exact: function(image, w, h, quarters, r, g, b, faint, ahead) {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return null;
       var key = H.exactKey(H.tintKey(r, g, b), faint, w, h, quarters);
       var hit = image.exacts.get(key);
       if (hit) {
-        hit.used = H.frame;
+        if (!ahead) hit.used = H.frame;
         return hit.canvas;
       }
       // Art seen for the first time is made at its size at once (a level's
       // tiles sliding in): a scaled raster first would draw it twice.
-      if (image.tints.size > 0 && H.steady(image, key) < H.steadyFrames) return null;
+      if (!ahead && image.tints.size > 0 && H.steady(image, key) < H.steadyFrames) return null;
       if (H.rasterSpent > H.rasterBudget) return null;
-      var from = null;
+      // A raster made from others (a tint from the plain art, a turn from the
+      // upright one) is made once those are: one a frame when the budget is
+      // spent, as on a slowed phone one of them took a tenth of the frame.
+      var from = null, tinted = r !== 255 || g !== 255 || b !== 255;
       if (faint) {
         from = H.faintRaster(image, w, h, r, g, b);
         if (!from) return null;
@@ -208,15 +213,48 @@ mergeInto(LibraryManager.library, {
         // for all four ways a tile faces.
         var upright = image.exacts.get(key - quarters);
         if (!upright) {
+          if (tinted && !H.plainMade(image, w, h)) return null;
           upright = H.make(image, w, h, 0, r, g, b, null);
           image.exacts.set(key - quarters, upright);
+          if (H.rasterSpent > H.rasterBudget) return null;
         }
         from = upright.canvas;
+      } else if (tinted && !H.plainMade(image, w, h)) {
+        return null;
       }
       image.asked.delete(key);
       hit = H.make(image, w, h, quarters, r, g, b, from);
+      if (ahead) hit.used = H.frame + H.keptAheadFrames;
       image.exacts.set(key, hit);
       return hit.canvas;
+    },
+    // Exact rasters wanted before they show (the first level's, while the
+    // title waits for a tap), each [image id, width, height, turn, r, g, b,
+    // faint]: made in frames that made no art of their own and had time to
+    // spare, and kept a minute unused. The level then slides in drawn from
+    // them: on a slowed phone making them there took half of each frame.
+    wanted: [],
+    keptAheadFrames: 3600,
+    makeWanted: function(spent) {
+      var H = HalfwayCanvas;
+      if (H.pending > 0 || H.rasterSpent > 0 || spent > H.frameAimMs) return;
+      while (H.wanted.length > 0 && H.rasterSpent < H.rasterBudget) {
+        var want = H.wanted.shift(), image = H.images[want[0]], made = H.made;
+        if (!image || !image.ready) continue;
+        // Made only in part (the plain art of a tint): the rest next time.
+        if (!H.exact(image, want[1], want[2], want[3], want[4], want[5], want[6], want[7], true) && H.made > made) {
+          H.wanted.unshift(want);
+        }
+      }
+    },
+    made: 0,
+    // Whether the untinted upright raster of `w` by `h` is there; when not,
+    // it is made, and then true only if the frame has budget left.
+    plainMade: function(image, w, h) {
+      var H = HalfwayCanvas;
+      if (w >= 4096 || h >= 4096 || image.exacts.has(H.exactKey(H.tintKey(255, 255, 255), false, w, h, 0))) return true;
+      H.plain(image, w, h);
+      return H.rasterSpent <= H.rasterBudget;
     },
     // The untinted upright raster of `w` by `h`, kept with the exact ones: a
     // tint is made from it, so the art itself (an SVG, costly to draw) is
@@ -261,10 +299,11 @@ mergeInto(LibraryManager.library, {
       return best.canvas;
     },
     // The upright exact raster of `tint` whose width is nearest `w`, within
-    // half again either way; faint ones left out.
+    // half again either way (so the page's step of the density, two thirds
+    // or one and a half, finds the old size); faint ones left out.
     nearExact: function(image, tint, w) {
       var unit = HalfwayCanvas.tintUnit;
-      return HalfwayCanvas.nearest(image.exacts, w, 0.4, function(key) {
+      return HalfwayCanvas.nearest(image.exacts, w, 0.42, function(key) {
         return Math.floor(key / unit) === tint && key % (unit / 2) % 4 === 0 && key % unit < unit / 2;
       });
     },
@@ -653,7 +692,25 @@ mergeInto(LibraryManager.library, {
     }
     H.repaintAll = false;
     // The same picture: the canvas is left as it is, and not sent again.
-    if (!whole && rects.length === 0) return;
-    H.paintPlan(now, rects, whole);
+    if (whole || rects.length > 0) H.paintPlan(now, rects, whole);
+    H.makeWanted(spent);
   },
+
+  halfway_canvas_prepare__deps: ['$HalfwayCanvas'],
+  // What was wanted before (at another size of the canvas) is wanted no more.
+  halfway_canvas_prepare: function(commands, count) {
+    var H = HalfwayCanvas, base = commands >> 3;
+    H.wanted = [];
+    for (var i = 0; i < count; i++) {
+      var c = base + i * 11, angle = HEAPF64[c + 6], quarters = Math.round(angle / 90);
+      if (HEAPF64[c] !== 0 || Math.abs(angle - quarters * 90) >= 0.01) continue;
+      var w = Math.round(HEAPF64[c + 4]), h = Math.round(HEAPF64[c + 5]);
+      if (!(w > 0 && h > 0)) continue;
+      H.wanted.push([HEAPF64[c + 1], w, h, ((quarters % 4) + 4) % 4, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9],
+                     HEAPF64[c + 10] < H.faintAlpha]);
+    }
+  },
+
+  halfway_canvas_rasters_made__deps: ['$HalfwayCanvas'],
+  halfway_canvas_rasters_made: function() { return HalfwayCanvas.made; },
 });

@@ -27,6 +27,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 WebPainter::WebPainter(std::string assets) : assets_(std::move(assets)) {}
 
 int WebPainter::ImagesPending() { return halfway_canvas_images_pending(); }
+int WebPainter::RastersMade() { return halfway_canvas_rasters_made(); }
 
 void WebPainter::LoadAllImages() { LoadImagesBelow(""); }
 
@@ -73,6 +74,18 @@ int WebPainter::ImageId(const std::string& image) {
 // a kept picture of the board whenever a hand moved made the 95th percentile
 // frame 46-59 ms, against 23 ms drawing the tiles (tests/web/measure.js).
 void WebPainter::Paint(const DrawList& list) {
+    Pack(list);
+    const Color clear = list.ClearColor();
+    halfway_canvas_paint(commands_.data(), commands_.size() / kNumbersPerCommand, static_cast<int>(Byte(clear.r)),
+                         static_cast<int>(Byte(clear.g)), static_cast<int>(Byte(clear.b)));
+}
+
+void WebPainter::Prepare(const DrawList& list) {
+    Pack(list);
+    halfway_canvas_prepare(commands_.data(), commands_.size() / kNumbersPerCommand);
+}
+
+void WebPainter::Pack(const DrawList& list) {
     commands_.clear();
     commands_.reserve(list.Size() * kNumbersPerCommand);
     for (const DrawCommand& command : list.Commands()) {
@@ -108,9 +121,6 @@ void WebPainter::Paint(const DrawList& list) {
             }
         }
     }
-    const Color clear = list.ClearColor();
-    halfway_canvas_paint(commands_.data(), commands_.size() / kNumbersPerCommand, static_cast<int>(Byte(clear.r)),
-                         static_cast<int>(Byte(clear.g)), static_cast<int>(Byte(clear.b)));
 }
 
 }  // namespace engine

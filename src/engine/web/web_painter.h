@@ -23,14 +23,22 @@ public:
 
     void Paint(const DrawList& list) override;
 
+    // Has the art of `list`'s images made in quiet frames to come, without
+    // painting it: a screen about to be shown then shows at once.
+    void Prepare(const DrawList& list);
+
     // Hands every image below the assets folder to the browser now, so they
     // decode before they are first drawn rather than in that frame.
     void LoadAllImages();
 
     // Images still being decoded.
     static int ImagesPending();
+    // Rasters of the art made so far, at the sizes it was drawn.
+    static int RastersMade();
 
 private:
+    // Fills commands_ with `list`, as halfway_canvas_paint reads it.
+    void Pack(const DrawList& list);
     // The browser's id for an image, or -1 when it has no file.
     int ImageId(const std::string& image);
     void LoadImagesBelow(const std::string& folder);
