@@ -1,5 +1,5 @@
 // The page around the game: sizes the canvas to the screen at the device's
-// pixel density (lower where frames come slowly), shows "tap to start" until
+// pixel density (lower until frames show there is time for it), shows "tap to start" until
 // the player's first gesture (the browser allows sound only after one), then
 // starts the game and, on a phone, asks for full screen in landscape.
 (function () {
@@ -54,15 +54,18 @@
     });
   }
 
-  // Pixels drawn per CSS pixel: the display's density, until frames come
-  // slower than 36 a second. A phone that paints the canvas on its
-  // processor pays for every pixel of it every frame; the canvas is then
-  // drawn at two thirds of the density, once, and the browser scales it up.
-  var densityCap = Infinity;
+  // Pixels drawn per CSS pixel. A phone that paints the canvas on its
+  // processor pays for every pixel of it every frame (slowed six times,
+  // handing a canvas at a 3x display's density on took 35-85 ms a frame),
+  // so the game starts at two thirds of the display's density and takes
+  // the whole of it once 20 frames have come 50 a second or more; should
+  // they then come slower than 36 a second, it goes back, for good.
+  var densityShare = 2 / 3;
+  var densityDecided = false;
   var frameGaps = [];
   var lastFrame = 0;
   function watchFrameRate() {
-    if (densityCap !== Infinity) return;
+    if (densityDecided) return;
     var now = performance.now();
     var gap = now - lastFrame;
     lastFrame = now;
@@ -72,19 +75,26 @@
     if (frameGaps.length < 20) return;
     var median = frameGaps.sort(function (a, b) { return a - b; })[frameGaps.length >> 1];
     frameGaps.length = 0;
-    var dpr = window.devicePixelRatio || 1;
-    if (median <= 28 || dpr <= 1) return;
-    densityCap = Math.max(1, (dpr * 2) / 3);
-    console.log('Frames come every ' + median.toFixed(1) + ' ms: the game is drawn at ' +
-                densityCap.toFixed(2) + ' pixels per CSS pixel from now on, not ' + dpr + '.');
+    if (densityShare < 1 && median <= 20) {
+      densityShare = 1;
+    } else if (densityShare === 1 && median > 28) {
+      densityShare = 2 / 3;
+      densityDecided = true;
+    } else {
+      densityDecided = true;
+      return;
+    }
     fit();
+    console.log('Frames come every ' + median.toFixed(1) + ' ms: the game is drawn at ' +
+                (canvas.width / canvas.clientWidth).toFixed(2) + ' pixels per CSS pixel from now on.');
   }
 
   function fit() {
     safeAreaAge = 0;
-    var dpr = Math.min(densityCap, window.devicePixelRatio || 1);
-    var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
-    var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    var dpr = window.devicePixelRatio || 1;
+    var density = Math.min(dpr, Math.max(1, dpr * densityShare));
+    var w = Math.max(1, Math.round(canvas.clientWidth * density));
+    var h = Math.max(1, Math.round(canvas.clientHeight * density));
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
   }
