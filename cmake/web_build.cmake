@@ -58,7 +58,7 @@ set(WEB_PAGE_COPIES)
 foreach(file ${WEB_PAGE})
   get_filename_component(name ${file} NAME)
   set(shrink)
-  if(name MATCHES "\\.js$")
+  if(name MATCHES "\\.(js|css)$")
     set(shrink COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/${name})
   endif()
   add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${HALFWAY_WEB_OUT}/${name}

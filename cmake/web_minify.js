@@ -1,6 +1,6 @@
 // Shrinks the browser build's scripts in place with Debian's terser (no
-// closure compiler): emscripten's glue leaves its names and layout as
-// written. Top-level names are shortened too, but for the ones the page and
+// closure compiler), and its style sheets with clean-css: emscripten's glue
+// leaves its names and layout as written. Top-level names are shortened too, but for the ones the page and
 // its tests reach from outside (the module object and the file system).
 // Functions in object literals become methods (`m(){}` for `m: function(){}`),
 // which cannot be called with `new`: none of these scripts does so (their
@@ -10,12 +10,24 @@
 
 const fs = require('node:fs');
 const { minify } = require('terser');
+const CleanCSS = require('clean-css');
 
 const outside = ['Module', 'FS'];
 
 (async () => {
   for (const file of process.argv.slice(2)) {
     const source = fs.readFileSync(file, 'utf8');
+    if (file.endsWith('.css')) {
+      // Level 1 only: level 2 drops a font shorthand whose size is a clamp().
+      const css = new CleanCSS({ level: 1 }).minify(source);
+      const problems = [...css.errors, ...css.warnings];
+      if (problems.length) {
+        console.error(`${file}: clean-css: ${problems.join('; ')}`);
+        process.exit(1);
+      }
+      fs.writeFileSync(file, css.styles);
+      continue;
+    }
     let result;
     try {
       result = await minify(source, {
