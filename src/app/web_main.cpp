@@ -15,6 +15,7 @@
 #include "app/web_editor.h"
 #include "app/web_state.h"
 #include "audio/game_sounds.h"
+#include "editor/editor_watch.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -29,6 +30,7 @@
 #include "presentation/hide_show_rect_transform.h"
 #include "setup/game_scene.h"
 #include "setup/single_level_scene.h"
+#include "sim/board_search.h"
 
 namespace {
 
@@ -104,15 +106,16 @@ void WarmRepaint(void* left) {
 }
 
 // The browser compiles the game's code function by function as it is first
-// called, and starting a level calls much of it for the first time: on a
-// phone tens of milliseconds, all in the frame the level starts. So while
-// "tap to start" shows, the first level is built in a scene of its own (its
-// store in memory, its sound silent) and run until its board has come in,
-// then thrown away; its art at the sizes it was drawn is made meanwhile, in
-// the title's quiet frames: on a phone, making it as the board slid in took
-// half of each of those frames. Again when the canvas changes size, while
-// the title shows.
-constexpr float kWarmLevelSeconds = 3.0f;
+// called, and starting a level, a hand's first move and the meeting each
+// call much of it for the first time: on a phone tens of milliseconds, all
+// in one frame. So while "tap to start" shows, the first level is built in a
+// scene of its own (its store in memory, its sound silent), its solution
+// found and played through to the meeting, and the scene thrown away. Its
+// art at the sizes it was drawn (the board, the arms, the hands) is made
+// meanwhile, in the title's quiet frames: on a phone, making it as the board
+// slid in took half of each of those frames. Again when the canvas changes
+// size, while the title shows.
+constexpr std::size_t kWarmSolveStates = 20000;
 
 bool TitleStillAhead() {
     Game& game = TheGame();
@@ -124,8 +127,24 @@ bool TitleStillAhead() {
 void WarmFirstLevel() {
     Game& game = TheGame();
     if (game.levels.empty()) return;
-    game.backend->PrepareArtOf([](engine::Scene& s) { halfway::BuildSingleLevelScene(s, TheGame().levels.front()); },
-                               kWarmLevelSeconds, TitleStillAhead);
+    halfway::sim::SolveOptions options;
+    options.maxStates = kWarmSolveStates;
+    halfway::sim::BoardSearch search(game.levels.front(), options);
+    search.Advance(static_cast<std::size_t>(-1));
+    const std::vector<halfway::sim::SolveStep> steps = search.Result().steps;
+    // The board as it has come in, just before the first step, then the hands met.
+    using Player = halfway::editor::SolutionPlayer;
+    std::vector<float> moments{Player::kFirstStepAfter - 0.05f};
+    if (!steps.empty())
+        moments.push_back(Player::kFirstStepAfter + static_cast<float>(steps.size()) * Player::kSettleSeconds);
+    game.backend->PrepareArtOf(
+        [steps](engine::Scene& s) {
+            halfway::BuildSingleLevelScene(s, TheGame().levels.front());
+            s.Build([&] {
+                s.CreateObject("SolutionPlayer").AddComponent<halfway::editor::SolutionPlayer>().steps = steps;
+            });
+        },
+        std::move(moments), TitleStillAhead);
 }
 
 void WarmUp(void*) {

@@ -209,9 +209,8 @@ describe('the game in a phone browser', () => {
   });
 
   // The first level's art is made while the title waits for its tap, so
-  // its board slides in drawn from it: 44 rasters were made in the frames
-  // the board moved in before, 9 now (the hands' and the meeting's, whose
-  // sizes come from their own animations).
+  // its board slides in drawn from it: 41 rasters were made in the frames
+  // the board moved in before, 5 now.
   it('makes the first level\'s art while the title waits', async () => {
     const own = await openPhone(browser);
     try {
@@ -228,7 +227,7 @@ describe('the game in a phone browser', () => {
       await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
       const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
       const made = level.rastersMade - title.rastersMade;
-      assert.ok(made <= 15, `${made} rasters made as level 0 came in`);
+      assert.ok(made <= 12, `${made} rasters made as level 0 came in`);
       assert.deepEqual(own.errors, []);
     } finally {
       await own.context.close();

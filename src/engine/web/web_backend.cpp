@@ -74,8 +74,8 @@ struct WebBackend::Impl {
     struct ArtAhead {
         std::function<void(Scene&)> build;
         bool (*wanted)() = nullptr;
-        float seconds = 0.0f;
-        Vec2 preparedFor;  // the canvas size its art was made at
+        std::vector<float> moments;  // seconds from its start, in order
+        Vec2 preparedFor;            // the canvas size its art was made at
         bool queued = false;
     };
     std::optional<ArtAhead> artAhead;
@@ -101,13 +101,16 @@ struct WebBackend::Impl {
         Scene scratch;
         scratch.SetBuilder(artAhead->build);
         scratch.Load();
-        for (float t = 0.0f; t < artAhead->seconds; t += kPreparingStep) {
-            PrepareScreen(scratch, size, insets);
-            scratch.Frame(kPreparingStep);
-        }
+        float t = 0.0f;
         DrawList art;
-        BuildDrawList(scratch, art);
-        painter->Prepare(art);
+        for (const float moment : artAhead->moments) {
+            for (; t < moment; t += kPreparingStep) {
+                PrepareScreen(scratch, size, insets);
+                scratch.Frame(kPreparingStep);
+            }
+            BuildDrawList(scratch, art);
+            painter->Prepare(art, moment == artAhead->moments.front());
+        }
         artAhead->preparedFor = size;
     }
 
@@ -310,8 +313,8 @@ void WebBackend::Repaint() {
     impl_->painter->Paint(impl_->list);
 }
 
-void WebBackend::PrepareArtOf(std::function<void(Scene&)> build, float seconds, bool (*wanted)()) {
-    impl_->artAhead = Impl::ArtAhead{std::move(build), wanted, seconds, {}, false};
+void WebBackend::PrepareArtOf(std::function<void(Scene&)> build, std::vector<float> moments, bool (*wanted)()) {
+    impl_->artAhead = Impl::ArtAhead{std::move(build), wanted, std::move(moments), {}, false};
     impl_->PrepareArtSoon();
 }
 

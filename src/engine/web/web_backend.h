@@ -65,12 +65,13 @@ public:
     // its turn), without running the scene.
     void Repaint();
     // Has the painter make, in quiet frames to come, the art that a scene
-    // built by `build` shows once it has run `seconds`, at this canvas's size
-    // and safe area (WebPainter::Prepare): a screen about to be shown, such
-    // as the first level while the title waits, then comes in drawn. Done
-    // now, in a task of its own, and again each time the canvas changes size
-    // (the page lowers its density on a slow phone), while `wanted()` holds.
-    void PrepareArtOf(std::function<void(Scene&)> build, float seconds, bool (*wanted)());
+    // built by `build` shows at each of `moments` (seconds from its start, in
+    // order), at this canvas's size and safe area (WebPainter::Prepare): a
+    // screen about to be shown, such as the first level while the title
+    // waits, then comes in drawn. Done now, in a task of its own, and again
+    // each time the canvas changes size (the page lowers its density on a
+    // slow phone), while `wanted()` holds.
+    void PrepareArtOf(std::function<void(Scene&)> build, std::vector<float> moments, bool (*wanted)());
 
     int FramesRun() const;
     // Over the recent frames from the `since`th on (the first frame run is 0).

@@ -697,10 +697,10 @@ mergeInto(LibraryManager.library, {
   },
 
   halfway_canvas_prepare__deps: ['$HalfwayCanvas'],
-  // What was wanted before (at another size of the canvas) is wanted no more.
-  halfway_canvas_prepare: function(commands, count) {
+  // `fresh`: what was wanted before (at another size of the canvas) is wanted no more.
+  halfway_canvas_prepare: function(commands, count, fresh) {
     var H = HalfwayCanvas, base = commands >> 3;
-    H.wanted = [];
+    if (fresh) H.wanted = [];
     for (var i = 0; i < count; i++) {
       var c = base + i * 11, angle = HEAPF64[c + 6], quarters = Math.round(angle / 90);
       if (HEAPF64[c] !== 0 || Math.abs(angle - quarters * 90) >= 0.01) continue;

@@ -80,9 +80,9 @@ void WebPainter::Paint(const DrawList& list) {
                          static_cast<int>(Byte(clear.g)), static_cast<int>(Byte(clear.b)));
 }
 
-void WebPainter::Prepare(const DrawList& list) {
+void WebPainter::Prepare(const DrawList& list, bool fresh) {
     Pack(list);
-    halfway_canvas_prepare(commands_.data(), commands_.size() / kNumbersPerCommand);
+    halfway_canvas_prepare(commands_.data(), commands_.size() / kNumbersPerCommand, fresh ? 1 : 0);
 }
 
 void WebPainter::Pack(const DrawList& list) {

@@ -24,8 +24,9 @@ public:
     void Paint(const DrawList& list) override;
 
     // Has the art of `list`'s images made in quiet frames to come, without
-    // painting it: a screen about to be shown then shows at once.
-    void Prepare(const DrawList& list);
+    // painting it: a screen about to be shown then shows at once. `fresh`:
+    // in place of what was wanted before, not besides it.
+    void Prepare(const DrawList& list, bool fresh);
 
     // Hands every image below the assets folder to the browser now, so they
     // decode before they are first drawn rather than in that frame.
