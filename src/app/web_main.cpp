@@ -124,9 +124,11 @@ bool TitleStillAhead() {
     return !flows.empty() && flows.front()->titleScreen && flows.front()->titleScreen->IsShown();
 }
 
-void WarmFirstLevel() {
+// In a task of its own, as the search and the scene after it are each some
+// frames' work on a phone, and a tap between them is not held up.
+void WarmFirstLevel(void*) {
     Game& game = TheGame();
-    if (game.levels.empty()) return;
+    if (!game.backend || game.levels.empty()) return;
     halfway::sim::SolveOptions options;
     options.maxStates = kWarmSolveStates;
     halfway::sim::BoardSearch search(game.levels.front(), options);
@@ -152,7 +154,7 @@ void WarmUp(void*) {
     if (!game.backend || game.started) return;
     game.backend->LoadAllImages();
     game.backend->Frame(1.0f / 60.0f);
-    WarmFirstLevel();
+    emscripten_set_timeout(WarmFirstLevel, 0, nullptr);
     emscripten_set_timeout(WarmRepaint, kWarmRepaintMs, reinterpret_cast<void*>(std::intptr_t{kWarmRepaints}));
 }
 
