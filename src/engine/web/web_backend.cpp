@@ -102,6 +102,7 @@ struct WebBackend::Impl {
         scratch.SetBuilder(artAhead->build);
         scratch.Load();
         float t = 0.0f;
+        bool fresh = true;
         DrawList art;
         for (const float moment : artAhead->moments) {
             for (; t < moment; t += kPreparingStep) {
@@ -109,7 +110,8 @@ struct WebBackend::Impl {
                 scratch.Frame(kPreparingStep);
             }
             BuildDrawList(scratch, art);
-            painter->Prepare(art, moment == artAhead->moments.front());
+            painter->Prepare(art, fresh);
+            fresh = false;
         }
         artAhead->preparedFor = size;
     }
