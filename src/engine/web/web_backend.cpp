@@ -197,7 +197,9 @@ struct WebBackend::Impl {
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    void Frame(float dt) {
+    // `mayPutOffDrawing`: a long update leaves the drawing to the next frame,
+    // which the frame loop runs; a frame run on its own is always drawn.
+    void Frame(float dt, bool mayPutOffDrawing) {
         const double start = emscripten_performance_now();
         halfway_canvas_frame_began();
         if (clipWorker) clipWorker->Pump();
@@ -208,7 +210,7 @@ struct WebBackend::Impl {
         PrepareScreen(*scene, size, SafeInsets(size));
         scene->Frame(dt);
         WriteSaveIfOverdue();
-        drawingPutOff = !drawingPutOff && emscripten_performance_now() - start > kLongUpdateMs;
+        drawingPutOff = mayPutOffDrawing && !drawingPutOff && emscripten_performance_now() - start > kLongUpdateMs;
         if (!drawingPutOff) {
             BuildDrawList(*scene, list);
             painter->Paint(list);
@@ -302,13 +304,13 @@ void WebBackend::Run() {
             // A hidden tab gets no frames; the scene's clock clamps the long one after it.
             const double dt = impl.lastTime > 0.0 ? (time - impl.lastTime) / 1000.0 : kFirstFrame;
             impl.lastTime = time;
-            impl.Frame(static_cast<float>(dt));
+            impl.Frame(static_cast<float>(dt), true);
             return EM_TRUE;
         },
         impl_.get());
 }
 
-void WebBackend::Frame(float dt) { impl_->Frame(dt); }
+void WebBackend::Frame(float dt) { impl_->Frame(dt, false); }
 
 void WebBackend::Repaint() {
     halfway_canvas_frame_began();

@@ -59,7 +59,8 @@ public:
     void ResumeAudio();
     // Runs a frame on every animation frame of the page from now on.
     void Run();
-    // One frame of `dt` seconds: pads, the scene, drawing.
+    // One frame of `dt` seconds: pads, the scene, drawing (always, however
+    // long the scene took: the frame loop's frames may put it off).
     void Frame(float dt);
     // Paints the last frame's draw list again (art not yet rasterised gets
     // its turn), without running the scene.
