@@ -115,7 +115,10 @@ void WarmRepaint(void* left) {
 // meanwhile, in the title's quiet frames: on a phone, making it as the board
 // slid in took half of each of those frames. Again when the canvas changes
 // size, while the title shows.
-constexpr std::size_t kWarmSolveStates = 20000;
+// Level 0's search takes under 1 500 tries; a first level too hard to
+// search in this many (a task too long for a phone) is built and drawn but
+// not played through.
+constexpr std::size_t kWarmSolveTries = 5000;
 
 bool TitleStillAhead() {
     Game& game = TheGame();
@@ -129,11 +132,10 @@ bool TitleStillAhead() {
 void WarmFirstLevel(void*) {
     Game& game = TheGame();
     if (!game.backend || game.levels.empty()) return;
-    halfway::sim::SolveOptions options;
-    options.maxStates = kWarmSolveStates;
-    halfway::sim::BoardSearch search(game.levels.front(), options);
-    search.Advance(static_cast<std::size_t>(-1));
-    const std::vector<halfway::sim::SolveStep> steps = search.Result().steps;
+    halfway::sim::BoardSearch search(game.levels.front(), {});
+    const bool searched = search.Advance(kWarmSolveTries);
+    const std::vector<halfway::sim::SolveStep> steps =
+        searched ? search.Result().steps : std::vector<halfway::sim::SolveStep>{};
     // The board as it has come in, just before the first step, then the hands met.
     using Player = halfway::editor::SolutionPlayer;
     std::vector<float> moments{Player::kFirstStepAfter - 0.05f};
