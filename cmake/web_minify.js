@@ -1,7 +1,8 @@
 // Shrinks the browser build's scripts in place with Debian's terser (no
 // closure compiler), and its style sheets with clean-css: emscripten's glue
-// leaves its names and layout as written. Top-level names are shortened too, but for the ones the page and
-// its tests reach from outside (the module object and the file system).
+// leaves its names and layout as written. Top-level names are shortened too,
+// but for the ones the page and its tests reach from outside (the module
+// object and the file system).
 // Functions in object literals become methods (`m(){}` for `m: function(){}`),
 // which cannot be called with `new`: none of these scripts does so (their
 // constructors are assigned, not written in a literal).

@@ -1,7 +1,8 @@
 // The page around the game: sizes the canvas to the screen at the device's
-// pixel density (lower until frames show there is time for it), shows "tap to start" until
-// the player's first gesture (the browser allows sound only after one), then
-// starts the game and, on a phone, asks for full screen in landscape.
+// pixel density (lower until frames show there is time for it), shows "tap
+// to start" until the player's first gesture (the browser allows sound only
+// after one), then starts the game and, on a phone, asks for full screen in
+// landscape.
 (function () {
   'use strict';
 

@@ -115,6 +115,7 @@ void WarmRepaint(void* left) {
 // meanwhile, in the title's quiet frames: on a phone, making it as the board
 // slid in took half of each of those frames. Again when the canvas changes
 // size, while the title shows.
+//
 // Level 0's search takes under 1 500 tries; a first level too hard to
 // search in this many (a task too long for a phone) is built and drawn but
 // not played through.
