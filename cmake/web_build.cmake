@@ -34,6 +34,9 @@ target_link_options(halfway_web PRIVATE
   # Binaryen's size passes once more over the linked module.
   -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=web
+  # The only settings web/page.js hands the module (and the data pack's
+  # preRun): emscripten leaves out reading the others (0.2 KB gzipped).
+  -sINCOMING_MODULE_JS_API=print,printErr,instantiateWasm,onRuntimeInitialized,preRun
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS}
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
@@ -95,6 +98,7 @@ target_link_options(halfway_sounds PRIVATE
   -sMALLOC=emmalloc
   -sBINARYEN_EXTRA_PASSES=-Oz
   -sENVIRONMENT=worker
+  -sINCOMING_MODULE_JS_API=onRuntimeInitialized,onAbort
   ${WEB_BROWSERS}
   --no-entry
   -sEXPORTED_FUNCTIONS=_clip_worker_render,_malloc,_free

@@ -21,6 +21,7 @@
 #include "engine/scene/scene.h"
 #include "engine/web/web_audio.h"
 #include "engine/web/web_backend.h"
+#include "engine/web/web_canvas.h"
 #include "engine/web/web_clip_worker.h"
 #include "engine/web/web_painter.h"
 #include "engine/web/web_storage.h"
@@ -216,12 +217,10 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
         game.state = nlohmann::json{{"screen", game.backend ? "ready" : "loading"}}.dump();
         return game.state.c_str();
     }
-    double cssW = 0.0, cssH = 0.0;
-    int w = 0, h = 0;
-    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    emscripten_get_canvas_element_size(kCanvas, &w, &h);
-    const float cssPerPixel = w > 0 ? static_cast<float>(cssW / w) : 1.0f;
-    nlohmann::json state = halfway::app::WebStateJson(game.backend->GetScene(), cssPerPixel, static_cast<float>(h));
+    const engine::CanvasGeometry canvas = engine::ReadCanvasGeometry();
+    const float cssPerPixel = canvas.width > 0.0 ? static_cast<float>(canvas.cssWidth / canvas.width) : 1.0f;
+    nlohmann::json state =
+        halfway::app::WebStateJson(game.backend->GetScene(), cssPerPixel, static_cast<float>(canvas.height));
     state["frames"] = game.backend->FramesRun();
     state["imagesPending"] = engine::WebPainter::ImagesPending();
     state["rastersMade"] = engine::WebPainter::RastersMade();
@@ -232,7 +231,10 @@ EMSCRIPTEN_KEEPALIVE const char* halfway_state() {
                       {"preparingClips", game.backend->Audio().PreparingClipCount()},
                       {"clipsInBuffers", game.backend->Audio().UploadedClipCount()},
                       {"musicReady", halfway::GameSounds::Shared().music->SamplesReady()}};
-    state["canvas"] = {{"width", w}, {"height", h}, {"cssWidth", cssW}, {"cssHeight", cssH}};
+    state["canvas"] = {{"width", static_cast<int>(canvas.width)},
+                       {"height", static_cast<int>(canvas.height)},
+                       {"cssWidth", canvas.cssWidth},
+                       {"cssHeight", canvas.cssHeight}};
     game.state = state.dump();
     return game.state.c_str();
 }

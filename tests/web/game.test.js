@@ -234,6 +234,39 @@ describe('the game in a phone browser', () => {
     }
   });
 
+  // A label at rest is copied from a raster of its own; drawing its text
+  // again each time it is repainted cost a slowed phone half a millisecond.
+  it('copies the texts of a settled screen rather than drawing them again', async () => {
+    const own = await openPhone(browser);
+    try {
+      await own.page.goto(server.url);
+      await readyToTap(own.page);
+      await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
+      await waitForState(own.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
+      await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
+      const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
+      await waitForState(own.page, new Function('s', `return s.frames >= ${level.frames + 30};`));
+      const drawn = await own.page.evaluate(() => {
+        const counts = { texts: 0, copies: 0 };
+        const P = CanvasRenderingContext2D.prototype;
+        const { fillText, drawImage } = P;
+        P.fillText = function (...a) { counts.texts++; return fillText.apply(this, a); };
+        P.drawImage = function (...a) { counts.copies++; return drawImage.apply(this, a); };
+        try {
+          Module.halfwayPaintWhole();
+        } finally {
+          Object.assign(P, { fillText, drawImage });
+        }
+        return counts;
+      });
+      assert.equal(drawn.texts, 0, `${drawn.texts} texts drawn as text in a whole repaint of the settled level`);
+      assert.ok(drawn.copies > 20, `${drawn.copies} copies`);
+      assert.deepEqual(own.errors, []);
+    } finally {
+      await own.context.close();
+    }
+  });
+
   it('keeps the saved level across a reload', async () => {
     // The store reaches the browser's storage a moment after it is written:
     // wait until some IndexedDB record holds the saved level.

@@ -96,8 +96,9 @@ struct WebBackend::Impl {
             artAhead.reset();
             return;
         }
-        const Vec2 size = CanvasSize();
-        const Insets insets = SafeInsets(size);
+        const CanvasGeometry geometry = ReadCanvasGeometry();
+        const Vec2 size = SizeOf(geometry);
+        const Insets insets = SafeInsets(geometry);
         Scene scratch;
         scratch.SetBuilder(artAhead->build);
         scratch.Load();
@@ -180,21 +181,18 @@ struct WebBackend::Impl {
 
     // The safe area's insets as the page reads them (CSS pixels, see page.js),
     // in canvas pixels.
-    Insets SafeInsets(Vec2 size) const {
+    static Insets SafeInsets(const CanvasGeometry& geometry) {
         double css[4] = {0.0, 0.0, 0.0, 0.0};
-        double cssW = 0.0, cssH = 0.0;
         halfway_page_safe_area(css);
-        emscripten_get_element_css_size(canvas.c_str(), &cssW, &cssH);
-        const float sx = cssW > 0.0 ? size.x / static_cast<float>(cssW) : 1.0f;
-        const float sy = cssH > 0.0 ? size.y / static_cast<float>(cssH) : 1.0f;
+        const Vec2 size = SizeOf(geometry);
+        const float sx = geometry.cssWidth > 0.0 ? size.x / static_cast<float>(geometry.cssWidth) : 1.0f;
+        const float sy = geometry.cssHeight > 0.0 ? size.y / static_cast<float>(geometry.cssHeight) : 1.0f;
         return {static_cast<float>(css[0]) * sx, static_cast<float>(css[1]) * sx, static_cast<float>(css[2]) * sy,
                 static_cast<float>(css[3]) * sy};
     }
 
-    Vec2 CanvasSize() const {
-        int w = 0, h = 0;
-        emscripten_get_canvas_element_size(canvas.c_str(), &w, &h);
-        return {static_cast<float>(w), static_cast<float>(h)};
+    static Vec2 SizeOf(const CanvasGeometry& geometry) {
+        return {static_cast<float>(geometry.width), static_cast<float>(geometry.height)};
     }
 
     // `mayPutOffDrawing`: a long update leaves the drawing to the next frame,
@@ -205,9 +203,10 @@ struct WebBackend::Impl {
         if (clipWorker) clipWorker->Pump();
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
-        const Vec2 size = CanvasSize();
+        const CanvasGeometry geometry = ReadCanvasGeometry();
+        const Vec2 size = SizeOf(geometry);
         if (artAhead && artAhead->preparedFor != size) PrepareArtSoon();
-        PrepareScreen(*scene, size, SafeInsets(size));
+        PrepareScreen(*scene, size, SafeInsets(geometry));
         scene->Frame(dt);
         WriteSaveIfOverdue();
         drawingPutOff = mayPutOffDrawing && !drawingPutOff && emscripten_performance_now() - start > kLongUpdateMs;
@@ -256,7 +255,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::s
             });
         });
     }
-    impl->platform = std::make_unique<WebPlatform>(options.canvas);
+    impl->platform = std::make_unique<WebPlatform>();
     impl->scene = std::make_unique<Scene>();
     impl->scene->SetPlatform(impl->platform.get());
     impl->scene->SetPrefs(&impl->prefs);

@@ -4,6 +4,7 @@
 mergeInto(LibraryManager.library, {
   $HalfwayCanvas: {
     canvas: null,
+    box: null,  // the canvas's CSS box, until it changes
     ctx: null,
     measure: null,
     // Filled in by halfway_canvas_init: the library's objects are copied
@@ -307,6 +308,35 @@ mergeInto(LibraryManager.library, {
         return Math.floor(key / unit) === tint && key % (unit / 2) % 4 === 0 && key % unit < unit / 2;
       });
     },
+    // A text drawn in a later frame than the one it was first drawn in (a
+    // label at rest, or sliding with its panel) is copied from a raster of
+    // its own, at whole pixels: on a slowed phone each fillText cost about
+    // half a millisecond, and a sliding screen draws a dozen a frame. A text
+    // that changes every frame (a clock) is drawn as text.
+    texts: null,  // by size, colour and words: {canvas, used}
+    textRaster: function(text, size, r, g, b, room) {
+      var H = HalfwayCanvas, drawn = Math.round(size * 2) / 2;
+      var key = drawn + ' ' + H.tintKey(r, g, b) + ' ' + text, hit = H.texts.get(key);
+      if (!hit) {
+        H.texts.set(key, { canvas: null, used: H.frame });
+        return null;
+      }
+      var seenBefore = hit.used < H.frame;
+      hit.used = H.frame;
+      if (hit.canvas || !seenBefore || H.rasterSpent > H.rasterBudget) return hit.canvas;
+      var m = H.metrics(size), w = Math.ceil(H.textWidth(text, size)) + 2 * room, h = Math.ceil(m.height) + 2 * room;
+      if (w >= 4096 || h >= 4096) return null;
+      var started = performance.now(), c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      var x = c.getContext('2d');
+      x.font = H.font(drawn);
+      x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      x.fillText(text, room, room + m.baseline);
+      x.getImageData(0, 0, 1, 1);  // drawn now, inside the budget (see `make`)
+      H.rasterSpent += performance.now() - started;
+      return (hit.canvas = c);
+    },
     // Each frame's draws are first resolved into a plan: what each command
     // draws (a raster copied at whole pixels, a raster scaled, a rectangle,
     // a text), where, and the box it may touch. The plan is compared with the
@@ -371,13 +401,24 @@ mergeInto(LibraryManager.library, {
       if (kind === 2) {
         var text = UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]);
         var size = HEAPF64[c + 5], left = HEAPF64[c + 3], top = HEAPF64[c + 4];
+        // Glyphs reach past the advance and the line box: half a size of room.
+        var room = Math.ceil(size / 2), tw = H.textWidth(text, size), th = H.metrics(size).height;
+        // A panel waiting off the canvas (the success screen's) draws nothing, nor makes a raster.
+        if (H.offCanvas(left + tw / 2, top + th / 2, tw + 2 * room, th + 2 * room)) return false;
+        var copy = H.textRaster(text, size, HEAPF64[c + 6], HEAPF64[c + 7], HEAPF64[c + 8], room);
+        if (copy) {
+          var tx = Math.round(left) - room, ty = Math.round(top) - room;
+          plan.src[k] = copy;
+          sig[at] = 1; sig[at + 1] = H.sourceId(copy); sig[at + 2] = tx; sig[at + 3] = ty; sig[at + 4] = HEAPF64[c + 9];
+          sig[at + 5] = sig[at + 6] = sig[at + 7] = sig[at + 8] = sig[at + 9] = 0;
+          H.setBox(plan, k, tx, ty, tx + copy.width, ty + copy.height, 0);
+          return true;
+        }
         plan.str[k] = text;
         sig[at] = 4; sig[at + 1] = size; sig[at + 2] = left; sig[at + 3] = top;
         for (var j = 6; j <= 9; j++) sig[at + j - 2] = HEAPF64[c + j];
         sig[at + 8] = sig[at + 9] = 0;
-        // Glyphs reach past the advance and the line box: half a size of room.
-        var room = Math.ceil(size / 2);
-        H.setBox(plan, k, left, top, left + H.textWidth(text, size), top + H.metrics(size).height, room);
+        H.setBox(plan, k, left, top, left + tw, top + th, room);
         return true;
       }
       return false;
@@ -580,6 +621,9 @@ mergeInto(LibraryManager.library, {
           if (frame - v.last > 1) image.asked.delete(k);
         });
       });
+      HalfwayCanvas.texts.forEach(function(v, k) {
+        if (frame - v.used > 300) HalfwayCanvas.texts.delete(k);
+      });
       if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
     },
   },
@@ -604,11 +648,21 @@ mergeInto(LibraryManager.library, {
     // back blank; a page shown again is painted whole in case its canvas was
     // not kept while hidden.
     var again = function() { HalfwayCanvas.repaintAll = true; };
-    if (document.fonts) document.fonts.addEventListener('loadingdone', again);
+    if (document.fonts) {
+      document.fonts.addEventListener('loadingdone', function() {
+        HalfwayCanvas.texts.clear();
+        again();
+      });
+    }
     canvas.addEventListener('contextrestored', again);
     document.addEventListener('visibilitychange', again);
+    // The canvas's box is read again after any change to it (see halfway_canvas_geometry).
+    var moved = function() { HalfwayCanvas.box = null; };
+    window.addEventListener('resize', moved);
+    new ResizeObserver(moved).observe(canvas);
     HalfwayCanvas.lineMetrics = null;
     HalfwayCanvas.widths = new Map();
+    HalfwayCanvas.texts = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
   },
 
@@ -635,6 +689,22 @@ mergeInto(LibraryManager.library, {
     };
     image.img.src = url;
     return id;
+  },
+
+  // Six doubles at `out`: the canvas's size in pixels, its size in CSS
+  // pixels and its top-left on the page. The CSS box is read again only
+  // once the window or the canvas's box has changed: a layout read every
+  // frame (and every touch) cost a slowed phone half a millisecond a frame.
+  halfway_canvas_geometry__deps: ['$HalfwayCanvas'],
+  halfway_canvas_geometry: function(out) {
+    var H = HalfwayCanvas, c = H.canvas, at = out >> 3;
+    if (!H.box) H.box = c.getBoundingClientRect();
+    HEAPF64[at] = c.width;
+    HEAPF64[at + 1] = c.height;
+    HEAPF64[at + 2] = H.box.width;
+    HEAPF64[at + 3] = H.box.height;
+    HEAPF64[at + 4] = H.box.left;
+    HEAPF64[at + 5] = H.box.top;
   },
 
   halfway_canvas_frame_began__deps: ['$HalfwayCanvas'],

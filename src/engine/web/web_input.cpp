@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/web/web_canvas.h"
 #include "engine/web/web_key_names.h"
 
 namespace engine {
@@ -24,15 +25,6 @@ std::optional<PointerButton> MouseButtonOf(unsigned short button) {
             return std::nullopt;
     }
 }
-
-// clang-format off
-EM_JS(void, halfway_canvas_origin, (const char* selector, double* left, double* top), {
-    const canvas = document.querySelector(UTF8ToString(selector));
-    const rect = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
-    HEAPF64[left >> 3] = rect.left;
-    HEAPF64[top >> 3] = rect.top;
-});
-// clang-format on
 
 WebInput* Self(void* user) { return static_cast<WebInput*>(user); }
 
@@ -83,13 +75,11 @@ WebInput::~WebInput() {
 }
 
 void WebInput::ReadGeometry() {
-    double cssW = 0.0, cssH = 0.0;
-    int w = 0, h = 0;
-    emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
-    emscripten_get_canvas_element_size(canvas_.c_str(), &w, &h);
-    cssScale_ = {cssW > 0.0 ? static_cast<float>(w / cssW) : 1.0f, cssH > 0.0 ? static_cast<float>(h / cssH) : 1.0f};
-    canvasHeight_ = static_cast<float>(h);
-    halfway_canvas_origin(canvas_.c_str(), &canvasOrigin_.x, &canvasOrigin_.y);
+    const CanvasGeometry g = ReadCanvasGeometry();
+    cssScale_ = {g.cssWidth > 0.0 ? static_cast<float>(g.width / g.cssWidth) : 1.0f,
+                 g.cssHeight > 0.0 ? static_cast<float>(g.height / g.cssHeight) : 1.0f};
+    canvasHeight_ = static_cast<float>(g.height);
+    canvasOrigin_ = {g.left, g.top};
 }
 
 Vec2 WebInput::FromCss(double x, double y) const {

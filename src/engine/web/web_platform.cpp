@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/log/log.h"
+#include "engine/web/web_canvas.h"
 
 namespace engine {
 namespace {
@@ -47,8 +48,6 @@ EM_JS(void, halfway_vibrate, (const int* pattern, int count), {
 
 }  // namespace
 
-WebPlatform::WebPlatform(std::string canvas) : canvas_(std::move(canvas)) {}
-
 bool WebPlatform::SetClipboardText(std::string_view text) {
     halfway_copy_text(std::string(text).c_str());
     return true;
@@ -85,9 +84,8 @@ void WebPlatform::Vibrate(std::span<const int> pattern) {
 Resolution WebPlatform::DisplayResolution() const { return {halfway_screen_width(), halfway_screen_height()}; }
 
 Resolution WebPlatform::WindowSize() const {
-    Resolution size;
-    emscripten_get_canvas_element_size(canvas_.c_str(), &size.width, &size.height);
-    return size;
+    const CanvasGeometry canvas = ReadCanvasGeometry();
+    return {static_cast<int>(canvas.width), static_cast<int>(canvas.height)};
 }
 
 bool WebPlatform::IsFullScreen() const {

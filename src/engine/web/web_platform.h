@@ -12,9 +12,6 @@ namespace engine {
 // phone vibrates where the browser lets it.
 class WebPlatform : public Platform {
 public:
-    // `canvas` is the CSS selector of the canvas the game draws on.
-    explicit WebPlatform(std::string canvas);
-
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const override { return quitRequested_; }
     bool OpenUrl(std::string_view url) override;
@@ -37,7 +34,6 @@ public:
     void Vibrate(std::span<const int> pattern) override;
 
 private:
-    std::string canvas_;
     bool quitRequested_ = false;
 };
 
