@@ -234,8 +234,9 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  // A label at rest is copied from a raster of its own; drawing its text
-  // again each time it is repainted cost a slowed phone half a millisecond.
+  // A label painted in two frames is copied from then on from a raster of
+  // its own; drawing its text each time it is painted again cost a slowed
+  // phone half a millisecond.
   it('copies the texts of a settled screen rather than drawing them again', async () => {
     const own = await openPhone(browser);
     try {
@@ -246,6 +247,9 @@ describe('the game in a phone browser', () => {
       await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
       const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
       await waitForState(own.page, new Function('s', `return s.frames >= ${level.frames + 30};`));
+      // Painted whole once more: each text has now been painted in two frames.
+      await own.page.evaluate(() => Module.halfwayPaintWhole());
+      await waitForState(own.page, new Function('s', `return s.frames >= ${level.frames + 33};`));
       const drawn = await own.page.evaluate(() => {
         const counts = { texts: 0, copies: 0 };
         const P = CanvasRenderingContext2D.prototype;

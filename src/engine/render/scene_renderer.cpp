@@ -28,9 +28,21 @@ constexpr float kRadToDeg = 57.29578f;
 enum class Role : std::uint8_t { None, Sprite, Grid, Text, Particles, Image, Rect, Canvas, Camera };
 
 Role RoleOf(const Component& c) {
+    // A slot a type, by its address: a frame asks for every component of the
+    // scene, and a hash map's lookup was a few percent of a phone's frame.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Role role = Role::None;
+    };
+    thread_local Slot slots[64];
     thread_local std::unordered_map<const std::type_info*, Role> known;
     const std::type_info* type = &typeid(c);
-    if (const auto it = known.find(type); it != known.end()) return it->second;
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 3) % 64];
+    if (slot.type == type) return slot.role;
+    if (const auto it = known.find(type); it != known.end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
     Role role = Role::None;
     if (dynamic_cast<const SpriteRenderer*>(&c))
         role = Role::Sprite;
@@ -49,6 +61,7 @@ Role RoleOf(const Component& c) {
     else if (dynamic_cast<const Camera*>(&c))
         role = Role::Camera;
     known.emplace(type, role);
+    slot = {type, role};
     return role;
 }
 

@@ -308,24 +308,33 @@ mergeInto(LibraryManager.library, {
         return Math.floor(key / unit) === tint && key % (unit / 2) % 4 === 0 && key % unit < unit / 2;
       });
     },
-    // A text drawn in a later frame than the one it was first drawn in (a
-    // label at rest, or sliding with its panel) is copied from a raster of
-    // its own, at whole pixels: on a slowed phone each fillText cost about
-    // half a millisecond, and a sliding screen draws a dozen a frame. A text
-    // that changes every frame (a clock) is drawn as text.
-    texts: null,  // by size, colour and words: {canvas, used}
+    // A text painted in two frames (a label sliding with its panel, or one
+    // that moving art keeps uncovering) is copied from then on from a raster
+    // of its own, at whole pixels: on a slowed phone each fillText cost about
+    // half a millisecond, and a sliding screen paints a dozen a frame. A text
+    // painted once (a count after a move) or changing every frame (a clock)
+    // stays text. `textRaster` gives the raster, or the text's entry, whose
+    // paintings `render` counts.
+    // The UTF-8 text of `length` bytes at `at`: a label's words, mostly
+    // ASCII, read here, as the browser's decoder costs more a call than a
+    // dozen labels' letters (a third of a millisecond a frame, slowed).
+    words: function(at, length) {
+      var text = '';
+      for (var i = at; i < at + length; i++) {
+        if (HEAPU8[i] > 127) return UTF8ToString(at, length);
+        text += String.fromCharCode(HEAPU8[i]);
+      }
+      return text;
+    },
+    texts: null,  // by size, colour and words: {canvas, used, painted, lastPainted}
     textRaster: function(text, size, r, g, b, room) {
       var H = HalfwayCanvas, drawn = Math.round(size * 2) / 2;
       var key = drawn + ' ' + H.tintKey(r, g, b) + ' ' + text, hit = H.texts.get(key);
-      if (!hit) {
-        H.texts.set(key, { canvas: null, used: H.frame });
-        return null;
-      }
-      var seenBefore = hit.used < H.frame;
+      if (!hit) H.texts.set(key, (hit = { canvas: null, used: 0, painted: 0, lastPainted: -1 }));
       hit.used = H.frame;
-      if (hit.canvas || !seenBefore || H.rasterSpent > H.rasterBudget) return hit.canvas;
+      if (hit.canvas || hit.painted < 2 || H.rasterSpent > H.rasterBudget) return hit.canvas || hit;
       var m = H.metrics(size), w = Math.ceil(H.textWidth(text, size)) + 2 * room, h = Math.ceil(m.height) + 2 * room;
-      if (w >= 4096 || h >= 4096) return null;
+      if (w >= 4096 || h >= 4096) return hit;
       var started = performance.now(), c = document.createElement('canvas');
       c.width = w;
       c.height = h;
@@ -399,14 +408,14 @@ mergeInto(LibraryManager.library, {
         return true;
       }
       if (kind === 2) {
-        var text = UTF8ToString(HEAPF64[c + 1], HEAPF64[c + 2]);
+        var text = H.words(HEAPF64[c + 1], HEAPF64[c + 2]);
         var size = HEAPF64[c + 5], left = HEAPF64[c + 3], top = HEAPF64[c + 4];
         // Glyphs reach past the advance and the line box: half a size of room.
         var room = Math.ceil(size / 2), tw = H.textWidth(text, size), th = H.metrics(size).height;
         // A panel waiting off the canvas (the success screen's) draws nothing, nor makes a raster.
         if (H.offCanvas(left + tw / 2, top + th / 2, tw + 2 * room, th + 2 * room)) return false;
         var copy = H.textRaster(text, size, HEAPF64[c + 6], HEAPF64[c + 7], HEAPF64[c + 8], room);
-        if (copy) {
+        if (copy.width) {
           var tx = Math.round(left) - room, ty = Math.round(top) - room;
           plan.src[k] = copy;
           sig[at] = 1; sig[at + 1] = H.sourceId(copy); sig[at + 2] = tx; sig[at + 3] = ty; sig[at + 4] = HEAPF64[c + 9];
@@ -415,6 +424,7 @@ mergeInto(LibraryManager.library, {
           return true;
         }
         plan.str[k] = text;
+        plan.src[k] = copy;
         sig[at] = 4; sig[at + 1] = size; sig[at + 2] = left; sig[at + 3] = top;
         for (var j = 6; j <= 9; j++) sig[at + j - 2] = HEAPF64[c + j];
         sig[at + 8] = sig[at + 9] = 0;
@@ -488,6 +498,11 @@ mergeInto(LibraryManager.library, {
         ctx.globalAlpha = sig[at + 7] / 255;
         ctx.fillStyle = 'rgb(' + sig[at + 4] + ',' + sig[at + 5] + ',' + sig[at + 6] + ')';
         ctx.fillText(plan.str[k], sig[at + 2], sig[at + 3] + H.metrics(size).baseline);
+        var entry = plan.src[k];
+        if (entry.lastPainted !== H.frame) {
+          entry.lastPainted = H.frame;
+          entry.painted++;
+        }
       }
     },
     hashOf: function(plan, k) {
@@ -718,7 +733,7 @@ mergeInto(LibraryManager.library, {
 
   halfway_canvas_text_width__deps: ['$HalfwayCanvas'],
   halfway_canvas_text_width: function(text, length, size) {
-    return HalfwayCanvas.textWidth(UTF8ToString(text, length), size);
+    return HalfwayCanvas.textWidth(HalfwayCanvas.words(text, length), size);
   },
 
   // Commands are 11 doubles each: kind, then for an image (0) its id, centre,
