@@ -1,7 +1,7 @@
 # Writes the service worker of a built web folder: the list of its files with
-# the SHA-256 of each, and a build name made from them, so any change to any
-# file makes a new cache and nothing else does. Run after everything else is
-# in the folder:
+# (the first half of) the SHA-256 of each, and a build name made from them, so
+# any change to any file makes a new cache and nothing else does. Run after
+# everything else is in the folder:
 #   cmake -DTEMPLATE=web/sw.js.in -DOUT=build/web -P cmake/web_offline.cmake
 file(GLOB entries RELATIVE ${OUT} ${OUT}/*)
 list(SORT entries)
@@ -13,6 +13,8 @@ foreach(name ${entries})
     continue()
   endif()
   file(SHA256 ${OUT}/${name} hash)
+  # The first half, as the worker checks it (see its template).
+  string(SUBSTRING ${hash} 0 32 hash)
   string(APPEND files "\n  '${name}': '${hash}',")
   string(APPEND all "${name} ${hash}\n")
 endforeach()

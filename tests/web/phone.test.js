@@ -23,7 +23,7 @@ function listed(folder) {
   const source = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
   const build = /const BUILD = '([0-9a-f]+)'/.exec(source)[1];
   const files = {};
-  for (const [, name, hash] of source.matchAll(/'([^']+)': '([0-9a-f]{64})'/g)) files[name] = hash;
+  for (const [, name, hash] of source.matchAll(/'([^']+)': '([0-9a-f]{32})'/g)) files[name] = hash;
   return { build, files };
 }
 
