@@ -193,7 +193,7 @@ mergeInto(LibraryManager.library, {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096) return null;
       var key = H.exactKey(H.tintKey(r, g, b), faint, w, h, quarters);
-      var hit = image.exacts.get(key);
+      var hit = H.lastExact = image.exacts.get(key);
       if (hit) {
         if (!ahead) hit.used = H.frame;
         return hit.canvas;
@@ -224,7 +224,7 @@ mergeInto(LibraryManager.library, {
         return null;
       }
       image.asked.delete(key);
-      hit = H.make(image, w, h, quarters, r, g, b, from);
+      hit = H.lastExact = H.make(image, w, h, quarters, r, g, b, from);
       if (ahead) hit.used = H.frame + H.keptAheadFrames;
       image.exacts.set(key, hit);
       return hit.canvas;
@@ -354,10 +354,38 @@ mergeInto(LibraryManager.library, {
     // frames of play change a few tiles (`paint`).
     plans: null,  // this frame's and the last one's, swapped each frame
     nextSourceId: 1,
+    // Besides its entries, a plan keeps the commands it was resolved from
+    // and, for each, its entry when that is a copy of an exact raster (`kept`
+    // holds the raster's record): the next frame takes such an entry over
+    // as it is when its command has not changed (most of a board's tiles),
+    // rather than resolving it again.
     Plan: function(capacity) {
       return { n: 0, cap: capacity, sig: new Float64Array(capacity * 10), hash: new Int32Array(capacity),
                box: new Int32Array(capacity * 4), src: new Array(capacity), str: new Array(capacity),
-               width: 0, height: 0, clear: -1 };
+               kept: new Array(capacity), commands: new Float64Array(capacity * 11), count: 0,
+               entryOf: new Int32Array(capacity), width: 0, height: 0, clear: -1 };
+    },
+    // Command `i` of this frame, at `c` in HEAPF64, as entry `n` of `now`:
+    // taken over from `before` when it is the same command as there and
+    // drew an exact raster, otherwise resolved. Whether it drew anything.
+    plan: function(before, now, i, c, n) {
+      var H = HalfwayCanvas, k = i < before.count ? before.entryOf[i] : -1, from = i * 11;
+      for (var j = 0; k >= 0 && j < 11; j++) {
+        if (before.commands[from + j] !== HEAPF64[c + j]) k = -1;
+      }
+      if (k >= 0 && before.kept[k]) {
+        now.sig.set(before.sig.subarray(k * 10, k * 10 + 10), n * 10);
+        now.box.set(before.box.subarray(k * 4, k * 4 + 4), n * 4);
+        now.src[n] = before.src[k];
+        now.str[n] = null;
+        now.hash[n] = before.hash[k];
+        (now.kept[n] = before.kept[k]).used = H.frame;
+        return true;
+      }
+      now.kept[n] = null;
+      if (!H.resolve(now, n, c)) return false;
+      now.hash[n] = H.hashOf(now, n);
+      return true;
     },
     sourceId: function(canvas) {
       if (!canvas.halfwayId) canvas.halfwayId = HalfwayCanvas.nextSourceId++;
@@ -386,6 +414,7 @@ mergeInto(LibraryManager.library, {
           if (one) {
             var x = Math.round(cx - one.width / 2), y = Math.round(cy - one.height / 2);
             plan.src[k] = one;
+            plan.kept[k] = H.lastExact;
             sig[at] = 1; sig[at + 1] = H.sourceId(one); sig[at + 2] = x; sig[at + 3] = y; sig[at + 4] = alpha;
             sig[at + 5] = sig[at + 6] = sig[at + 7] = sig[at + 8] = sig[at + 9] = 0;
             H.setBox(plan, k, x, y, x + one.width, y + one.height, 0);
@@ -756,12 +785,14 @@ mergeInto(LibraryManager.library, {
     H.plans[0] = now;
     H.plans[1] = before;
     var base = commands >> 3, n = 0;
+    // Only at the same size of canvas (where a draw lies off it) does a command resolve as before.
+    if (before.width !== H.canvas.width || before.height !== H.canvas.height) before.count = 0;
     for (var i = 0; i < count; i++) {
-      if (H.resolve(now, n, base + i * 11)) {
-        now.hash[n] = H.hashOf(now, n);
-        n++;
-      }
+      var drew = H.plan(before, now, i, base + i * 11, n);
+      now.entryOf[i] = drew ? n++ : -1;
     }
+    now.commands.set(HEAPF64.subarray(base, base + count * 11));
+    now.count = count;
     now.n = n;
     now.width = H.canvas.width;
     now.height = H.canvas.height;
