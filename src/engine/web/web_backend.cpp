@@ -48,7 +48,6 @@ EM_JS(void, halfway_page_safe_area, (double* out), {
 }  // namespace
 
 struct WebBackend::Impl {
-    std::string canvas;
     PrefsStore prefs = PrefsStore::InMemory();
     std::unique_ptr<WebPlatform> platform;
     std::unique_ptr<Scene> scene;
@@ -235,7 +234,6 @@ WebBackend::~WebBackend() {
 
 std::unique_ptr<WebBackend> WebBackend::Create(const WebOptions& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
-    impl->canvas = options.canvas;
     if (!halfway_canvas_init(options.canvas.c_str())) {
         error = "The page has no canvas " + options.canvas + " to draw on, or the browser gives no 2D drawing.";
         return nullptr;

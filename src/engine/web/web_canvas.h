@@ -2,6 +2,19 @@
 
 #include <cstddef>
 
+namespace engine {
+
+// The canvas's size in pixels and in CSS pixels, and its top-left on the
+// page (CSS pixels), as halfway_canvas_geometry writes them.
+struct CanvasGeometry {
+    double width = 0.0, height = 0.0;
+    double cssWidth = 0.0, cssHeight = 0.0;
+    double left = 0.0, top = 0.0;
+};
+static_assert(sizeof(CanvasGeometry) == 6 * sizeof(double));
+
+}  // namespace engine
+
 // The calls into the page's canvas script (web_canvas.js), shared by the
 // painter and the text layouter.
 extern "C" {
@@ -18,22 +31,8 @@ void halfway_canvas_paint(const double* commands, std::size_t count, int r, int 
 void halfway_canvas_prepare(const double* commands, std::size_t count, int fresh);
 // Rasters made so far, for the page's tests.
 int halfway_canvas_rasters_made();
+void halfway_canvas_geometry(engine::CanvasGeometry* out);
 }
-
-namespace engine {
-
-// The canvas's size in pixels and in CSS pixels, and its top-left on the
-// page (CSS pixels), as halfway_canvas_geometry writes them.
-struct CanvasGeometry {
-    double width = 0.0, height = 0.0;
-    double cssWidth = 0.0, cssHeight = 0.0;
-    double left = 0.0, top = 0.0;
-};
-static_assert(sizeof(CanvasGeometry) == 6 * sizeof(double));
-
-}  // namespace engine
-
-extern "C" void halfway_canvas_geometry(engine::CanvasGeometry* out);
 
 namespace engine {
 

@@ -308,13 +308,6 @@ mergeInto(LibraryManager.library, {
         return Math.floor(key / unit) === tint && key % (unit / 2) % 4 === 0 && key % unit < unit / 2;
       });
     },
-    // A text painted in two frames (a label sliding with its panel, or one
-    // that moving art keeps uncovering) is copied from then on from a raster
-    // of its own, at whole pixels: on a slowed phone each fillText cost about
-    // half a millisecond, and a sliding screen paints a dozen a frame. A text
-    // painted once (a count after a move) or changing every frame (a clock)
-    // stays text. `textRaster` gives the raster, or the text's entry, whose
-    // paintings `render` counts.
     // The UTF-8 text of `length` bytes at `at`: a label's words, mostly
     // ASCII, read here, as the browser's decoder costs more a call than a
     // dozen labels' letters (a third of a millisecond a frame, slowed).
@@ -326,6 +319,13 @@ mergeInto(LibraryManager.library, {
       }
       return text;
     },
+    // A text painted in two frames (a label sliding with its panel, or one
+    // that moving art keeps uncovering) is copied from then on from a raster
+    // of its own, at whole pixels: on a slowed phone each fillText cost about
+    // half a millisecond, and a sliding screen paints a dozen a frame. A text
+    // painted once (a count after a move) or changing every frame (a clock)
+    // stays text. `textRaster` gives the raster, or the text's entry, whose
+    // paintings `render` counts.
     texts: null,  // by size, colour and words: {canvas, used, painted, lastPainted}
     textRaster: function(text, size, r, g, b, room) {
       var H = HalfwayCanvas, drawn = Math.round(size * 2) / 2;
