@@ -25,7 +25,7 @@ add_custom_command(TARGET halfway_web POST_BUILD COMMAND ${WEB_MINIFY} ${HALFWAY
 
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS levels/* assets/*)
 file(GLOB WEB_LIBRARIES CONFIGURE_DEPENDS src/engine/web/*.js)
-set_target_properties(halfway_web PROPERTIES LINK_DEPENDS "${WEB_DATA};${WEB_LIBRARIES};${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
+
 set(WEB_EXPORTS _main,_halfway_state,_halfway_start,_halfway_frame_stats,_halfway_clip_hashes,_malloc,_free)
 target_link_options(halfway_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
@@ -47,11 +47,33 @@ target_link_options(halfway_web PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/engine/web/web_files_browser.js")
 # The levels and the art, packed file by file in sorted order rather than in
 # the order the disk lists its folders: the pack is the same on every machine,
-# and like files side by side gzip 118 bytes smaller.
+# and like files side by side gzip 118 bytes smaller. The art goes in as
+# Debian's scour writes it (no whitespace, short colours and paths: the same
+# picture, 0.25 KB gzipped less).
+find_program(HALFWAY_SCOUR scour)
+if(NOT HALFWAY_SCOUR)
+  message(FATAL_ERROR "scour is missing; run scripts/ensure-deps.sh web to install scour.")
+endif()
+set(WEB_ART)
 foreach(file ${WEB_DATA})
   file(RELATIVE_PATH packed ${CMAKE_SOURCE_DIR} ${file})
-  target_link_options(halfway_web PRIVATE "SHELL:--preload-file ${file}@/${packed}")
+  set(source ${file})
+  if(packed MATCHES "\\.svg$")
+    set(source ${CMAKE_BINARY_DIR}/web_art/${packed})
+    get_filename_component(folder ${source} DIRECTORY)
+    add_custom_command(OUTPUT ${source}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+                       COMMAND ${HALFWAY_SCOUR} -q -i ${file} -o ${source} --strip-xml-prolog --no-line-breaks
+                               --enable-comment-stripping --remove-metadata --enable-id-stripping --shorten-ids
+                       DEPENDS ${file} VERBATIM)
+    list(APPEND WEB_ART ${source})
+  endif()
+  target_link_options(halfway_web PRIVATE "SHELL:--preload-file ${source}@/${packed}")
 endforeach()
+add_custom_target(halfway_web_art DEPENDS ${WEB_ART})
+add_dependencies(halfway_web halfway_web_art)
+set_target_properties(halfway_web PROPERTIES
+                      LINK_DEPENDS "${WEB_DATA};${WEB_ART};${WEB_LIBRARIES};${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
 
 # The page, its style and script (shrunk) and the app manifest, copied beside
 # the game; the service worker's template is filled in last (below).
@@ -61,7 +83,7 @@ set(WEB_PAGE_COPIES)
 foreach(file ${WEB_PAGE})
   get_filename_component(name ${file} NAME)
   set(shrink)
-  if(name MATCHES "\\.(js|css)$")
+  if(name MATCHES "\\.(js|css|html)$")
     set(shrink COMMAND ${WEB_MINIFY} ${HALFWAY_WEB_OUT}/${name})
   endif()
   add_custom_command(OUTPUT ${HALFWAY_WEB_OUT}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${HALFWAY_WEB_OUT}/${name}

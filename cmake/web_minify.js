@@ -1,5 +1,6 @@
 // Shrinks the browser build's scripts in place with Debian's terser (no
-// closure compiler), and its style sheets with clean-css: emscripten's glue
+// closure compiler), its style sheets with clean-css and its pages' comments
+// (for whoever reads the source, not for phones): emscripten's glue
 // leaves its names and layout as written. Top-level names are shortened too,
 // but for the ones the page and its tests reach from outside (the module
 // object and the file system).
@@ -18,6 +19,10 @@ const outside = ['Module', 'FS'];
 (async () => {
   for (const file of process.argv.slice(2)) {
     const source = fs.readFileSync(file, 'utf8');
+    if (file.endsWith('.html')) {
+      fs.writeFileSync(file, source.replace(/[ \t]*<!--[\s\S]*?-->\n?/g, ''));
+      continue;
+    }
     if (file.endsWith('.css')) {
       // Level 1 only: level 2 drops a font shorthand whose size is a clamp().
       const css = new CleanCSS({ level: 1 }).minify(source);

@@ -47,8 +47,9 @@ for group in "${groups[@]}"; do
     # Emscripten's optimiser needs acorn, and wasm-opt comes from binaryen.
     # pako packs level codes in the page, where emscripten has no zlib; the
     # home-screen icons are drawn by rsvg-convert and shrunk by pngquant and
-    # zopflipng; terser shrinks emscripten's scripts, clean-css the style sheet.
-    web) PACKAGES+=(emscripten node-acorn binaryen node-pako librsvg2-bin pngquant zopfli node-terser node-clean-css) ;;
+    # zopflipng; terser shrinks emscripten's scripts, clean-css the style
+    # sheet, scour the art.
+    web) PACKAGES+=(emscripten node-acorn binaryen node-pako librsvg2-bin pngquant zopfli node-terser node-clean-css scour) ;;
     browser)
       PACKAGES+=(chromium)
       # Any node and npm will do (one that bundles npm conflicts with Debian's).
