@@ -332,19 +332,45 @@ mergeInto(LibraryManager.library, {
       var key = drawn + ' ' + H.tintKey(r, g, b) + ' ' + text, hit = H.texts.get(key);
       if (!hit) H.texts.set(key, (hit = { canvas: null, used: 0, painted: 0, lastPainted: -1 }));
       hit.used = H.frame;
-      if (hit.canvas || hit.painted < 2 || H.rasterSpent > H.rasterBudget) return hit.canvas || hit;
-      var m = H.metrics(size), w = Math.ceil(H.textWidth(text, size)) + 2 * room, h = Math.ceil(m.height) + 2 * room;
-      if (w >= 4096 || h >= 4096) return hit;
+      if (hit.canvas || hit.painted < 2) return hit.canvas || hit;
+      return (hit.canvas = H.textCanvas(text, size, drawn, r, g, b, room)) || hit;
+    },
+    // A raster of `text` at `size` (its font at `fontSize`) with `room`
+    // pixels about it, or null when the frame's budget is spent.
+    textCanvas: function(text, size, fontSize, r, g, b, room) {
+      var H = HalfwayCanvas, m = H.metrics(size);
+      var w = Math.ceil(H.textWidth(text, size)) + 2 * room, h = Math.ceil(m.height) + 2 * room;
+      if (H.rasterSpent > H.rasterBudget || w >= 4096 || h >= 4096) return null;
       var started = performance.now(), c = document.createElement('canvas');
       c.width = w;
       c.height = h;
       var x = c.getContext('2d');
-      x.font = H.font(drawn);
+      x.font = H.font(fontSize);
       x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
       x.fillText(text, room, room + m.baseline);
       x.getImageData(0, 0, 1, 1);  // drawn now, inside the budget (see `make`)
       H.rasterSpent += performance.now() - started;
-      return (hit.canvas = c);
+      return c;
+    },
+    // A text whose size changed since the last frame (a count's punch) is
+    // drawn scaled from one raster of it at the largest size it has had
+    // since: each new size drawn as text had the browser draw its glyphs
+    // anew, on a slowed phone a few milliseconds a frame. Once its size
+    // holds it is drawn as text again. {canvas, size, room} or null.
+    tweens: null,  // by colour and words: {size, largest, frame, moving, raster}
+    tweened: function(text, size, r, g, b) {
+      var H = HalfwayCanvas, key = H.tintKey(r, g, b) + ' ' + text, t = H.tweens.get(key);
+      if (!t) H.tweens.set(key, (t = { size: size, largest: size, frame: -1, moving: false, raster: null }));
+      if (t.frame !== H.frame) {
+        t.moving = t.frame === H.frame - 1 && t.size !== size;
+        t.largest = t.moving ? Math.max(t.largest, t.size, size) : size;
+        t.frame = H.frame;
+        t.size = size;
+      }
+      if (!t.moving) return (t.raster = null);
+      if (t.raster && t.raster.size >= size) return t.raster;
+      var big = t.largest, room = Math.ceil(big / 2), c = H.textCanvas(text, big, big, r, g, b, room);
+      return c ? (t.raster = { canvas: c, size: big, room: room }) : null;
     },
     // Each frame's draws are first resolved into a plan: what each command
     // draws (a raster copied at whole pixels, a raster scaled, a rectangle,
@@ -443,6 +469,16 @@ mergeInto(LibraryManager.library, {
         var room = Math.ceil(size / 2), tw = H.textWidth(text, size), th = H.metrics(size).height;
         // A panel waiting off the canvas (the success screen's) draws nothing, nor makes a raster.
         if (H.offCanvas(left + tw / 2, top + th / 2, tw + 2 * room, th + 2 * room)) return false;
+        var scaled = H.tweened(text, size, HEAPF64[c + 6], HEAPF64[c + 7], HEAPF64[c + 8]);
+        if (scaled) {
+          var k2 = size / scaled.size, sw = scaled.canvas.width * k2, sh = scaled.canvas.height * k2;
+          var scx = left - scaled.room * k2 + sw / 2, scy = top - scaled.room * k2 + sh / 2;
+          plan.src[k] = scaled.canvas;
+          sig[at] = 2; sig[at + 1] = H.sourceId(scaled.canvas); sig[at + 2] = scx; sig[at + 3] = scy; sig[at + 4] = sw;
+          sig[at + 5] = sh; sig[at + 6] = 0; sig[at + 7] = HEAPF64[c + 9]; sig[at + 8] = sig[at + 9] = 0;
+          H.turnedBox(plan, k, scx, scy, sw, sh, 0);
+          return true;
+        }
         var copy = H.textRaster(text, size, HEAPF64[c + 6], HEAPF64[c + 7], HEAPF64[c + 8], room);
         if (copy.width) {
           var tx = Math.round(left) - room, ty = Math.round(top) - room;
@@ -668,6 +704,9 @@ mergeInto(LibraryManager.library, {
       HalfwayCanvas.texts.forEach(function(v, k) {
         if (frame - v.used > 300) HalfwayCanvas.texts.delete(k);
       });
+      HalfwayCanvas.tweens.forEach(function(v, k) {
+        if (frame - v.frame > 300) HalfwayCanvas.tweens.delete(k);
+      });
       if (HalfwayCanvas.widths.size > 4096) HalfwayCanvas.widths.clear();
     },
   },
@@ -695,6 +734,7 @@ mergeInto(LibraryManager.library, {
     if (document.fonts) {
       document.fonts.addEventListener('loadingdone', function() {
         HalfwayCanvas.texts.clear();
+        HalfwayCanvas.tweens.clear();
         again();
       });
     }
@@ -707,6 +747,7 @@ mergeInto(LibraryManager.library, {
     HalfwayCanvas.lineMetrics = null;
     HalfwayCanvas.widths = new Map();
     HalfwayCanvas.texts = new Map();
+    HalfwayCanvas.tweens = new Map();
     return HalfwayCanvas.ctx ? 1 : 0;
   },
 
