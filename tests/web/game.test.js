@@ -265,6 +265,22 @@ describe('the game in a phone browser', () => {
       });
       assert.equal(drawn.texts, 0, `${drawn.texts} texts drawn as text in a whole repaint of the settled level`);
       assert.ok(drawn.copies > 20, `${drawn.copies} copies`);
+      // A move punches the hand's count: its sizes come from one raster, so
+      // the texts drawn as text while it plays are the new count's first and
+      // last sizes and the move count's new words (4 here), not a size a
+      // frame (14). A loaded machine may make the raster a frame or two late.
+      await own.page.evaluate(() => {
+        window.textsDrawn = [];
+        const { fillText } = CanvasRenderingContext2D.prototype;
+        CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+          if (this.canvas.id === 'canvas') window.textsDrawn.push(`${text} at ${this.font.split('px')[0]} px`);
+          return fillText.call(this, text, ...rest);
+        };
+      });
+      const moved = await playByTouch(own.page, own.cdp, firstLevelSolution().slice(0, 1));
+      await waitForState(own.page, new Function('s', `return s.frames >= ${moved.frames + 60};`));
+      const asText = await own.page.evaluate(() => window.textsDrawn);
+      assert.ok(asText.length <= 9, `${asText.length} texts drawn as text as the count punched: ${asText.join(', ')}`);
       assert.deepEqual(own.errors, []);
     } finally {
       await own.context.close();
