@@ -235,9 +235,10 @@ describe('the game in a phone browser', () => {
   });
 
   // A label painted in two frames is copied from then on from a raster of
-  // its own; drawing its text each time it is painted again cost a slowed
-  // phone half a millisecond.
-  it('copies the texts of a settled screen rather than drawing them again', async () => {
+  // its own, and a count's punch is drawn scaled from one: drawing a text
+  // each time it is painted again, or at each new size, cost a slowed phone
+  // half a millisecond to a few milliseconds.
+  it('copies texts from rasters: a settled screen\'s, and a count\'s punch', async () => {
     const own = await openPhone(browser);
     try {
       await own.page.goto(server.url);
