@@ -49,12 +49,13 @@ target_link_options(halfway_web PRIVATE
 # the order the disk lists its folders: the pack is the same on every machine,
 # and like files side by side gzip 118 bytes smaller. The art goes in as
 # Debian's scour writes it (no whitespace, short colours and paths: the same
-# picture, 0.25 KB gzipped less).
+# picture, 0.25 KB gzipped less), the levels without their designers' notes
+# (cmake/web_level_notes.cmake: 1.9 KB).
 find_program(HALFWAY_SCOUR scour)
 if(NOT HALFWAY_SCOUR)
   message(FATAL_ERROR "scour is missing; run scripts/ensure-deps.sh web to install scour.")
 endif()
-set(WEB_ART)
+set(WEB_PACKED)
 foreach(file ${WEB_DATA})
   file(RELATIVE_PATH packed ${CMAKE_SOURCE_DIR} ${file})
   set(source ${file})
@@ -66,14 +67,20 @@ foreach(file ${WEB_DATA})
                        COMMAND ${HALFWAY_SCOUR} -q -i ${file} -o ${source} --strip-xml-prolog --no-line-breaks
                                --enable-comment-stripping --remove-metadata --enable-id-stripping --shorten-ids
                        DEPENDS ${file} VERBATIM)
-    list(APPEND WEB_ART ${source})
+    list(APPEND WEB_PACKED ${source})
+  elseif(packed MATCHES "^levels/")
+    set(source ${CMAKE_BINARY_DIR}/web_levels/${packed})
+    add_custom_command(OUTPUT ${source}
+                       COMMAND ${CMAKE_COMMAND} -DIN=${file} -DOUT=${source} -P ${CMAKE_SOURCE_DIR}/cmake/web_level_notes.cmake
+                       DEPENDS ${file} ${CMAKE_SOURCE_DIR}/cmake/web_level_notes.cmake VERBATIM)
+    list(APPEND WEB_PACKED ${source})
   endif()
   target_link_options(halfway_web PRIVATE "SHELL:--preload-file ${source}@/${packed}")
 endforeach()
-add_custom_target(halfway_web_art DEPENDS ${WEB_ART})
-add_dependencies(halfway_web halfway_web_art)
+add_custom_target(halfway_web_packed DEPENDS ${WEB_PACKED})
+add_dependencies(halfway_web halfway_web_packed)
 set_target_properties(halfway_web PROPERTIES
-                      LINK_DEPENDS "${WEB_DATA};${WEB_ART};${WEB_LIBRARIES};${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
+                      LINK_DEPENDS "${WEB_DATA};${WEB_PACKED};${WEB_LIBRARIES};${CMAKE_SOURCE_DIR}/cmake/web_minify.js")
 
 # The page, its style and script (shrunk) and the app manifest, copied beside
 # the game; the service worker's template is filled in last (below).
