@@ -5,6 +5,7 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/web_editor.h"
 #include "app/web_state.h"
 #include "audio/game_sounds.h"
+#include "board/game_context.h"
 #include "editor/editor_watch.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
@@ -121,12 +123,20 @@ void WarmRepaint(void* left) {
 // search in this many (a task too long for a phone) is built and drawn but
 // not played through.
 constexpr std::size_t kWarmSolveTries = 5000;
+constexpr float kMidMove = 0.1f;
 
 bool TitleStillAhead() {
     Game& game = TheGame();
     if (!game.started) return true;
     const auto flows = game.backend->GetScene().FindComponents<halfway::LevelController>();
     return !flows.empty() && flows.front()->titleScreen && flows.front()->titleScreen->IsShown();
+}
+
+// The title, or a level sliding in; not the editor, where someone is always at work.
+bool LevelNotInPlay() {
+    const engine::Scene& scene = TheGame().backend->GetScene();
+    return scene.FirstComponent<halfway::LevelController>() &&
+           !halfway::GameContext::Of(scene).levelController.levelFullyLoaded;
 }
 
 // In a task of its own, as the search and the scene after it are each some
@@ -138,9 +148,12 @@ void WarmFirstLevel(void*) {
     const bool searched = search.Advance(kWarmSolveTries);
     const std::vector<halfway::sim::SolveStep> steps =
         searched ? search.Result().steps : std::vector<halfway::sim::SolveStep>{};
-    // The board as it has come in, just before the first step, then the hands met.
+    // The board as it has come in, just before the first step, each hand
+    // mid-move (a moving hand is drawn larger), then the hands met.
     using Player = halfway::editor::SolutionPlayer;
     std::vector<float> moments{Player::kFirstStepAfter - 0.05f};
+    for (std::size_t i = 0; i < std::min<std::size_t>(steps.size(), 2); ++i)
+        moments.push_back(Player::kFirstStepAfter + static_cast<float>(i) * Player::kSettleSeconds + kMidMove);
     if (!steps.empty())
         moments.push_back(Player::kFirstStepAfter + static_cast<float>(steps.size()) * Player::kSettleSeconds);
     game.backend->PrepareArtOf(
@@ -187,6 +200,7 @@ void OnPrefsMounted() {
         game.backend->Audio().PrepareClip(effect);
     }
     const auto gameBuilder = [](engine::Scene& s) { halfway::BuildGameScene(s, TheGame().levels); };
+    game.backend->SetUnhurriedWhile(LevelNotInPlay);
     game.backend->GetScene().SetBuilder(gameBuilder);
     halfway::app::UseEditorInBrowser("/prefs", gameBuilder);
     halfway::app::OpenLinkedLevel(game.backend->GetScene(), gameBuilder);

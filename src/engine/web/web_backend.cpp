@@ -78,6 +78,7 @@ struct WebBackend::Impl {
         bool queued = false;
     };
     std::optional<ArtAhead> artAhead;
+    bool (*unhurried)() = nullptr;  // see SetUnhurriedWhile
 
     // In a task of its own: building and running the scene is a few frames'
     // work on a phone.
@@ -198,7 +199,7 @@ struct WebBackend::Impl {
     // which the frame loop runs; a frame run on its own is always drawn.
     void Frame(float dt, bool mayPutOffDrawing) {
         const double start = emscripten_performance_now();
-        halfway_canvas_frame_began();
+        halfway_canvas_frame_began(unhurried && unhurried() ? 1 : 0);
         if (clipWorker) clipWorker->Pump();
         audio->Pump(settledFrames >= kSettledFramesBeforeLongWork);
         input->PollPads();
@@ -310,9 +311,11 @@ void WebBackend::Run() {
 void WebBackend::Frame(float dt) { impl_->Frame(dt, false); }
 
 void WebBackend::Repaint() {
-    halfway_canvas_frame_began();
+    halfway_canvas_frame_began(1);
     impl_->painter->Paint(impl_->list);
 }
+
+void WebBackend::SetUnhurriedWhile(bool (*unhurried)()) { impl_->unhurried = unhurried; }
 
 void WebBackend::PrepareArtOf(std::function<void(Scene&)> build, std::vector<float> moments, bool (*wanted)()) {
     impl_->artAhead = Impl::ArtAhead{std::move(build), wanted, std::move(moments), {}, false};

@@ -73,6 +73,10 @@ public:
     // each time the canvas changes size (the page lowers its density on a
     // slow phone), while `wanted()` holds.
     void PrepareArtOf(std::function<void(Scene&)> build, std::vector<float> moments, bool (*wanted)());
+    // While `unhurried()` holds (no one is playing: the title, a level sliding
+    // in) a frame may spend twice as long making art, so that play starts
+    // with its art made. Repaints are unhurried.
+    void SetUnhurriedWhile(bool (*unhurried)());
 
     int FramesRun() const;
     // Over the recent frames from the `since`th on (the first frame run is 0).

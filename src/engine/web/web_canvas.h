@@ -21,8 +21,9 @@ extern "C" {
 int halfway_canvas_init(const char* selector);
 int halfway_canvas_add_image(const unsigned char* bytes, std::size_t length, int svg);
 int halfway_canvas_images_pending();
-// Marks the start of a frame's work: the painter spends less on new art in a frame already long.
-void halfway_canvas_frame_began();
+// Marks the start of a frame's work: the painter spends less on new art in a frame already long,
+// and more while no one plays (`unhurried`).
+void halfway_canvas_frame_began(int unhurried);
 double halfway_canvas_line_height(double size);
 double halfway_canvas_text_width(const char* utf8, std::size_t length, double size);
 void halfway_canvas_paint(const double* commands, std::size_t count, int r, int g, int b);

@@ -68,6 +68,14 @@ mergeInto(LibraryManager.library, {
     rasterBudgetMost: 3,
     rasterBudgetLeast: 1,
     frameAimMs: 8,
+    // While no one plays (the title, a level sliding in) a frame may take
+    // three times as long, new art and art wanted ahead making up the
+    // difference (at least 4 ms of it): a slowed phone makes a raster or two
+    // a frame, and play would otherwise start with its art still to make, a
+    // raster in each of its first frames.
+    unhurriedAimMs: 24,
+    unhurriedBudgetLeast: 4,
+    unhurried: 0,
     rasterBudget: 3,
     rasterSpent: 0,
     skipped: false,  // the last frame made no art for being long
@@ -188,6 +196,10 @@ mergeInto(LibraryManager.library, {
     exactKey: function(tint, faint, w, h, quarters) {
       return tint * HalfwayCanvas.tintUnit + (faint ? HalfwayCanvas.tintUnit / 2 : 0) + w * 16384 + h * 4 + quarters;
     },
+    // A size in whole pixels, the same for sizes a hair either side of a
+    // half (a board's tiles at 96.5 pixels, each off by its corners' float
+    // error): one raster for them all, not two.
+    whole: function(pixels) { return Math.round(Math.round(pixels * 64) / 64); },
     // `ahead`: made for a screen not shown yet (see `wanted`).
     exact: function(image, w, h, quarters, r, g, b, faint, ahead) {
       var H = HalfwayCanvas;
@@ -236,9 +248,9 @@ mergeInto(LibraryManager.library, {
     // them: on a slowed phone making them there took half of each frame.
     wanted: [],
     keptAheadFrames: 3600,
-    makeWanted: function(spent) {
+    makeWanted: function(spent, aim) {
       var H = HalfwayCanvas;
-      if (H.pending > 0 || H.rasterSpent > 0 || spent > H.frameAimMs) return;
+      if (H.pending > 0 || (H.rasterSpent > 0 && !H.unhurried) || spent > aim) return;
       while (H.wanted.length > 0 && H.rasterSpent < H.rasterBudget) {
         var want = H.wanted.shift(), image = H.images[want[0]], made = H.made;
         if (!image || !image.ready) continue;
@@ -319,20 +331,21 @@ mergeInto(LibraryManager.library, {
       }
       return text;
     },
-    // A text painted in two frames (a label sliding with its panel, or one
+    // A text painted in four frames (a label sliding with its panel, or one
     // that moving art keeps uncovering) is copied from then on from a raster
     // of its own, at whole pixels: on a slowed phone each fillText cost about
-    // half a millisecond, and a sliding screen paints a dozen a frame. A text
-    // painted once (a count after a move) or changing every frame (a clock)
-    // stays text. `textRaster` gives the raster, or the text's entry, whose
-    // paintings `render` counts.
+    // half a millisecond, and a sliding screen paints a dozen a frame, but
+    // making the raster costs several. A text painted a few times (a move's
+    // count, beside its punch) or changing every frame (a clock) stays text.
+    // `textRaster` gives the raster, or the text's entry, whose paintings
+    // `render` counts.
     texts: null,  // by size, colour and words: {canvas, used, painted, lastPainted}
     textRaster: function(text, size, r, g, b, room) {
       var H = HalfwayCanvas, drawn = Math.round(size * 2) / 2;
       var key = drawn + ' ' + H.tintKey(r, g, b) + ' ' + text, hit = H.texts.get(key);
       if (!hit) H.texts.set(key, (hit = { canvas: null, used: 0, painted: 0, lastPainted: -1 }));
       hit.used = H.frame;
-      if (hit.canvas || hit.painted < 2) return hit.canvas || hit;
+      if (hit.canvas || hit.painted < 4) return hit.canvas || hit;
       return (hit.canvas = H.textCanvas(text, size, drawn, r, g, b, room)) || hit;
     },
     // A raster of `text` at `size` (its font at `fontSize`) with `room`
@@ -355,8 +368,11 @@ mergeInto(LibraryManager.library, {
     // A text whose size changed since the last frame (a count's punch) is
     // drawn scaled from one raster of it at the largest size it has had
     // since: each new size drawn as text had the browser draw its glyphs
-    // anew, on a slowed phone a few milliseconds a frame. Once its size
-    // holds it is drawn as text again. {canvas, size, room} or null.
+    // anew, on a slowed phone a few milliseconds a frame. That size is
+    // taken up to a quarter octave, as each new size of a font costs the
+    // browser as much again before its first glyph: a punch's largest size
+    // varies with the frame's timing. Once its size holds it is drawn as
+    // text again. {canvas, size, room} or null.
     tweens: null,  // by colour and words: {size, largest, frame, moving, raster}
     tweened: function(text, size, r, g, b) {
       var H = HalfwayCanvas, key = H.tintKey(r, g, b) + ' ' + text, t = H.tweens.get(key);
@@ -369,7 +385,7 @@ mergeInto(LibraryManager.library, {
       }
       if (!t.moving) return (t.raster = null);
       if (t.raster && t.raster.size >= size) return t.raster;
-      var big = t.largest, room = Math.ceil(big / 2), c = H.textCanvas(text, big, big, r, g, b, room);
+      var big = H.bucket(t.largest), room = Math.ceil(big / 2), c = H.textCanvas(text, big, big, r, g, b, room);
       return c ? (t.raster = { canvas: c, size: big, room: room }) : null;
     },
     // Each frame's draws are first resolved into a plan: what each command
@@ -435,7 +451,7 @@ mergeInto(LibraryManager.library, {
         var faint = alpha < H.faintAlpha, r = HEAPF64[c + 7], g = HEAPF64[c + 8], b = HEAPF64[c + 9];
         if (Math.abs(angle - quarters * 90) < 0.01) {
           quarters = ((quarters % 4) + 4) % 4;
-          var ew = Math.round(w), eh = Math.round(h);
+          var ew = H.whole(w), eh = H.whole(h);
           var one = ew > 0 && eh > 0 ? H.exact(image, ew, eh, quarters, r, g, b, faint) : null;
           if (one) {
             var x = Math.round(cx - one.width / 2), y = Math.round(cy - one.height / 2);
@@ -766,6 +782,11 @@ mergeInto(LibraryManager.library, {
       image.ready = true;
       HalfwayCanvas.pending--;
       URL.revokeObjectURL(url);
+      // The browser sets an SVG's document up when it is first drawn (on a
+      // slowed phone half the cost of its first raster): here, in a task
+      // of its own, not in the frame that first shows it.
+      HalfwayCanvas.measure.drawImage(image.img, 0, 0, 1, 1);
+      HalfwayCanvas.measure.getImageData(0, 0, 1, 1);
     };
     image.img.onerror = function() {
       HalfwayCanvas.pending--;
@@ -793,7 +814,10 @@ mergeInto(LibraryManager.library, {
   },
 
   halfway_canvas_frame_began__deps: ['$HalfwayCanvas'],
-  halfway_canvas_frame_began: function() { HalfwayCanvas.frameBegan = performance.now(); },
+  halfway_canvas_frame_began: function(unhurried) {
+    HalfwayCanvas.frameBegan = performance.now();
+    HalfwayCanvas.unhurried = unhurried;
+  },
 
   halfway_canvas_images_pending__deps: ['$HalfwayCanvas'],
   halfway_canvas_images_pending: function() { return HalfwayCanvas.pending; },
@@ -817,9 +841,10 @@ mergeInto(LibraryManager.library, {
     if (!ctx) return;
     H.frame++;
     if (H.frame % 60 === 0) H.evict();
-    var spent = performance.now() - H.frameBegan;
-    H.skipped = spent > H.frameAimMs && !H.skipped;
-    H.rasterBudget = H.skipped ? -1 : Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, H.frameAimMs - spent));
+    var spent = performance.now() - H.frameBegan, aim = H.unhurried ? H.unhurriedAimMs : H.frameAimMs;
+    H.skipped = spent > aim && !H.skipped;
+    H.rasterBudget = H.skipped ? -1 : H.unhurried ? Math.max(H.unhurriedBudgetLeast, aim - spent) :
+                     Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, aim - spent));
     H.rasterSpent = 0;
     var before = H.plans[0], now = H.plans[1];
     if (now.cap < count) now = H.Plan(Math.max(count, now.cap * 2));
@@ -850,7 +875,7 @@ mergeInto(LibraryManager.library, {
     H.repaintAll = false;
     // The same picture: the canvas is left as it is, and not sent again.
     if (whole || rects.length > 0) H.paintPlan(now, rects, whole);
-    H.makeWanted(spent);
+    H.makeWanted(spent, aim);
   },
 
   halfway_canvas_prepare__deps: ['$HalfwayCanvas'],
@@ -861,7 +886,7 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < count; i++) {
       var c = base + i * 11, angle = HEAPF64[c + 6], quarters = Math.round(angle / 90);
       if (HEAPF64[c] !== 0 || Math.abs(angle - quarters * 90) >= 0.01) continue;
-      var w = Math.round(HEAPF64[c + 4]), h = Math.round(HEAPF64[c + 5]);
+      var w = H.whole(HEAPF64[c + 4]), h = H.whole(HEAPF64[c + 5]);
       if (!(w > 0 && h > 0)) continue;
       H.wanted.push([HEAPF64[c + 1], w, h, ((quarters % 4) + 4) % 4, HEAPF64[c + 7], HEAPF64[c + 8], HEAPF64[c + 9],
                      HEAPF64[c + 10] < H.faintAlpha]);
