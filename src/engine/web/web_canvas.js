@@ -78,6 +78,19 @@ mergeInto(LibraryManager.library, {
     unhurried: 0,
     rasterBudget: 3,
     rasterSpent: 0,
+    rasterCost: 3,  // what a raster has cost lately, in ms
+    // Whether one more raster would take the frame past its budget, judged by
+    // what the last ones cost: where one costs 5-15 ms (a slowed phone) a
+    // frame makes one, rather than one too many.
+    over: function() {
+      var H = HalfwayCanvas;
+      return H.rasterSpent > 0 ? H.rasterSpent + H.rasterCost > H.rasterBudget : H.rasterBudget < 0;
+    },
+    spend: function(started) {
+      var H = HalfwayCanvas, took = performance.now() - started;
+      H.rasterSpent += took;
+      H.rasterCost += (took - H.rasterCost) / 4;
+    },
     skipped: false,  // the last frame made no art for being long
     frameBegan: 0,  // performance.now() when the frame's work began
     // Rasters are kept on their image, by tint and size: numbers as keys, so
@@ -112,7 +125,7 @@ mergeInto(LibraryManager.library, {
       if (hit) return hit;
       // Or from one of these near it, until the size has held a few frames:
       // a pop-in's growth made a raster every quarter octave of it.
-      var over = H.rasterSpent > H.rasterBudget;
+      var over = H.over();
       var held = H.steady(image, -1 - (tint * 67108864 + w * 8192 + h)) >= H.steadyFrames;
       hit = H.nearest(sizes, w, over ? Infinity : held ? 0 : 0.4);
       if (hit || over) return hit;
@@ -168,7 +181,7 @@ mergeInto(LibraryManager.library, {
         x.getImageData(0, 0, 1, 1);
         c = o;
       }
-      HalfwayCanvas.rasterSpent += performance.now() - started;
+      HalfwayCanvas.spend(started);
       HalfwayCanvas.made++;
       return { canvas: c, used: HalfwayCanvas.frame };
     },
@@ -213,7 +226,7 @@ mergeInto(LibraryManager.library, {
       // Art seen for the first time is made at its size at once (a level's
       // tiles sliding in): a scaled raster first would draw it twice.
       if (!ahead && image.tints.size > 0 && H.steady(image, key) < H.steadyFrames) return null;
-      if (H.rasterSpent > H.rasterBudget) return null;
+      if (H.over()) return null;
       // A raster made from others (a tint from the plain art, a turn from the
       // upright one) is made once those are: one a frame when the budget is
       // spent, as on a slowed phone one of them took a tenth of the frame.
@@ -229,7 +242,7 @@ mergeInto(LibraryManager.library, {
           if (tinted && !H.plainMade(image, w, h)) return null;
           upright = H.make(image, w, h, 0, r, g, b, null);
           image.exacts.set(key - quarters, upright);
-          if (H.rasterSpent > H.rasterBudget) return null;
+          if (H.over()) return null;
         }
         from = upright.canvas;
       } else if (tinted && !H.plainMade(image, w, h)) {
@@ -251,7 +264,7 @@ mergeInto(LibraryManager.library, {
     makeWanted: function(spent, aim) {
       var H = HalfwayCanvas;
       if (H.pending > 0 || (H.rasterSpent > 0 && !H.unhurried) || spent > aim) return;
-      while (H.wanted.length > 0 && H.rasterSpent < H.rasterBudget) {
+      while (H.wanted.length > 0 && !H.over()) {
         var want = H.wanted.shift(), image = H.images[want[0]], made = H.made;
         if (!image || !image.ready) continue;
         // Made only in part (the plain art of a tint): the rest next time.
@@ -267,7 +280,7 @@ mergeInto(LibraryManager.library, {
       var H = HalfwayCanvas;
       if (w >= 4096 || h >= 4096 || image.exacts.has(H.exactKey(H.tintKey(255, 255, 255), false, w, h, 0))) return true;
       H.plain(image, w, h);
-      return H.rasterSpent <= H.rasterBudget;
+      return !H.over();
     },
     // The untinted upright raster of `w` by `h`, kept with the exact ones: a
     // tint is made from it, so the art itself (an SVG, costly to draw) is
@@ -353,7 +366,7 @@ mergeInto(LibraryManager.library, {
     textCanvas: function(text, size, fontSize, r, g, b, room) {
       var H = HalfwayCanvas, m = H.metrics(size);
       var w = Math.ceil(H.textWidth(text, size)) + 2 * room, h = Math.ceil(m.height) + 2 * room;
-      if (H.rasterSpent > H.rasterBudget || w >= 4096 || h >= 4096) return null;
+      if (H.over() || w >= 4096 || h >= 4096) return null;
       var started = performance.now(), c = document.createElement('canvas');
       c.width = w;
       c.height = h;
@@ -362,7 +375,7 @@ mergeInto(LibraryManager.library, {
       x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
       x.fillText(text, room, room + m.baseline);
       x.getImageData(0, 0, 1, 1);  // drawn now, inside the budget (see `make`)
-      H.rasterSpent += performance.now() - started;
+      H.spend(started);
       return c;
     },
     // A text whose size changed since the last frame (a count's punch) is
