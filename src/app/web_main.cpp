@@ -148,14 +148,22 @@ void WarmFirstLevel(void*) {
     const bool searched = search.Advance(kWarmSolveTries);
     const std::vector<halfway::sim::SolveStep> steps =
         searched ? search.Result().steps : std::vector<halfway::sim::SolveStep>{};
-    // The board as it has come in, just before the first step, each hand
-    // mid-move (a moving hand is drawn larger), then the hands met.
+    // The board as it has come in, just before the first step; each hand's
+    // first step, mid-move (a moving hand is drawn larger) and settled (its
+    // first arm); then the hands met.
     using Player = halfway::editor::SolutionPlayer;
-    std::vector<float> moments{Player::kFirstStepAfter - 0.05f};
-    for (std::size_t i = 0; i < std::min<std::size_t>(steps.size(), 2); ++i)
-        moments.push_back(Player::kFirstStepAfter + static_cast<float>(i) * Player::kSettleSeconds + kMidMove);
-    if (!steps.empty())
-        moments.push_back(Player::kFirstStepAfter + static_cast<float>(steps.size()) * Player::kSettleSeconds);
+    const auto stepAt = [](std::size_t i) {
+        return Player::kFirstStepAfter + static_cast<float>(i) * Player::kSettleSeconds;
+    };
+    std::vector<float> moments{stepAt(0) - 0.05f};
+    for (const bool left : {true, false}) {
+        const auto first = std::find_if(steps.begin(), steps.end(), [left](const auto& s) { return s.left == left; });
+        if (first == steps.end()) continue;
+        const auto at = stepAt(static_cast<std::size_t>(first - steps.begin()));
+        moments.insert(moments.end(), {at + kMidMove, at + Player::kSettleSeconds - 0.05f});
+    }
+    if (!steps.empty()) moments.push_back(stepAt(steps.size()));
+    std::sort(moments.begin(), moments.end());
     game.backend->PrepareArtOf(
         [steps](engine::Scene& s) {
             halfway::BuildSingleLevelScene(s, TheGame().levels.front());

@@ -248,7 +248,8 @@ describe('the game in a phone browser', () => {
       await tap(own.cdp, PHONE.width / 2, PHONE.height / 2);
       const level = await waitForState(own.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);
       await waitForState(own.page, new Function('s', `return s.frames >= ${level.frames + 30};`));
-      // Painted whole once more: each text has now been painted in two frames.
+      // Painted whole once more: each text has now been painted in enough
+      // frames (the slide's) to be copied from its raster.
       await own.page.evaluate(() => Module.halfwayPaintWhole());
       await waitForState(own.page, new Function('s', `return s.frames >= ${level.frames + 33};`));
       const drawn = await own.page.evaluate(() => {

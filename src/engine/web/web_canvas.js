@@ -256,9 +256,10 @@ mergeInto(LibraryManager.library, {
     },
     // Exact rasters wanted before they show (the first level's, while the
     // title waits for a tap), each [image id, width, height, turn, r, g, b,
-    // faint]: made in frames that made no art of their own and had time to
-    // spare, and kept a minute unused. The level then slides in drawn from
-    // them: on a slowed phone making them there took half of each frame.
+    // faint], or a text's, [words, size, r, g, b]: made in frames that made
+    // no art of their own and had time to spare, or while no one plays, and
+    // kept a minute unused. The level then slides in drawn from them: on a
+    // slowed phone making them there took half of each frame.
     wanted: [],
     keptAheadFrames: 3600,
     makeWanted: function(spent, aim) {
@@ -266,6 +267,10 @@ mergeInto(LibraryManager.library, {
       if (H.pending > 0 || (H.rasterSpent > 0 && !H.unhurried) || spent > aim) return;
       while (H.wanted.length > 0 && !H.over()) {
         var want = H.wanted.shift(), image = H.images[want[0]], made = H.made;
+        if (typeof want[0] === 'string') {
+          H.textRaster(want[0], want[1], want[2], want[3], want[4], Math.ceil(want[1] / 2), true);
+          continue;
+        }
         if (!image || !image.ready) continue;
         // Made only in part (the plain art of a tint): the rest next time.
         if (!H.exact(image, want[1], want[2], want[3], want[4], want[5], want[6], want[7], true) && H.made > made) {
@@ -344,21 +349,22 @@ mergeInto(LibraryManager.library, {
       }
       return text;
     },
-    // A text painted in four frames (a label sliding with its panel, or one
+    // A text painted in eight frames (a label sliding with its panel, or one
     // that moving art keeps uncovering) is copied from then on from a raster
     // of its own, at whole pixels: on a slowed phone each fillText cost about
     // half a millisecond, and a sliding screen paints a dozen a frame, but
-    // making the raster costs several. A text painted a few times (a move's
+    // making the raster costs ten. A text painted a few times (a move's
     // count, beside its punch) or changing every frame (a clock) stays text.
     // `textRaster` gives the raster, or the text's entry, whose paintings
     // `render` counts.
     texts: null,  // by size, colour and words: {canvas, used, painted, lastPainted}
-    textRaster: function(text, size, r, g, b, room) {
+    // `ahead`: wanted before it shows (see `wanted`), made at once.
+    textRaster: function(text, size, r, g, b, room, ahead) {
       var H = HalfwayCanvas, drawn = Math.round(size * 2) / 2;
       var key = drawn + ' ' + H.tintKey(r, g, b) + ' ' + text, hit = H.texts.get(key);
       if (!hit) H.texts.set(key, (hit = { canvas: null, used: 0, painted: 0, lastPainted: -1 }));
-      hit.used = H.frame;
-      if (hit.canvas || hit.painted < 4) return hit.canvas || hit;
+      hit.used = ahead ? H.frame + H.keptAheadFrames : H.frame;
+      if (hit.canvas || (hit.painted < 8 && !ahead)) return hit.canvas || hit;
       return (hit.canvas = H.textCanvas(text, size, drawn, r, g, b, room)) || hit;
     },
     // A raster of `text` at `size` (its font at `fontSize`) with `room`
@@ -898,6 +904,10 @@ mergeInto(LibraryManager.library, {
     if (fresh) H.wanted = [];
     for (var i = 0; i < count; i++) {
       var c = base + i * 11, angle = HEAPF64[c + 6], quarters = Math.round(angle / 90);
+      if (HEAPF64[c] === 2) {
+        H.wanted.push([H.words(HEAPF64[c + 1], HEAPF64[c + 2]), HEAPF64[c + 5], HEAPF64[c + 6], HEAPF64[c + 7], HEAPF64[c + 8]]);
+        continue;
+      }
       if (HEAPF64[c] !== 0 || Math.abs(angle - quarters * 90) >= 0.01) continue;
       var w = H.whole(HEAPF64[c + 4]), h = H.whole(HEAPF64[c + 5]);
       if (!(w > 0 && h > 0)) continue;

@@ -23,8 +23,8 @@ public:
 
     void Paint(const DrawList& list) override;
 
-    // Has the art of `list`'s images made in quiet frames to come, without
-    // painting it: a screen about to be shown then shows at once. `fresh`:
+    // Has the art of `list`'s images and texts made in quiet frames to come,
+    // without painting it: a screen about to be shown then shows at once. `fresh`:
     // in place of what was wanted before, not besides it.
     void Prepare(const DrawList& list, bool fresh);
 
