@@ -58,11 +58,27 @@
   // Pixels drawn per CSS pixel. A phone that paints the canvas on its
   // processor pays for every pixel of it every frame (slowed six times,
   // handing a canvas at a 3x display's density on took 35-85 ms a frame),
-  // so the game starts at two thirds of the display's density and takes
-  // the whole of it once 20 frames have come 50 a second or more; should
-  // they then come slower than 36 a second, it goes back, for good.
-  var densityShare = 2 / 3;
+  // so the game starts at two thirds of the display's density, half on a
+  // slow processor, and takes the whole of it once 20 frames have come 50 a
+  // second or more; should they then come slower than 36 a second, it goes
+  // back to two thirds, for good.
+  var densityShare = slowProcessor() ? 1 / 2 : 2 / 3;
   var densityDecided = false;
+
+  // Whether the processor is slow: this loop takes a desktop 3 ms, one
+  // slowed four times 12-14 ms, six times 18-26. On the slowest even two
+  // thirds of a 3x display's pixels cost 40 ms a frame to hand on, so the
+  // game starts drawing half of them; decided before the title, whose art
+  // is made at the size it is drawn, the step costs no frame later.
+  function slowProcessor() {
+    var started = performance.now(), x = 0;
+    for (var i = 0; i < 200000; i++) x = (x * 31 + i) | 0;
+    var ms = performance.now() - started;
+    if (ms <= 16) return false;
+    console.log('A slow processor (' + ms.toFixed(1) + ' ms where a desktop takes 3): the game is drawn at half ' +
+                'the display\'s pixels per CSS pixel.');
+    return true;
+  }
   var frameGaps = [];
   var lastFrame = 0;
   function watchFrameRate() {

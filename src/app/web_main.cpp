@@ -43,6 +43,7 @@ constexpr const char* kClipWorker = "halfway_sounds.js";
 struct Game {
     std::vector<halfway::LevelData> levels;
     std::unique_ptr<engine::WebBackend> backend;
+    std::unique_ptr<halfway::sim::BoardSearch> warmSearch;  // the first level's, under way (see WarmFirstLevel)
     bool startAsked = false;
     bool started = false;
     std::string state;  // the last answer of halfway_state, kept for the caller to read
@@ -139,15 +140,25 @@ bool LevelNotInPlay() {
            !halfway::GameContext::Of(scene).levelController.levelFullyLoaded;
 }
 
-// In a task of its own, as the search and the scene after it are each some
-// frames' work on a phone, and a tap between them is not held up.
+// In tasks of their own, a few hundred tries of the search each, as the
+// search and the scene after it are each some frames' work on a phone: a
+// tap, or the title's frames if the player tapped at once, are not held up.
+constexpr std::size_t kWarmTriesATask = 150;
+
 void WarmFirstLevel(void*) {
     Game& game = TheGame();
     if (!game.backend || game.levels.empty()) return;
-    halfway::sim::BoardSearch search(game.levels.front(), {});
-    const bool searched = search.Advance(kWarmSolveTries);
+    if (!game.warmSearch)
+        game.warmSearch =
+            std::make_unique<halfway::sim::BoardSearch>(game.levels.front(), halfway::sim::SolveOptions{});
+    halfway::sim::BoardSearch& search = *game.warmSearch;
+    if (!search.Advance(kWarmTriesATask) && search.TriesRun() < kWarmSolveTries) {
+        emscripten_set_timeout(WarmFirstLevel, 0, nullptr);
+        return;
+    }
     const std::vector<halfway::sim::SolveStep> steps =
-        searched ? search.Result().steps : std::vector<halfway::sim::SolveStep>{};
+        search.Done() ? search.Result().steps : std::vector<halfway::sim::SolveStep>{};
+    game.warmSearch.reset();
     // The board as it has come in, just before the first step; each hand's
     // first step, mid-move (a moving hand is drawn larger) and settled (its
     // first arm); then the hands met.

@@ -62,9 +62,10 @@ describe('the game in a phone browser', () => {
     assert.equal(title.currentLevel, 0);
     assert.match(title.texts.titleScreenTitle, /Meet Halfway/);
     // At the screen's own pixels, or at two thirds of them where this
-    // machine's frames came too slowly (see the slow phone below).
+    // machine's frames came too slowly, or half where its processor was
+    // found slow (see the slow phone below).
     const density = title.canvas.width / PHONE.width;
-    assert.ok(density === PHONE.deviceScaleFactor || density === 2, `drawn at ${density} pixels per CSS pixel`);
+    assert.ok([PHONE.deviceScaleFactor, 2, 1.5].includes(density), `drawn at ${density} pixels per CSS pixel`);
     assert.equal(title.canvas.height, PHONE.height * density);
     assert.equal(title.menu.buttons.Quit.shown, false, 'a page cannot quit');
     await phone.page.screenshot({ path: path.join(SHOTS, 'title-844x390.png') });
@@ -106,9 +107,9 @@ describe('the game in a phone browser', () => {
     measured.framesPerSecond = ((end.frames - start.frames) * 1000) / (end.at - start.at);
   });
 
-  // A phone that paints on its processor: its frames come slower than 36 a
-  // second, and the page draws the canvas at two thirds of the density.
-  it('draws fewer pixels on a phone whose frames come slowly', async () => {
+  // A phone that paints on its processor, and a slow one: the page finds it
+  // slow before the title and draws the canvas at half the density.
+  it('draws fewer pixels on a slow phone', async () => {
     const slow = await openPhone(browser);
     try {
       await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
@@ -117,12 +118,12 @@ describe('the game in a phone browser', () => {
       await tap(slow.cdp, PHONE.width / 2, PHONE.height / 2);
       await slow.page.waitForFunction(() => {
         const canvas = document.getElementById('canvas');
-        return canvas.width === Math.round(canvas.clientWidth * 2);
+        return canvas.width === Math.round(canvas.clientWidth * 1.5);
       }, null, { timeout: 60000, polling: 500 });
       await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       const title = await waitForState(slow.page, (s) => s.screen === 'title' && s.canMoveToNextLevel);
-      assert.equal(title.canvas.width, PHONE.width * 2);
-      assert.equal(title.canvas.height, PHONE.height * 2);
+      assert.equal(title.canvas.width, PHONE.width * 1.5);
+      assert.equal(title.canvas.height, PHONE.height * 1.5);
       // Touch still lands where the sticks are drawn.
       await tap(slow.cdp, PHONE.width / 2, PHONE.height / 2);
       await waitForState(slow.page, (s) => s.screen === 'level' && s.controlsEnabled && s.sticks.left.shown);

@@ -76,12 +76,18 @@ struct WebBackend::Impl {
         std::vector<float> moments;  // seconds from its start, in order
         Vec2 preparedFor;            // the canvas size its art was made at
         bool queued = false;
+        // Under way: the scene, how far it has run and the next moment.
+        std::unique_ptr<Scene> scratch;
+        Vec2 preparingFor;
+        float t = 0.0f;
+        std::size_t next = 0;
     };
     std::optional<ArtAhead> artAhead;
     bool (*unhurried)() = nullptr;  // see SetUnhurriedWhile
 
-    // In a task of its own: building and running the scene is a few frames'
-    // work on a phone.
+    // In tasks of their own, a few of the scene's frames each: building and
+    // running it to the last moment is some frames' work on a phone, and a
+    // frame that falls due meanwhile (the title's) is not held up.
     void PrepareArtSoon() {
         if (!artAhead || artAhead->queued) return;
         artAhead->queued = true;
@@ -89,32 +95,39 @@ struct WebBackend::Impl {
     }
 
     static constexpr float kPreparingStep = 0.1f;
+    static constexpr int kPreparingFramesATask = 8;
     void PrepareArt() {
         if (!artAhead) return;
-        artAhead->queued = false;
-        if (!artAhead->wanted()) {
+        ArtAhead& ahead = *artAhead;
+        ahead.queued = false;
+        if (!ahead.wanted() || ahead.moments.empty()) {
             artAhead.reset();
             return;
         }
         const CanvasGeometry geometry = ReadCanvasGeometry();
         const Vec2 size = SizeOf(geometry);
-        const Insets insets = SafeInsets(geometry);
-        Scene scratch;
-        scratch.SetBuilder(artAhead->build);
-        scratch.Load();
-        float t = 0.0f;
-        bool fresh = true;
-        DrawList art;
-        for (const float moment : artAhead->moments) {
-            for (; t < moment; t += kPreparingStep) {
-                PrepareScreen(scratch, size, insets);
-                scratch.Frame(kPreparingStep);
-            }
-            BuildDrawList(scratch, art);
-            painter->Prepare(art, fresh);
-            fresh = false;
+        if (!ahead.scratch || ahead.preparingFor != size) {
+            ahead.scratch = std::make_unique<Scene>();
+            ahead.scratch->SetBuilder(ahead.build);
+            ahead.scratch->Load();
+            ahead.preparingFor = size;
+            ahead.t = 0.0f;
+            ahead.next = 0;
+            return PrepareArtSoon();
         }
-        artAhead->preparedFor = size;
+        const Insets insets = SafeInsets(geometry);
+        const float moment = ahead.moments[ahead.next];
+        for (int n = 0; ahead.t < moment && n < kPreparingFramesATask; ahead.t += kPreparingStep, ++n) {
+            PrepareScreen(*ahead.scratch, size, insets);
+            ahead.scratch->Frame(kPreparingStep);
+        }
+        if (ahead.t < moment) return PrepareArtSoon();
+        DrawList art;
+        BuildDrawList(*ahead.scratch, art);
+        painter->Prepare(art, ahead.next == 0);
+        if (++ahead.next < ahead.moments.size()) return PrepareArtSoon();
+        ahead.scratch.reset();
+        ahead.preparedFor = size;
     }
 
     ~Impl() {
@@ -318,7 +331,10 @@ void WebBackend::Repaint() {
 void WebBackend::SetUnhurriedWhile(bool (*unhurried)()) { impl_->unhurried = unhurried; }
 
 void WebBackend::PrepareArtOf(std::function<void(Scene&)> build, std::vector<float> moments, bool (*wanted)()) {
-    impl_->artAhead = Impl::ArtAhead{std::move(build), wanted, std::move(moments), {}, false};
+    impl_->artAhead.emplace();
+    impl_->artAhead->build = std::move(build);
+    impl_->artAhead->wanted = wanted;
+    impl_->artAhead->moments = std::move(moments);
     impl_->PrepareArtSoon();
 }
 
