@@ -116,22 +116,15 @@ void WarmRepaint(void* left) {
 // scene of its own (its store in memory, its sound silent), its solution
 // found and played through to the meeting, and the scene thrown away. Its
 // art at the sizes it was drawn (the board, the arms, the hands) is made
-// meanwhile, in the title's quiet frames: on a phone, making it as the board
-// slid in took half of each of those frames. Again when the canvas changes
-// size, while the title shows.
+// meanwhile, in the title's quiet frames and as the level slides in: on a
+// phone, making it as the board slid in took half of each of those frames.
+// Again when the canvas changes size, until the level is in play.
 //
 // Level 0's search takes under 1 500 tries; a first level too hard to
 // search in this many (a task too long for a phone) is built and drawn but
 // not played through.
 constexpr std::size_t kWarmSolveTries = 5000;
 constexpr float kMidMove = 0.1f;
-
-bool TitleStillAhead() {
-    Game& game = TheGame();
-    if (!game.started) return true;
-    const auto flows = game.backend->GetScene().FindComponents<halfway::LevelController>();
-    return !flows.empty() && flows.front()->titleScreen && flows.front()->titleScreen->IsShown();
-}
 
 // The title, or a level sliding in; not the editor, where someone is always at work.
 bool LevelNotInPlay() {
@@ -140,10 +133,12 @@ bool LevelNotInPlay() {
            !halfway::GameContext::Of(scene).levelController.levelFullyLoaded;
 }
 
-// In tasks of their own, a few hundred tries of the search each, as the
-// search and the scene after it are each some frames' work on a phone: a
-// tap, or the title's frames if the player tapped at once, are not held up.
-constexpr std::size_t kWarmTriesATask = 150;
+bool FirstLevelAhead() { return !TheGame().started || LevelNotInPlay(); }
+
+// In tasks of their own, of about 10 ms each, as the search and the scene
+// after it are each some frames' work on a phone: a tap, or the title's
+// frames if the player tapped at once, are not held up.
+constexpr std::size_t kWarmTriesAStep = 50;
 
 void WarmFirstLevel(void*) {
     Game& game = TheGame();
@@ -152,7 +147,9 @@ void WarmFirstLevel(void*) {
         game.warmSearch =
             std::make_unique<halfway::sim::BoardSearch>(game.levels.front(), halfway::sim::SolveOptions{});
     halfway::sim::BoardSearch& search = *game.warmSearch;
-    if (!search.Advance(kWarmTriesATask) && search.TriesRun() < kWarmSolveTries) {
+    const double began = emscripten_performance_now();
+    while (!search.Advance(kWarmTriesAStep) && search.TriesRun() < kWarmSolveTries) {
+        if (emscripten_performance_now() - began < engine::WebBackend::kTaskSliceMs) continue;
         emscripten_set_timeout(WarmFirstLevel, 0, nullptr);
         return;
     }
@@ -182,7 +179,7 @@ void WarmFirstLevel(void*) {
                 s.CreateObject("SolutionPlayer").AddComponent<halfway::editor::SolutionPlayer>().steps = steps;
             });
         },
-        std::move(moments), TitleStillAhead);
+        std::move(moments), FirstLevelAhead);
 }
 
 void WarmUp(void*) {

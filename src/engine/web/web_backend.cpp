@@ -85,9 +85,9 @@ struct WebBackend::Impl {
     std::optional<ArtAhead> artAhead;
     bool (*unhurried)() = nullptr;  // see SetUnhurriedWhile
 
-    // In tasks of their own, a few of the scene's frames each: building and
-    // running it to the last moment is some frames' work on a phone, and a
-    // frame that falls due meanwhile (the title's) is not held up.
+    // In tasks of their own of kTaskSliceMs or so: building and running the
+    // scene to the last moment is some frames' work on a phone, and a frame
+    // that falls due meanwhile (the title's) is not held up.
     void PrepareArtSoon() {
         if (!artAhead || artAhead->queued) return;
         artAhead->queued = true;
@@ -95,8 +95,8 @@ struct WebBackend::Impl {
     }
 
     static constexpr float kPreparingStep = 0.1f;
-    static constexpr int kPreparingFramesATask = 8;
     void PrepareArt() {
+        const double began = emscripten_performance_now();
         if (!artAhead) return;
         ArtAhead& ahead = *artAhead;
         ahead.queued = false;
@@ -117,7 +117,7 @@ struct WebBackend::Impl {
         }
         const Insets insets = SafeInsets(geometry);
         const float moment = ahead.moments[ahead.next];
-        for (int n = 0; ahead.t < moment && n < kPreparingFramesATask; ahead.t += kPreparingStep, ++n) {
+        for (; ahead.t < moment && emscripten_performance_now() - began < kTaskSliceMs; ahead.t += kPreparingStep) {
             PrepareScreen(*ahead.scratch, size, insets);
             ahead.scratch->Frame(kPreparingStep);
         }

@@ -69,13 +69,16 @@ public:
     // built by `build` shows at each of `moments` (seconds from its start, in
     // order), at this canvas's size and safe area (WebPainter::Prepare): a
     // screen about to be shown, such as the first level while the title
-    // waits, then comes in drawn. Done now, in a task of its own, and again
-    // each time the canvas changes size (the page lowers its density on a
-    // slow phone), while `wanted()` holds.
+    // waits, then comes in drawn. Done from now, in tasks of their own, and
+    // again each time the canvas changes size (the page lowers its density
+    // on a slow phone), while `wanted()` holds.
     void PrepareArtOf(std::function<void(Scene&)> build, std::vector<float> moments, bool (*wanted)());
+    // How long a task of work done ahead (PrepareArtOf's) runs before it
+    // gives the page a turn: on a phone a frame may be due.
+    static constexpr double kTaskSliceMs = 10.0;
     // While `unhurried()` holds (no one is playing: the title, a level sliding
-    // in) a frame may spend twice as long making art, so that play starts
-    // with its art made. Repaints are unhurried.
+    // in) a frame may spend three times as long making art, so that play
+    // starts with its art made. Repaints are unhurried.
     void SetUnhurriedWhile(bool (*unhurried)());
 
     int FramesRun() const;

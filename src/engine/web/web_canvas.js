@@ -256,15 +256,15 @@ mergeInto(LibraryManager.library, {
     },
     // Exact rasters wanted before they show (the first level's, while the
     // title waits for a tap), each [image id, width, height, turn, r, g, b,
-    // faint], or a text's, [words, size, r, g, b]: made in frames that made
-    // no art of their own and had time to spare, or while no one plays, and
-    // kept a minute unused. The level then slides in drawn from them: on a
-    // slowed phone making them there took half of each frame.
+    // faint], or a text's, [words, size, r, g, b]: made while no one plays,
+    // in what a frame's budget leaves, and kept a minute unused. The level
+    // then slides in drawn from them: on a slowed phone making them there
+    // took half of each frame. Not in play, where one would cost a frame.
     wanted: [],
     keptAheadFrames: 3600,
     makeWanted: function(spent, aim) {
       var H = HalfwayCanvas;
-      if (H.pending > 0 || (H.rasterSpent > 0 && !H.unhurried) || spent > aim) return;
+      if (H.pending > 0 || !H.unhurried || spent > aim) return;
       while (H.wanted.length > 0 && !H.over()) {
         var want = H.wanted.shift(), image = H.images[want[0]], made = H.made;
         if (typeof want[0] === 'string') {
@@ -365,6 +365,9 @@ mergeInto(LibraryManager.library, {
       if (!hit) H.texts.set(key, (hit = { canvas: null, used: 0, painted: 0, lastPainted: -1 }));
       hit.used = ahead ? H.frame + H.keptAheadFrames : H.frame;
       if (hit.canvas || (hit.painted < 8 && !ahead)) return hit.canvas || hit;
+      // Drawn as text, it needs no raster: one is made only where it fits
+      // the frame's budget whole (on a slowed phone, not in play).
+      if (!ahead && H.rasterSpent + H.rasterCost > H.rasterBudget) return hit;
       return (hit.canvas = H.textCanvas(text, size, drawn, r, g, b, room)) || hit;
     },
     // A raster of `text` at `size` (its font at `fontSize`) with `room`
