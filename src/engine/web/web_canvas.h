@@ -27,7 +27,7 @@ void halfway_canvas_frame_began(int unhurried);
 double halfway_canvas_line_height(double size);
 double halfway_canvas_text_width(const char* utf8, std::size_t length, double size);
 void halfway_canvas_paint(const double* commands, std::size_t count, int r, int g, int b);
-// Queues the rasters the image and text draws among `commands` will copy, to be made in quiet frames;
+// Queues the rasters the image and text draws among `commands` will copy, to be made while no one plays;
 // `fresh`: in place of those queued before.
 void halfway_canvas_prepare(const double* commands, std::size_t count, int fresh);
 // Rasters made so far, for the page's tests.

@@ -70,12 +70,16 @@ mergeInto(LibraryManager.library, {
     frameAimMs: 8,
     // While no one plays (the title, a level sliding in) a frame may take
     // three times as long, new art and art wanted ahead making up the
-    // difference (at least 4 ms of it): a slowed phone makes a raster or two
-    // a frame, and play would otherwise start with its art still to make, a
-    // raster in each of its first frames.
+    // difference: a slowed phone makes a raster or two a frame, and play
+    // would otherwise start with its art still to make, a raster in each of
+    // its first frames. But no longer than leaves the browser's own work
+    // after the last frame (handing the canvas on: 15-40 ms on a slowed
+    // phone) within four frames at 60 Hz, so the slide still moves.
     unhurriedAimMs: 24,
-    unhurriedBudgetLeast: 4,
+    unhurriedGapMs: 66,
     unhurried: 0,
+    paintedAt: 0,  // performance.now() when the last frame's painting ended
+    browserMs: 0,  // from then to this frame's start
     rasterBudget: 3,
     rasterSpent: 0,
     rasterCost: 3,  // what a raster has cost lately, in ms
@@ -353,7 +357,7 @@ mergeInto(LibraryManager.library, {
     // that moving art keeps uncovering) is copied from then on from a raster
     // of its own, at whole pixels: on a slowed phone each fillText cost about
     // half a millisecond, and a sliding screen paints a dozen a frame, but
-    // making the raster costs ten. A text painted a few times (a move's
+    // making its raster costs 3-10 ms. A text painted a few times (a move's
     // count, beside its punch) or changing every frame (a clock) stays text.
     // `textRaster` gives the raster, or the text's entry, whose paintings
     // `render` counts.
@@ -837,8 +841,10 @@ mergeInto(LibraryManager.library, {
 
   halfway_canvas_frame_began__deps: ['$HalfwayCanvas'],
   halfway_canvas_frame_began: function(unhurried) {
-    HalfwayCanvas.frameBegan = performance.now();
-    HalfwayCanvas.unhurried = unhurried;
+    var H = HalfwayCanvas;
+    H.frameBegan = performance.now();
+    H.browserMs = H.paintedAt ? H.frameBegan - H.paintedAt : 0;
+    H.unhurried = unhurried;
   },
 
   halfway_canvas_images_pending__deps: ['$HalfwayCanvas'],
@@ -863,10 +869,10 @@ mergeInto(LibraryManager.library, {
     if (!ctx) return;
     H.frame++;
     if (H.frame % 60 === 0) H.evict();
-    var spent = performance.now() - H.frameBegan, aim = H.unhurried ? H.unhurriedAimMs : H.frameAimMs;
+    var spent = performance.now() - H.frameBegan, aim = H.frameAimMs;
+    if (H.unhurried) aim = Math.max(aim, Math.min(H.unhurriedAimMs, H.unhurriedGapMs - H.browserMs));
     H.skipped = spent > aim && !H.skipped;
-    H.rasterBudget = H.skipped ? -1 : H.unhurried ? Math.max(H.unhurriedBudgetLeast, aim - spent) :
-                     Math.max(H.rasterBudgetLeast, Math.min(H.rasterBudgetMost, aim - spent));
+    H.rasterBudget = H.skipped ? -1 : Math.max(H.rasterBudgetLeast, Math.min(H.unhurried ? aim : H.rasterBudgetMost, aim - spent));
     H.rasterSpent = 0;
     var before = H.plans[0], now = H.plans[1];
     if (now.cap < count) now = H.Plan(Math.max(count, now.cap * 2));
@@ -898,6 +904,7 @@ mergeInto(LibraryManager.library, {
     // The same picture: the canvas is left as it is, and not sent again.
     if (whole || rects.length > 0) H.paintPlan(now, rects, whole);
     H.makeWanted(spent, aim);
+    H.paintedAt = performance.now();
   },
 
   halfway_canvas_prepare__deps: ['$HalfwayCanvas'],
