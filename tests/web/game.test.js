@@ -290,6 +290,18 @@ describe('the game in a phone browser', () => {
     }
   });
 
+  it('packs each level as written, less its designers\' notes', () => {
+    const root = path.join(__dirname, '../../levels');
+    const data = fs.readFileSync(path.join(WEB, 'halfway.data')).toString('utf8');
+    for (const name of fs.readdirSync(root)) {
+      const lines = fs.readFileSync(path.join(root, name), 'utf8').split('\n');
+      const notes = lines.filter((line) => line.startsWith(';'));
+      assert.ok(notes.length > 0, `${name} has notes to leave out`);
+      assert.ok(data.includes(lines.filter((line) => !line.startsWith(';')).join('\n')), `${name} packed whole`);
+      for (const note of notes) assert.ok(!data.includes(note), `${name}: "${note}" packed`);
+    }
+  });
+
   it('keeps the saved level across a reload', async () => {
     // The store reaches the browser's storage a moment after it is written:
     // wait until some IndexedDB record holds the saved level.
